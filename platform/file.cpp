@@ -1,0 +1,209 @@
+#include "platform/file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+FileFaults* faults = nullptr;
+
+bool OpenFails() { return faults && faults->FailOpen; }
+
+FileStatus StatusOfWriteErrno(int error) {
+  return (error == ENOSPC || error == EDQUOT || error == EFBIG) ? FileStatus::NoSpace
+                                                               : FileStatus::AccessError;
+}
+
+int Reopen(const std::string& path, int flags, unsigned permissions) {
+  if (OpenFails()) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, permissions);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Follows a symbolic link, so that replacing a linked file keeps the link.
+std::string ResolveLink(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      std::string resolved(real);
+      free(real);
+      return resolved;
+    }
+  }
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+void SetFileFaults(FileFaults* f) { faults = f; }
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+File File::Open(const std::string& path, Mode mode) {
+  int flags = O_RDONLY;
+  if (mode == Mode::ReadWrite) flags = O_RDWR;
+  if (mode == Mode::Append) flags = O_WRONLY | O_APPEND;
+  return File(Reopen(path, flags, 0));
+}
+
+File File::Create(const std::string& path, unsigned permissions) {
+  return File(Reopen(path, O_RDWR | O_CREAT | O_TRUNC, permissions));
+}
+
+File File::OpenOrCreateForAppend(const std::string& path, unsigned permissions) {
+  return File(Reopen(path, O_WRONLY | O_APPEND | O_CREAT, permissions));
+}
+
+FileStatus File::Read(void* data, std::size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  std::size_t done = 0;
+  FileStatus status = FileStatus::Ok;
+  while (done < size) {
+    if (fd_ < 0) {
+      status = FileStatus::AccessError;
+      break;
+    }
+    const ssize_t n = ::read(fd_, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      status = FileStatus::AccessError;
+      break;
+    }
+    if (n == 0) {
+      status = FileStatus::EndOfFile;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (done < size) std::memset(bytes + done, 0, size - done);
+  return status;
+}
+
+FileStatus File::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return FileStatus::AccessError;
+  const auto* bytes = static_cast<const char*>(data);
+  std::size_t allowed = size;
+  bool injected = false;
+  if (faults && faults->WriteBudget >= 0 &&
+      static_cast<unsigned long long>(faults->WriteBudget) < size) {
+    allowed = static_cast<std::size_t>(faults->WriteBudget);
+    injected = true;
+  }
+  std::size_t done = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, bytes + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return StatusOfWriteErrno(errno);
+    if (n == 0) return FileStatus::NoSpace;
+    done += static_cast<std::size_t>(n);
+  }
+  if (faults && faults->WriteBudget >= 0) faults->WriteBudget -= static_cast<long long>(done);
+  return injected ? faults->Failure : FileStatus::Ok;
+}
+
+long long File::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool File::Seek(long long offset) {
+  return fd_ >= 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool File::Truncate(long long size) {
+  return fd_ >= 0 && ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+FileStatus File::Sync() {
+  if (fd_ < 0) return FileStatus::AccessError;
+  return fsync(fd_) == 0 ? FileStatus::Ok : StatusOfWriteErrno(errno);
+}
+
+FileStatus File::Close() {
+  if (fd_ < 0) return FileStatus::Ok;
+  // Linux releases the descriptor even when close reports an error; never retry.
+  const int result = ::close(std::exchange(fd_, -1));
+  return result == 0 || errno == EINTR ? FileStatus::Ok : StatusOfWriteErrno(errno);
+}
+
+ReplacementFile::ReplacementFile(const std::string& path, unsigned permissions)
+    : target_(ResolveLink(path)) {
+  struct stat st {};
+  if (stat(target_.c_str(), &st) == 0) permissions = st.st_mode & 07777;
+  if (OpenFails()) {
+    status_ = FileStatus::OpenError;
+    return;
+  }
+  std::string pattern = target_ + ".XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    status_ = FileStatus::OpenError;
+    return;
+  }
+  temporary_ = pattern;
+  fchmod(fd, permissions);
+  file_ = File(fd);
+}
+
+ReplacementFile::~ReplacementFile() {
+  file_.Close();
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+FileStatus ReplacementFile::Write(const void* data, std::size_t size) {
+  if (status_ == FileStatus::Ok) status_ = file_.Write(data, size);
+  return status_;
+}
+
+FileStatus ReplacementFile::Commit() {
+  if (status_ == FileStatus::Ok) status_ = file_.Sync();
+  if (status_ == FileStatus::Ok) status_ = file_.Close();
+  if (status_ == FileStatus::Ok && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    status_ = FileStatus::AccessError;
+  }
+  if (status_ != FileStatus::Ok) return status_;
+  committed_ = true;
+  // The rename itself reaches the disk only with its directory.
+  if (int dir = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      dir >= 0) {
+    fsync(dir);
+    ::close(dir);
+  }
+  return status_;
+}
+
+}  // namespace platform

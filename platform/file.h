@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// What went wrong with a file, in the terms the data stream reports.
+enum class FileStatus {
+  Ok,
+  AccessError,  // the system refused a read or a write
+  OpenError,    // the file cannot be opened or created
+  EndOfFile,    // a read found fewer bytes than requested
+  NoSpace,      // a write could not store all bytes (full disk, quota)
+};
+
+// A file descriptor with ownership. Paths are in the system's encoding.
+class File {
+ public:
+  enum class Mode { ReadOnly, ReadWrite, Append };
+
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file; fails for a missing one.
+  static File Open(const std::string& path, Mode mode);
+  // Creates the file, or empties an existing one; a new file gets `permissions`.
+  static File Create(const std::string& path, unsigned permissions = 0600);
+  // Opens for appending, creating the file with `permissions` when missing.
+  static File OpenOrCreateForAppend(const std::string& path, unsigned permissions = 0600);
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // A failed or short read fills the rest of `data` with zero bytes.
+  FileStatus Read(void* data, std::size_t size);
+  FileStatus Write(const void* data, std::size_t size);
+  // Size of the file, -1 on failure.
+  long long Size() const;
+  bool Seek(long long offset);
+  bool Truncate(long long size);
+  FileStatus Sync();
+  FileStatus Close();
+
+ private:
+  friend class ReplacementFile;
+  explicit File(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Replaces a file as a whole: the bytes go to a temporary file beside the
+// target, and only Commit, once every byte is on disk, renames it over the
+// target. Until then, and after any failure, the old file is untouched.
+class ReplacementFile {
+ public:
+  // A new target gets `permissions`; an existing one keeps its own.
+  explicit ReplacementFile(const std::string& path, unsigned permissions = 0600);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // OpenError when the temporary file could not be made.
+  FileStatus Status() const { return status_; }
+  // After a failure further writes do nothing and keep the first status.
+  FileStatus Write(const void* data, std::size_t size);
+  FileStatus Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  File file_;
+  FileStatus status_ = FileStatus::Ok;
+  bool committed_ = false;
+};
+
+bool FileExists(const std::string& path);
+
+// Fault injection for tests: writes through File store at most `WriteBudget`
+// further bytes in all, then fail with `Failure`; FailOpen makes every Open,
+// Create and ReplacementFile fail with OpenError.
+struct FileFaults {
+  long long WriteBudget = -1;  // -1: no limit
+  FileStatus Failure = FileStatus::NoSpace;
+  bool FailOpen = false;
+};
+// nullptr removes the faults. The caller keeps ownership.
+void SetFileFaults(FileFaults* faults);
+
+}  // namespace platform

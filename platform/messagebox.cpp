@@ -1,0 +1,128 @@
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/codepage.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+MessageBoxHandler* handler = nullptr;
+
+QString FromAnsi(const std::string& text) {
+  QString s = QString::fromStdString(Cp1252ToUtf8(text));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QMessageBox::Icon IconOf(unsigned style) {
+  switch (style & 0xF0) {
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+struct Button {
+  int Id;
+  const char* Text;
+  QMessageBox::ButtonRole Role;
+};
+
+std::vector<Button> ButtonsOf(unsigned style) {
+  const Button ok{IDOK, "OK", QMessageBox::AcceptRole};
+  const Button cancel{IDCANCEL, "Abbrechen", QMessageBox::RejectRole};
+  const Button retry{IDRETRY, "Wiederholen", QMessageBox::AcceptRole};
+  const Button yes{IDYES, "Ja", QMessageBox::YesRole};
+  const Button no{IDNO, "Nein", QMessageBox::NoRole};
+  switch (style & 0x0F) {
+    case MB_OKCANCEL:
+      return {ok, cancel};
+    case MB_YESNOCANCEL:
+      return {yes, no, cancel};
+    case MB_YESNO:
+      return {yes, no};
+    case MB_RETRYCANCEL:
+      return {retry, cancel};
+    default:
+      return {ok};
+  }
+}
+
+int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
+              unsigned style) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
+  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  const auto buttons = ButtonsOf(style);
+  std::vector<std::pair<QAbstractButton*, int>> ids;
+  for (const auto& b : buttons) ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
+  const size_t defaultIndex = (style & MB_DEFBUTTON2) && ids.size() > 1 ? 1 : 0;
+  box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
+  // Escape answers Cancel, else No, else the only button, as the old boxes did.
+  int escapeId = ids.size() == 1 ? ids.front().second : 0;
+  for (const auto& [button, id] : ids) {
+    if (id == IDCANCEL || (id == IDNO && escapeId != IDCANCEL)) escapeId = id;
+  }
+  for (const auto& [button, id] : ids) {
+    if (id == escapeId) box.setEscapeButton(button);
+  }
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  box.exec();
+  for (const auto& [button, id] : ids) {
+    if (box.clickedButton() == button) return id;
+  }
+  return escapeId;
+}
+
+}  // namespace
+
+int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
+               unsigned style) {
+  if (handler) return handler->Show(owner, text, caption, style);
+  return ShowQtBox(owner, text, caption, style);
+}
+
+void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }
+
+ScriptedMessageBoxes::ScriptedMessageBoxes() { SetMessageBoxHandler(this); }
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxHandler(nullptr); }
+
+int ScriptedMessageBoxes::Show(const Window* owner, const std::string& text,
+                               const std::string& caption, unsigned style) {
+  Boxes.push_back({owner, text, caption, style});
+  const Shown shown = Boxes.back();
+  ++OpenCount;
+  if (OnShow) OnShow(shown);
+  --OpenCount;
+  if (!Answers.empty()) {
+    const int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  switch (style & 0x0F) {
+    case MB_RETRYCANCEL:
+      return IDRETRY;
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDYES;
+    default:
+      return IDOK;
+  }
+}
+
+}  // namespace platform
