@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "support/temp_dir.h"
+#include "support/tmpfs.h"
 
 namespace {
 
@@ -58,12 +59,24 @@ TEST(ReplacementFile, FailedWriteLeavesOldFileAndNoLitter) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST(ReplacementFile, UnwritableDirectoryIsAnOpenError) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  TempDir dir;
-  chmod(dir.Path().c_str(), 0500);
-  platform::ReplacementFile f(dir.File("data"));
+TEST(ReplacementFile, ReadOnlyDirectoryIsAnOpenError) {
+  testsupport::ScopedTmpfs fs(64, testsupport::ScopedTmpfs::ReadOnly);
+  if (!fs.Mounted()) GTEST_SKIP() << "cannot mount here";
+  platform::ReplacementFile f(fs.File("data"));
   EXPECT_EQ(f.Status(), FileStatus::OpenError);
+}
+
+TEST(ReplacementFile, FullDiskIsNoSpaceAndKeepsTheOldFile) {
+  testsupport::ScopedTmpfs fs(16);
+  if (!fs.Mounted()) GTEST_SKIP() << "cannot mount here";
+  WriteFileBytes(fs.File("data"), "old");
+  const std::string big(64 * 1024, 'x');
+  {
+    platform::ReplacementFile f(fs.File("data"));
+    EXPECT_EQ(f.Write(big.data(), big.size()), FileStatus::NoSpace);
+    EXPECT_EQ(f.Commit(), FileStatus::NoSpace);
+  }
+  EXPECT_EQ(ReadFileBytes(fs.File("data")), "old");
 }
 
 TEST(ReplacementFile, InjectedOpenFailure) {
