@@ -87,7 +87,8 @@ void UpdateAutostartEntry(bool autostart, const std::string& programPath) {
   std::string line;
   for (const std::string& word : SplitLoadLine(load)) {
     // Without a name of our own nothing is ours; "C:\" must not count as us.
-    if (!ownName.empty() && platform::EqualIgnoringCase(ShortNamePart(WithoutQuotes(word)), ownName)) {
+    if (!ownName.empty() &&
+        platform::EqualIgnoringCase(ShortNamePart(WithoutQuotes(word)), ownName)) {
       continue;
     }
     line += word + ' ';

@@ -144,7 +144,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
       }
       if (!inSection) continue;
       const auto entry = ParseKeyLine(line.Text);
-      if (entry && EqualIgnoringCase(entry->Key, key)) return CutForBuffer(entry->Value, bufferSize);
+      if (entry && EqualIgnoringCase(entry->Key, key))
+        return CutForBuffer(entry->Value, bufferSize);
     }
   }
   return CutForBuffer(defaultValue, bufferSize);
@@ -166,7 +167,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   const std::string newEntry = std::string(key) + "=" + std::string(value);
   auto insertAfter = [&](std::size_t index, std::string text) {
     if (lines[index].Ending.empty()) lines[index].Ending = style;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, Line{std::move(text), style});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                 Line{std::move(text), style});
   };
 
   std::size_t header = 0;

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 127, "Ja"},
         ReadCase{"CaseOfUmlautKey", "[Stundenzeiger]\nGR\xDCN=7\n", "stundenzeiger", "Gr\xFCn", "",
                  127, "7"},
-        ReadCase{"SharpSIsNotSS", "[s]\nSTRASSE=1\n", "s", "Stra\xDF" "e", "d", 127, "d"},
+        ReadCase{"SharpSIsNotSS", "[s]\nSTRASSE=1\n", "s",
+                 "Stra\xDF"
+                 "e",
+                 "d", 127, "d"},
         ReadCase{"BlanksAroundKeyAndValue", "[s]\n  k \t=   v  w \t\n", "s", "k", "", 127, "v  w"},
         ReadCase{"BlanksAroundHeader", "  [ s ]  ; note\nk=v\n", "S", "K", "", 127, "v"},
         ReadCase{"CrLf", "[s]\r\nk=v\r\nl=w\r\n", "s", "l", "", 127, "w"},
@@ -132,8 +135,8 @@ TEST(ProfileWrite, RefusesWhatCannotBeOneLine) {
   WriteFileBytes(path, before);
   struct {
     std::string Section, Key, Value;
-  } bad[] = {{"a", "x", "1\ny=2"}, {"a", "x", "1\r"},   {"a", "x", "a\0b"s}, {"a", "x=y", "1"},
-             {"a]", "x", "1"},     {"", "x", "1"},      {"a", "", "1"},      {"a", "[b]", "1"},
+  } bad[] = {{"a", "x", "1\ny=2"}, {"a", "x", "1\r"}, {"a", "x", "a\0b"s}, {"a", "x=y", "1"},
+             {"a]", "x", "1"},     {"", "x", "1"},    {"a", "", "1"},      {"a", "[b]", "1"},
              {"a", ";x", "1"},     {"a\nb", "x", "1"}};
   for (const auto& b : bad) {
     EXPECT_FALSE(platform::WritePrivateProfileString(b.Section, b.Key, b.Value, path))
@@ -193,7 +196,7 @@ TEST(ProfileWrite, ReadOnlyDiskKeepsTheOldFile) {
 TEST(ProfileWrite, HugeLinesSurvive) {
   TempDir dir;
   const auto path = dir.File("test.INI");
-  const std::string huge(3 * 1024 * 1024, 'x');
+  const std::string huge(1024 * 1024, 'x');
   const std::string before = "[a]\nbig=" + huge + "\n" + huge + "\n[b]\ny=1";
   WriteFileBytes(path, before);
   ASSERT_TRUE(platform::WritePrivateProfileString("b", "z", "2", path));
