@@ -5,6 +5,7 @@
 // clockwise 6 degrees apart; ring 1 is the centre itself.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace iconclock {
@@ -60,7 +61,7 @@ constexpr TPositionTable MakePositionTable() {
   TPositionTable table{};
   for (int k = 1; k <= RingCount; ++k)
     for (int p = 0; p < PositionCount; ++p)
-      table[size_t(k - 1)][size_t(p)] = {uint8_t(TableCenter + Offset(k, p, true)),
+      table[std::size_t(k - 1)][std::size_t(p)] = {uint8_t(TableCenter + Offset(k, p, true)),
                                          uint8_t(TableCenter - Offset(k, p, false))};
   return table;
 }
@@ -89,7 +90,7 @@ constexpr TTablePoint TablePoint(int ring, int position) {
   ring = ring < 1 ? 1 : ring > RingCount ? RingCount : ring;
   position %= PositionCount;
   if (position < 0) position += PositionCount;
-  return PositionTable[size_t(ring - 1)][size_t(position)];
+  return PositionTable[std::size_t(ring - 1)][std::size_t(position)];
 }
 
 }  // namespace iconclock
