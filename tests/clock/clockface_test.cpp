@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <vector>
 
 #include "clock/hands.h"
@@ -117,8 +116,8 @@ TEST(HourPosition, RoundsTheMinuteToTwelfths) {
   struct Case {
     int hour, minute, position;
   };
-  const Case cases[] = {{0, 0, 0},   {11, 53, 59}, {11, 54, 0},  {11, 59, 0},  {23, 54, 0},
-                        {3, 5, 15},  {3, 6, 16},   {3, 17, 16},  {3, 18, 17},  {15, 18, 17},
+  const Case cases[] = {{0, 0, 0},   {11, 53, 59}, {11, 54, 0},  {11, 59, 0}, {23, 54, 0},
+                        {3, 5, 15},  {3, 6, 16},   {3, 17, 16},  {3, 18, 17}, {15, 18, 17},
                         {8, 30, 43}, {12, 0, 0},   {23, 53, 59}, {6, 42, 34}};
   for (const Case& c : cases)
     EXPECT_EQ(HourPosition(c.hour, c.minute), c.position) << c.hour << ":" << c.minute;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <set>
 #include <utility>
 #include <vector>
@@ -68,8 +67,8 @@ TEST_F(GdiTest, ThinLinesTakeTheDiamondRule) {
   for (const Case& c : cases) {
     image.fill(QColor(127, 127, 127));
     Line(c.from, c.to);
-    EXPECT_EQ(PixelsOf(kRed), c.pixels) << c.from.x << "," << c.from.y << " to " << c.to.x << ","
-                                        << c.to.y;
+    EXPECT_EQ(PixelsOf(kRed), c.pixels)
+        << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
   }
 }
 
