@@ -84,6 +84,14 @@ TEST_F(GdiTest, WideLinesCoverTheirWidth) {
   EXPECT_EQ(dc.GetPixel(15, 12), kGrey);
 }
 
+// Widths come from a settings file: any 16-bit value must draw sensibly.
+TEST_F(GdiTest, ExtremePenWidths) {
+  Line({17, 21}, {17, 5}, -32768);
+  EXPECT_EQ(PixelsOf(kRed).size(), 16u) << "zero or less is one pixel wide";
+  Line({17, 21}, {17, 5}, 32767);
+  EXPECT_EQ(PixelsOf(kRed).size(), 36u * 36u);
+}
+
 TEST_F(GdiTest, NullPenRectangleLeavesOutLastColumnAndRow) {
   const Pen pen(PS_NULL, 1, 0);
   const Brush brush(kRed);
