@@ -35,6 +35,37 @@ char EncodeCp1252(char32_t c) {
   return '?';
 }
 
+// Decodes the character at text[i]; 0 for a malformed, cut, overlong or
+// surrogate sequence or a value beyond U+10FFFF.
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& c) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  size_t length = 0;
+  if (b < 0x80) {
+    length = 1;
+    c = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    length = 2;
+    c = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    length = 3;
+    c = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    length = 4;
+    c = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMinimum[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+  return length;
+}
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -57,29 +88,9 @@ std::string Utf8ToCp1252(std::string_view text) {
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    int length = 0;
     char32_t c = 0;
-    if (b < 0x80) {
-      length = 1;
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      length = 2;
-      c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      length = 3;
-      c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      length = 4;
-      c = b & 0x07;
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
+    const size_t length = DecodeUtf8(text, i, c);
+    if (length == 0) {
       out += '?';
       ++i;
       continue;
@@ -88,6 +99,17 @@ std::string Utf8ToCp1252(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = 0;
+    const size_t length = DecodeUtf8(text, i, c);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace platform
