@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "schedule/datafile.h"
