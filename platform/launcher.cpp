@@ -73,8 +73,8 @@ class SpawnAttributes {
     sigset_t all;
     sigemptyset(&none);
     sigfillset(&all);
-    ok_ = posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                               POSIX_SPAWN_SETSIGDEF) == 0 &&
+    ok_ = posix_spawnattr_setflags(
+              &attr_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0 &&
           posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
           posix_spawnattr_setsigdefault(&attr_, &all) == 0;
   }

@@ -58,8 +58,7 @@ bool AppendLine(const std::string& path, const std::string& line) {
 
 }  // namespace
 
-std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMessage,
-                      bool Failed) {
+std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed) {
   const unsigned weekday = Stamp.DayOfWeek();
   std::string line = Failed ? "- " : "  ";
   line += weekday < 7 ? WeekdayNames[weekday] : "  ";

@@ -25,7 +25,6 @@ void WriteLog(const platform::Window* Owner, const std::string& LogFileName, boo
               const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed);
 
 // The line WriteLog appends, CR LF included.
-std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMessage,
-                      bool Failed);
+std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed);
 
 }  // namespace schedule

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
+#include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
@@ -86,13 +87,11 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
       result = platform::MessageBox(Context.Owner, command, MessageCaption,
                                     platform::MB_ICONINFORMATION | platform::MB_OK);
     }
-    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true,
-             result == 0);
+    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true, result == 0);
   } else {
     const int show = E.Minimized ? platform::SW_SHOWMINNOACTIVE : platform::SW_SHOWNORMAL;
     const int result = platform::WinExec(command, show);
-    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false,
-             result < 32);
+    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false, result < 32);
     if (result < 32) {
       platform::MessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
                            platform::MB_ICONERROR | platform::MB_OK);

@@ -111,7 +111,12 @@ TEST_F(RealLauncher, FailedStartsGiveTheOldCodes) {
   const std::string noShebang = dir_.File("noshebang");
   WriteScript(noShebang, "just text\n", 0755);
   const std::string binary = dir_.File("binary");
-  WriteScript(binary, std::string("\x7F" "ELF\x01\x01\x01", 7) + std::string(64, '\0'), 0755);
+  WriteScript(binary,
+              std::string("\x7F"
+                          "ELF\x01\x01\x01",
+                          7) +
+                  std::string(64, '\0'),
+              0755);
   struct Case {
     std::string Line;
     int Code;
@@ -123,10 +128,10 @@ TEST_F(RealLauncher, FailedStartsGiveTheOldCodes) {
       {dir_.File("missing"), 2},
       {dir_.File("no-dir/missing"), 3},
       {plain + "/below-a-file", 3},            // ENOTDIR
-      {plain, 11},                              // no execute permission
-      {noShebang, 11},                          // ENOEXEC
-      {binary, 11},                             // ENOEXEC
-      {dir_.Path(), 11},                        // a directory
+      {plain, 11},                             // no execute permission
+      {noShebang, 11},                         // ENOEXEC
+      {binary, 11},                            // ENOEXEC
+      {dir_.Path(), 11},                       // a directory
       {dir_.File(std::string(5000, 'x')), 3},  // ENAMETOOLONG
   };
   for (const auto& c : cases) {

@@ -44,12 +44,16 @@ TEST_F(EventLog, LinesFollowTheHeaderColumnByColumn) {
   WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, false);
   WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, true);
   // Sunday 5 December 1993 08:05; the weekday comes from the stamp.
-  WriteLog(nullptr, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0), "Gr\xFC\xDF" "e", true, false);
+  WriteLog(nullptr, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0),
+           "Gr\xFC\xDF"
+           "e",
+           true, false);
   WriteLog(nullptr, log_, true, TTimeStamp(1, 1, 1991, 0, 0, 0), "", true, true);
   EXPECT_EQ(ReadFileBytes(log_), Header +
                                      "  Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
                                      "- Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
-                                     "  So 05.12.1993 08:05:00 N Gr\xFC\xDF" "e\r\n"
+                                     "  So 05.12.1993 08:05:00 N Gr\xFC\xDF"
+                                     "e\r\n"
                                      "- Di 01.01.1991 00:00:00 N \r\n");
   EXPECT_EQ(FileMode(log_), 0600u);
   EXPECT_TRUE(boxes_.Boxes.empty());
@@ -119,7 +123,9 @@ TEST_F(EventLog, FailedWritesAreReported) {
     const char* Name;
   } cases[] = {
       {{0, platform::FileStatus::NoSpace, false}, false, "header cannot be written"},
-      {{static_cast<long long>(Header.size()), platform::FileStatus::NoSpace, false}, false, "line cannot be written"},
+      {{static_cast<long long>(Header.size()), platform::FileStatus::NoSpace, false},
+       false,
+       "line cannot be written"},
       {{5, platform::FileStatus::AccessError, false}, true, "line cut short"},
       {{-1, platform::FileStatus::NoSpace, true}, true, "log cannot be opened"},
   };

@@ -150,15 +150,16 @@ TEST_F(Scheduler, MissedRunsAreCaughtUpByTheirMode) {
     list_.RemoveByDescription("every minute");
     launcher_.Launches.clear();
     std::remove(log_.c_str());
-    TEntry& e = Add({.Description = "every minute", .NextRun = At(5, 9, 58), .Unit = Minutes,
-                     .Mode = c.Mode});
+    TEntry& e = Add(
+        {.Description = "every minute", .NextRun = At(5, 9, 58), .Unit = Minutes, .Mode = c.Mode});
     std::string expectedLog = Header;
     for (int tick = 0; tick < 4; ++tick) {
       const std::size_t before = launcher_.Launches.size();
       Tick(At(5, 10, 0));
       EXPECT_EQ(launcher_.Launches.size() - before, std::size_t(c.RunsPerTick[tick]))
           << "mode " << int(c.Mode) << " tick " << tick;
-      if (c.RunsPerTick[tick]) expectedLog += LogLine("Mo", "05.04.1993 10:00:00", 'P', "every minute");
+      if (c.RunsPerTick[tick])
+        expectedLog += LogLine("Mo", "05.04.1993 10:00:00", 'P', "every minute");
     }
     EXPECT_EQ(e.NextRun, c.NextRunAfter) << int(c.Mode);
     EXPECT_EQ(e.LastRun, At(5, 10, 0));
@@ -183,7 +184,8 @@ TEST_F(Scheduler, SkipMissedRunsMovesOnlyRepeatingNoneEntries) {
   for (const auto& c : cases) {
     // Four days off: the None entry's runs before the start-up second are gone.
     TEntryList list;
-    auto e = MakeEntry({.Description = "x", .NextRun = At(1, 10, 0), .Unit = c.Unit, .Mode = c.Mode});
+    auto e =
+        MakeEntry({.Description = "x", .NextRun = At(1, 10, 0), .Unit = c.Unit, .Mode = c.Mode});
     TEntry& entry = *e;
     list.Append(std::move(e));
     platform::ScopedTestClock clock(1993, 4, 5, 10, 0, c.StartSecond);
@@ -195,8 +197,8 @@ TEST_F(Scheduler, SkipMissedRunsMovesOnlyRepeatingNoneEntries) {
 }
 
 TEST_F(Scheduler, OneTimeNoneEntryWhoseTimePassedRunsAtTheFirstTick) {
-  TEntry& e = Add({.Description = "once", .NextRun = At(2, 8, 0), .Unit = Once,
-                   .Mode = CatchUp::None});
+  TEntry& e =
+      Add({.Description = "once", .NextRun = At(2, 8, 0), .Unit = Once, .Mode = CatchUp::None});
   {
     platform::ScopedTestClock clock(1993, 4, 5, 10, 0, 30);
     schedule::SkipMissedRuns(list_);
@@ -230,8 +232,8 @@ TEST_F(Scheduler, WeekdayFlagsFollowTheWeekdayMap) {
 
 TEST_F(Scheduler, DayNotSelectedAdvancesWithoutRunningLoggingOrSaving) {
   TEntry& e = Add({.Description = "weekdays only", .NextRun = At(3, 10, 0), .Weekdays = "1111100"});
-  TEntry& never = Add({.Description = "no day", .NextRun = At(3, 10, 0), .Unit = Minutes,
-                       .Weekdays = "0000000"});
+  TEntry& never = Add(
+      {.Description = "no day", .NextRun = At(3, 10, 0), .Unit = Minutes, .Weekdays = "0000000"});
   e.LastRun = At(2, 10, 0);
   Tick(At(3, 10, 0));  // Saturday
   EXPECT_EQ(e.NextRun, At(4, 10, 0));
@@ -282,13 +284,15 @@ TEST(LaunchErrorText, EveryResultHasItsText) {
       {5, "Versuch, eine Task dynamisch einzubinden."},
       {6, "Bibliothek erfordert getrennte Datensegmente f\xFCr jede Task."},
       {10, "Falsche Windows-Version."},
-      {11, "Ung\xFCltige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler  im .EXE- "
-           "Darstellungsformat)."},
+      {11,
+       "Ung\xFCltige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler  im .EXE- "
+       "Darstellungsformat)."},
       {12, "OS/2-Anwendung."},
       {13, "DOS 4.0-Anwendung."},
       {14, "Unbekannter .EXE-Typ."},
-      {15, "Versuch, im Protected Mode (Standardmodus oder erweiterter 386-Modus) eine f\xFCr "
-           "fr\xFChere Windows-Versionen erstellte .EXE-Datei zu laden"},
+      {15,
+       "Versuch, im Protected Mode (Standardmodus oder erweiterter 386-Modus) eine f\xFCr "
+       "fr\xFChere Windows-Versionen erstellte .EXE-Datei zu laden"},
       {1, "Der Fehler mit der Nummer 1 ist nicht identifizierbar"},
       {31, "Der Fehler mit der Nummer 31 ist nicht identifizierbar"},
   };
@@ -299,7 +303,9 @@ TEST(LaunchErrorText, EveryResultHasItsText) {
 }
 
 TEST_F(Scheduler, MessageIsLoggedAfterItsBoxWithTheMinuteItCameDue) {
-  TEntry& e = Add({.Description = "Pause", .What = Kind::Message, .NextRun = At(5, 12, 30),
+  TEntry& e = Add({.Description = "Pause",
+                   .What = Kind::Message,
+                   .NextRun = At(5, 12, 30),
                    .Command = "Mittagspause \xFC"});
   boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
     EXPECT_FALSE(platform::FileExists(log_));
@@ -413,7 +419,8 @@ TEST_F(Scheduler, ListChangedWhileAMessageBoxIsOpen) {
     };
     Tick(At(5, 10, 0));
     // The log line of the deleted entry still names its text.
-    EXPECT_NE(Log().find(LogLine("Mo", "05.04.1993 10:00:00", 'N', "msg")), std::string::npos) << c.Name;
+    EXPECT_NE(Log().find(LogLine("Mo", "05.04.1993 10:00:00", 'N', "msg")), std::string::npos)
+        << c.Name;
     Tick(At(5, 10, 0));
     std::vector<std::string> ran;
     for (const auto& b : boxes_.Boxes) ran.push_back(b.Text);
