@@ -78,6 +78,7 @@ struct Window::Impl {
   MessagePort Port;
   std::unique_ptr<QWidget> Widget;  // the icon, once created
   QImage Surface;                   // the icon's picture, client size
+  QImage ClassIcon;
   Menu SystemMenu;
   bool Created = false;
   bool Destroyed = false;

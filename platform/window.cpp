@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 
 #include "platform/codepage.h"
@@ -167,6 +168,15 @@ void Window::DefWindowProc(Message& msg) {
     case WM_CLOSE:
       DestroyWindow();
       break;
+    case WM_PAINTICON:
+      if (!impl_->ClassIcon.isNull() && !impl_->Surface.isNull()) {
+        QPainter painter(&impl_->Surface);
+        painter.fillRect(impl_->Surface.rect(), QColor(127, 127, 127));
+        const QImage& icon = impl_->ClassIcon;
+        painter.drawImage((impl_->Surface.width() - icon.width()) / 2,
+                          (impl_->Surface.height() - icon.height()) / 2, icon);
+      }
+      break;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
       msg.Result = 1;
@@ -193,6 +203,10 @@ void Window::DefWindowProc(Message& msg) {
 }
 
 Menu& Window::SystemMenu() { return impl_->SystemMenu; }
+
+void Window::SetClassIcon(std::string resourcePath) {
+  impl_->ClassIcon = QImage(QString::fromStdString(resourcePath));
+}
 
 // --- timers
 

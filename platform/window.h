@@ -115,6 +115,10 @@ class Window {
   // WM_SYSCOMMAND with their ids.
   Menu& SystemMenu();
 
+  // The class icon (a Qt resource path such as ":/HAUPTICON"): WM_PAINTICON's
+  // default handling draws it into the icon's picture.
+  void SetClassIcon(std::string resourcePath);
+
   Window* Parent() const { return parent_; }
   const std::string& Caption() const { return caption_; }
 

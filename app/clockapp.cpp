@@ -1,0 +1,21 @@
+#include "app/clockapp.h"
+
+#include "app/clockwindow.h"
+
+namespace app {
+
+TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
+
+void TClockApp::InitApplication() { FirstInstance = true; }
+
+void TClockApp::InitInstance() {
+  // Always an icon, however the program was started.
+  CmdShow = platform::SW_MINIMIZE;
+  Application::InitInstance();
+}
+
+void TClockApp::InitMainWindow() {
+  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance);
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/application.h"
+
+namespace app {
+
+// The application object: one instance runs; its main window is the icon.
+class TClockApp : public platform::Application {
+ public:
+  TClockApp(int& argc, char** argv);
+
+  // False until InitApplication found no other instance running.
+  bool FirstInstance = false;
+
+ protected:
+  void InitApplication() override;
+  void InitInstance() override;
+  void InitMainWindow() override;
+};
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include "app/clockwindow.h"
+
+#include "app/entrylist_standin.h"
+
+namespace app {
+
+TClockWindow::~TClockWindow() { DestroyWindow(); }
+
+void TClockWindow::LoadEntryList() { EntryList_ = std::make_unique<schedule::TEntryList>(); }
+
+void TClockWindow::CheckDueEntries(const platform::LocalTime&) {}
+
+void TClockWindow::SaveEntryList() {}
+
+}  // namespace app

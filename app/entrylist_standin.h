@@ -1,0 +1,5 @@
+#pragma once
+// Stand-in until the scheduler's list arrives.
+namespace schedule {
+class TEntryList {};
+}  // namespace schedule
