@@ -134,6 +134,8 @@ std::string WinIniPath() { return SettingsDirectory() + "WIN.INI"; }
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::string& fileName) {
+  section = Trim(section);
+  key = Trim(key);
   std::string bytes;
   if (ReadWholeFile(ProfileFilePath(fileName), bytes) == ReadResult::Ok) {
     bool inSection = false;
@@ -153,6 +155,9 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName) {
+  // The file's names are read without their blanks, so they are matched so.
+  section = Trim(section);
+  key = Trim(key);
   if (section.empty() || key.empty() || !FitsOneLine(section) || !FitsOneLine(key) ||
       !FitsOneLine(value) || section.find(']') != std::string_view::npos ||
       key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {

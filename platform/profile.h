@@ -11,7 +11,8 @@ namespace platform {
 // line. All texts are Windows-1252 bytes.
 //
 // - Sections and keys are found without regard to case (AnsiUpper), the first
-//   match wins; blanks around keys and values are dropped on reading.
+//   match wins; blanks around names (in the file and in the call) and around
+//   values are dropped.
 // - A write keeps every other line as it was, and the existing spelling of the
 //   section and key it changes; a missing key goes at the end of its section
 //   (after its last line that is not blank), a missing section at the end of

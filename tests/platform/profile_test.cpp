@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"CrLfKept", "[a]\r\nx=1\r\n", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
         WriteCase{"CrLfNewSection", "[a]\r\nx=1\r\n", "b", "y", "2",
                   "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n"},
+        WriteCase{"BlanksAroundNames", "[a]\nx=1\n", " a ", " x ", "2", "[a]\nx=2\n"},
         WriteCase{"EmptyValue", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
         WriteCase{"JunkLinesKept", "\xFF\0junk\n[a]\n\x01=\x02\nx=1\n\xFE"s, "a", "x", "2",
                   "\xFF\0junk\n[a]\n\x01=\x02\nx=2\n\xFE"s}),
@@ -136,8 +137,8 @@ TEST(ProfileWrite, RefusesWhatCannotBeOneLine) {
   struct {
     std::string Section, Key, Value;
   } bad[] = {{"a", "x", "1\ny=2"}, {"a", "x", "1\r"}, {"a", "x", "a\0b"s}, {"a", "x=y", "1"},
-             {"a]", "x", "1"},     {"", "x", "1"},    {"a", "", "1"},      {"a", "[b]", "1"},
-             {"a", ";x", "1"},     {"a\nb", "x", "1"}};
+             {"a]", "x", "1"},     {"", "x", "1"},    {"a", "", "1"},      {" ", "x", "1"},
+             {"a", "[b]", "1"},    {"a", ";x", "1"},  {"a\nb", "x", "1"}};
   for (const auto& b : bad) {
     EXPECT_FALSE(platform::WritePrivateProfileString(b.Section, b.Key, b.Value, path))
         << b.Section << "/" << b.Key << "=" << b.Value;
