@@ -1,0 +1,228 @@
+#include "schedule/entry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/clock.h"
+
+namespace schedule {
+namespace {
+
+using Units = schedule::IntervalUnit;
+
+constexpr int16_t Unit(Units unit) { return static_cast<int16_t>(unit); }
+
+void CopyText(char (&dest)[TEntry::kTextSize], const std::string& text) {
+  const std::size_t length = std::min(std::strlen(text.c_str()), sizeof dest - 1);
+  std::memset(dest, 0, sizeof dest);
+  std::memcpy(dest, text.data(), length);
+}
+
+long long FloorDiv(long long a, long long b) {
+  const long long q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days since 1 January of year 0 in the calendar Normalize counts in: real
+// month lengths and a leap year whenever the year is divisible by 4.
+long long DayNumber(const TTimeStamp& s) {
+  long long days = 365LL * s.Year + FloorDiv(s.Year + 3, 4);
+  for (int16_t m = 1; m < s.Month; ++m) days += MonthLength(m, s.Year);
+  return days + s.Day - 1;
+}
+
+void SetDayNumber(TTimeStamp& s, long long n) {
+  const long long cycles = FloorDiv(n, 1461);  // four years, the first a leap year
+  long long rest = n - cycles * 1461;
+  long long year = cycles * 4;
+  if (rest >= 366) {
+    rest -= 366;
+    year += 1 + rest / 365;
+    rest %= 365;
+  }
+  s.Year = static_cast<int16_t>(year);
+  s.Month = 1;
+  while (rest >= MonthLength(s.Month, s.Year)) {
+    rest -= MonthLength(s.Month, s.Year);
+    ++s.Month;
+  }
+  s.Day = static_cast<int16_t>(rest + 1);
+}
+
+// A stamp on which adding minutes, hours or days is plain calendar addition.
+bool IsCalendarStamp(const TTimeStamp& s) {
+  return s.Second >= 0 && s.Second < 60 && s.Minute >= 0 && s.Minute < 60 && s.Hour >= 0 &&
+         s.Hour < 24 && s.Month >= 1 && s.Month <= 12 && s.Day >= 1 &&
+         s.Day <= MonthLength(s.Month, s.Year);
+}
+
+// Minutes, hours and days: on a calendar stamp one step adds a fixed number of
+// minutes, as long as the field being added to cannot pass 32767. Takes all
+// the steps that end more than a minute before `now` at once; each of them
+// ends before `now`, so the single-step loop would have taken them too, and
+// none can pass now's year, so no field wraps.
+void SkipWholeSteps(TTimeStamp& next, const TTimeStamp& now, int16_t unit, int16_t count) {
+  if (!IsCalendarStamp(next) || !IsCalendarStamp(now)) return;
+  long long step = count;
+  if (unit == Unit(Units::Minutes)) {
+    if (count > 32767 - 59) return;
+  } else if (unit == Unit(Units::Hours)) {
+    if (count > 32767 - 23) return;
+    step *= 60;
+  } else {
+    if (count > 32767 - 31) return;
+    step *= 1440;
+  }
+  const long long from = DayNumber(next) * 1440 + next.Hour * 60 + next.Minute;
+  const long long to = DayNumber(now) * 1440 + now.Hour * 60 + now.Minute;
+  if (to - from <= step) return;
+  const long long target = from + (to - from - 1) / step * step;
+  SetDayNumber(next, FloorDiv(target, 1440));
+  const long long minuteOfDay = target - FloorDiv(target, 1440) * 1440;
+  next.Hour = static_cast<int16_t>(minuteOfDay / 60);
+  next.Minute = static_cast<int16_t>(minuteOfDay % 60);
+}
+
+bool SameButYear(const TTimeStamp& a, const TTimeStamp& b) {
+  return a.Day == b.Day && a.Month == b.Month && a.Hour == b.Hour && a.Minute == b.Minute &&
+         a.Second == b.Second;
+}
+
+}  // namespace
+
+std::string IntervalUnitName(int16_t unit) {
+  static const char* const kNames[6] = {"einmalig", "Minuten", "Stunden",
+                                        "Tage",     "Monate",  "Jahre"};
+  return unit >= 0 && unit < 6 ? kNames[unit] : "";
+}
+
+TEntry::TEntry(const std::string& description, const std::string& command, uint8_t hour,
+               uint8_t minute, int16_t day, int16_t month, int16_t year, bool monday, bool tuesday,
+               bool wednesday, bool thursday, bool friday, bool saturday, bool sunday,
+               bool catchUpAll, bool catchUpLast, bool catchUpNone, bool isMessage, bool isProgram,
+               bool minimized, int16_t intervalCount, int16_t intervalUnit)
+    : Days{monday, tuesday, wednesday, thursday, friday, saturday, sunday},
+      CatchUpAll(catchUpAll),
+      CatchUpLast(catchUpLast),
+      CatchUpNone(catchUpNone),
+      IsMessage(isMessage),
+      IsProgram(isProgram),
+      Minimized(minimized),
+      IntervalCount(intervalCount),
+      IntervalUnit(intervalUnit),
+      FirstRun(day, month, year, hour, minute, 0) {
+  CopyText(Description, description);
+  CopyText(Command, command);
+  CopyStamp(NextRun, FirstRun);
+  if (CatchUpNone && IntervalUnit != Unit(Units::Once)) {
+    // With the clock's seconds: a first run at 10:00 made at 10:00:30 is past.
+    const platform::LocalTime t = platform::GetLocalTime();
+    const TTimeStamp now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
+                         static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
+                         static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+    AdvancePast(now, false);
+  }
+}
+
+void TEntry::Advance() {
+  switch (static_cast<Units>(IntervalUnit)) {
+    case Units::Once:
+      NextRun.SetZero();
+      break;
+    case Units::Minutes:
+      NextRun.AddMinutes(IntervalCount);
+      break;
+    case Units::Hours:
+      NextRun.AddHours(IntervalCount);
+      break;
+    case Units::Days:
+      NextRun.AddDays(IntervalCount);
+      break;
+    case Units::Months:
+      NextRun.AddMonths(IntervalCount);
+      break;
+    case Units::Years:
+      NextRun.AddYears(IntervalCount);
+      break;
+  }
+}
+
+// Months and years: a step depends only on day, month, time of day and
+// whether the year is a leap year, and adds to the year. So once the stamp
+// comes back to the same day, month and time with the year moved on by a
+// multiple of 4, the steps since then repeat exactly; whole rounds of them are
+// taken at once while they all stay in years before now's.
+void TEntry::AdvancePast(const TTimeStamp& now, bool orEqual) {
+  if (IntervalCount < 1 || IntervalUnit < Unit(Units::Minutes) ||
+      IntervalUnit > Unit(Units::Years) || NextRun.IsZero()) {
+    return;
+  }
+  const auto due = [&] {
+    const int16_t c = Compare(NextRun, now);
+    return orEqual ? c <= 0 : c < 0;
+  };
+  const bool linear = IntervalUnit <= Unit(Units::Days);
+  TTimeStamp round;  // where the current round of month or year steps began
+  bool inRound = false;
+  for (long steps = 0; steps < kMaxSingleSteps && due(); ++steps) {
+    if (linear) {
+      SkipWholeSteps(NextRun, now, IntervalUnit, IntervalCount);
+    } else if (inRound && SameButYear(NextRun, round) && NextRun.Year > round.Year &&
+               (NextRun.Year - round.Year) % 4 == 0) {
+      const int years = NextRun.Year - round.Year;
+      const int rounds = (now.Year - 1 - NextRun.Year) / years;
+      if (rounds > 0) NextRun.Year = static_cast<int16_t>(NextRun.Year + rounds * years);
+      round = NextRun;
+    }
+    const TTimeStamp before = NextRun;
+    Advance();
+    if (Compare(NextRun, before) <= 0) return;
+    if (!linear && (!inRound || NextRun.Day != round.Day || NextRun.Hour != round.Hour ||
+                    NextRun.Minute != round.Minute || NextRun.Second != round.Second)) {
+      round = NextRun;
+      inRound = true;
+    }
+  }
+}
+
+void TEntry::WriteTo(ObjectStream& stream) const {
+  stream.WriteBytes(Description, sizeof Description);
+  stream.WriteBytes(Command, sizeof Command);
+  stream.WriteBytes(Days, sizeof Days);
+  const uint8_t flags[6] = {CatchUpAll, CatchUpLast, CatchUpNone, IsMessage, IsProgram, Minimized};
+  stream.WriteBytes(flags, sizeof flags);
+  stream.WriteWord(IntervalCount);
+  stream.WriteWord(IntervalUnit);
+  stream.Put(&FirstRun);
+  stream.Put(&LastRun);
+  stream.Put(&NextRun);
+}
+
+std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {
+  auto entry = std::make_unique<TEntry>();
+  stream.ReadBytes(entry->Description, sizeof entry->Description);
+  stream.ReadBytes(entry->Command, sizeof entry->Command);
+  // A damaged file need not hold the terminating zero.
+  entry->Description[kTextSize - 1] = 0;
+  entry->Command[kTextSize - 1] = 0;
+  stream.ReadBytes(entry->Days, sizeof entry->Days);
+  uint8_t flags[6];
+  stream.ReadBytes(flags, sizeof flags);
+  entry->CatchUpAll = flags[0];
+  entry->CatchUpLast = flags[1];
+  entry->CatchUpNone = flags[2];
+  entry->IsMessage = flags[3];
+  entry->IsProgram = flags[4];
+  entry->Minimized = flags[5];
+  entry->IntervalCount = stream.ReadWord();
+  entry->IntervalUnit = stream.ReadWord();
+  for (TTimeStamp* stamp : {&entry->FirstRun, &entry->LastRun, &entry->NextRun}) {
+    std::unique_ptr<TTimeStamp> read = stream.GetRequired<TTimeStamp>();
+    if (!read) return nullptr;
+    *stamp = *read;
+  }
+  if (stream.Status() != stOk) return nullptr;
+  return entry;
+}
+
+}  // namespace schedule

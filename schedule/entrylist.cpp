@@ -1,0 +1,70 @@
+#include "schedule/entrylist.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace schedule {
+
+TEntry* TEntryList::EntryAt(int i) const {
+  return i >= 0 && i < Count() ? items_[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+bool TEntryList::Append(std::unique_ptr<TEntry>&& entry) {
+  if (!entry || Count() >= kMaxCount) return false;
+  if (Count() >= limit_) {
+    // A damaged file may hold a Delta below 1; the list still grows.
+    const int grown = limit_ + std::max<int>(delta_, 1);
+    limit_ = static_cast<int16_t>(std::min<int>(grown, kMaxCount));
+  }
+  items_.push_back(std::move(entry));
+  return true;
+}
+
+std::size_t TEntryList::Find(const std::string& text) const {
+  const auto match = std::find_if(items_.begin(), items_.end(), [&](const auto& entry) {
+    return std::string_view(entry->Description) == text;
+  });
+  return static_cast<std::size_t>(match - items_.begin());
+}
+
+TEntry* TEntryList::FindByDescription(const std::string& text) const {
+  const std::size_t i = Find(text);
+  return i < items_.size() ? items_[i].get() : nullptr;
+}
+
+std::unique_ptr<TEntry> TEntryList::RemoveByDescription(const std::string& text) {
+  const std::size_t i = Find(text);
+  if (i == items_.size()) return nullptr;
+  std::unique_ptr<TEntry> entry = std::move(items_[i]);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+  return entry;
+}
+
+void TEntryList::WriteTo(ObjectStream& stream) const {
+  stream.WriteWord(Count());
+  stream.WriteWord(limit_);
+  stream.WriteWord(delta_);
+  for (const auto& entry : items_) stream.Put(entry.get());
+}
+
+// Nothing is reserved from the file's Count or Limit: the vector grows with
+// the entries actually read, so a hostile Count costs nothing.
+std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
+  const int16_t count = stream.ReadWord();
+  const int16_t limit = stream.ReadWord();
+  const int16_t delta = stream.ReadWord();
+  if (stream.Status() != stOk) return nullptr;
+  auto list = std::make_unique<TEntryList>();
+  list->delta_ = delta;
+  if (count < 0 || count > kMaxCount) stream.Error(stGetError);
+  const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
+  for (int16_t i = 0; i < wanted && stream.Status() == stOk; ++i) {
+    std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
+    if (!entry) break;
+    list->items_.push_back(std::move(entry));
+  }
+  list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);
+  return list;
+}
+
+}  // namespace schedule

@@ -1,0 +1,189 @@
+#include "schedule/objectstream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/file.h"
+
+namespace schedule {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+StreamStatus FromFileStatus(platform::FileStatus status) {
+  switch (status) {
+    case platform::FileStatus::Ok:
+      return stOk;
+    case platform::FileStatus::AccessError:
+      return stError;
+    case platform::FileStatus::OpenError:
+      return stInitError;
+    case platform::FileStatus::EndOfFile:
+      return stReadError;
+    case platform::FileStatus::NoSpace:
+      return stWriteError;
+  }
+  return stError;
+}
+
+}  // namespace
+
+std::string StreamErrorText(int status) {
+  switch (status) {
+    case stError:
+      return "Zugriffsfehler";
+    case stInitError:
+      return "Stream kann nicht initialisiert werden";
+    case stReadError:
+      return "Leseversuch \xFC"
+             "ber das Ende des Stream hinaus";
+    case stWriteError:
+      return "Stream kann nicht erweitert werden";
+    case stGetError:
+      return "Get f\xFC"
+             "r einen unregistrierten Objekttyp";
+    case stPutError:
+      return "Put f\xFC"
+             "r einen unregistrierten Objekttyp";
+    default:
+      return "Nicht identifizierbarer Fehler des Streams";
+  }
+}
+
+FileReader::FileReader(platform::File& file) : file_(file), remaining_(file.Size()) {}
+
+StreamStatus FileReader::Read(void* data, std::size_t size) {
+  if (remaining_ < 0) return stError;
+  auto* out = static_cast<char*>(data);
+  while (size > 0) {
+    if (position_ == buffer_.size()) {
+      if (remaining_ == 0) return stReadError;
+      const auto block = static_cast<std::size_t>(
+          std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
+      buffer_.resize(block);
+      position_ = 0;
+      const StreamStatus status = FromFileStatus(file_.Read(buffer_.data(), block));
+      if (status != stOk) {
+        remaining_ = -1;
+        return status;
+      }
+      remaining_ -= static_cast<long long>(block);
+    }
+    const std::size_t n = std::min(size, buffer_.size() - position_);
+    std::memcpy(out, buffer_.data() + position_, n);
+    position_ += n;
+    out += n;
+    size -= n;
+  }
+  return stOk;
+}
+
+StreamStatus FileReader::Write(const void*, std::size_t) { return stError; }
+
+ReplacementWriter::ReplacementWriter(platform::ReplacementFile& file) : file_(file) {
+  buffer_.reserve(kBlockSize);
+}
+
+StreamStatus ReplacementWriter::Read(void*, std::size_t) { return stError; }
+
+StreamStatus ReplacementWriter::Write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  buffer_.insert(buffer_.end(), bytes, bytes + size);
+  return buffer_.size() >= kBlockSize ? Flush() : stOk;
+}
+
+StreamStatus ReplacementWriter::Flush() {
+  if (buffer_.empty()) return stOk;
+  const StreamStatus status = FromFileStatus(file_.Write(buffer_.data(), buffer_.size()));
+  buffer_.clear();
+  return status;
+}
+
+StreamStatus MemoryDevice::Read(void* data, std::size_t size) {
+  if (bytes_.size() - position_ < size) {
+    position_ = bytes_.size();
+    return stReadError;
+  }
+  std::memcpy(data, bytes_.data() + position_, size);
+  position_ += size;
+  return stOk;
+}
+
+StreamStatus MemoryDevice::Write(const void* data, std::size_t size) {
+  bytes_.append(static_cast<const char*>(data), size);
+  return stOk;
+}
+
+void TypeRegistry::Register(int16_t type, Reader reader) { types_.emplace_back(type, reader); }
+
+bool TypeRegistry::Knows(int16_t type) const {
+  return std::any_of(types_.begin(), types_.end(),
+                     [type](const auto& t) { return t.first == type; });
+}
+
+TypeRegistry::Reader TypeRegistry::ReaderOf(int16_t type) const {
+  for (const auto& t : types_) {
+    if (t.first == type) return t.second;
+  }
+  return nullptr;
+}
+
+ObjectStream::ObjectStream(StreamDevice& device, const TypeRegistry& types)
+    : device_(device), types_(types) {}
+
+void ObjectStream::Error(int16_t status) {
+  if (status_ == stOk) status_ = status;
+}
+
+void ObjectStream::ReadBytes(void* data, std::size_t size) {
+  if (status_ == stOk) Error(device_.Read(data, size));
+  if (status_ != stOk) std::memset(data, 0, size);
+}
+
+void ObjectStream::WriteBytes(const void* data, std::size_t size) {
+  if (status_ == stOk) Error(device_.Write(data, size));
+}
+
+int16_t ObjectStream::ReadWord() {
+  unsigned char bytes[2];
+  ReadBytes(bytes, 2);
+  return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+void ObjectStream::WriteWord(int16_t value) {
+  const auto u = static_cast<uint16_t>(value);
+  const unsigned char bytes[2] = {static_cast<unsigned char>(u & 0xFF),
+                                  static_cast<unsigned char>(u >> 8)};
+  WriteBytes(bytes, 2);
+}
+
+void ObjectStream::Put(const TStreamable* object) {
+  if (!object) {
+    WriteWord(0);
+    return;
+  }
+  if (!types_.Knows(object->StreamType())) {
+    Error(stPutError);
+    return;
+  }
+  WriteWord(object->StreamType());
+  object->WriteTo(*this);
+}
+
+std::unique_ptr<TStreamable> ObjectStream::Get(int16_t expected) {
+  const int16_t type = ReadWord();
+  if (status_ != stOk || type == 0) return nullptr;
+  const TypeRegistry::Reader reader = types_.ReaderOf(type);
+  if (type != expected || !reader) {
+    Error(stGetError);
+    return nullptr;
+  }
+  return reader(*this);
+}
+
+int16_t ObjectStream::Flush() {
+  if (status_ == stOk) Error(device_.Flush());
+  return status_;
+}
+
+}  // namespace schedule

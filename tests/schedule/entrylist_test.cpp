@@ -1,0 +1,91 @@
+#include "schedule/entrylist.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using schedule::TEntry;
+using schedule::TEntryList;
+
+std::unique_ptr<TEntry> Named(const std::string& description, const std::string& command = "") {
+  auto e = std::make_unique<TEntry>();
+  std::snprintf(e->Description, sizeof e->Description, "%s", description.c_str());
+  std::snprintf(e->Command, sizeof e->Command, "%s", command.c_str());
+  return e;
+}
+
+TEST(EntryList, NewListIsEmptyWithLimit20Delta5) {
+  const TEntryList list;
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Limit(), 20);
+  EXPECT_EQ(list.Delta(), 5);
+  EXPECT_EQ(list.EntryAt(0), nullptr);
+  EXPECT_EQ(list.FindByDescription(""), nullptr);
+}
+
+TEST(EntryList, AppendKeepsOrderAndGrowsLimitByDelta) {
+  TEntryList list;
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(list.Append(Named("e" + std::to_string(i))));
+  EXPECT_EQ(list.Limit(), 20);
+  ASSERT_TRUE(list.Append(Named("e20")));
+  EXPECT_EQ(list.Limit(), 25);
+  for (int i = 21; i < 26; ++i) ASSERT_TRUE(list.Append(Named("e" + std::to_string(i))));
+  EXPECT_EQ(list.Limit(), 30);
+  EXPECT_EQ(list.Count(), 26);
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(list.EntryAt(i)->Description, "e" + std::to_string(i));
+  EXPECT_EQ(list.EntryAt(26), nullptr);
+  EXPECT_EQ(list.EntryAt(-1), nullptr);
+}
+
+TEST(EntryList, FindAndRemoveActOnTheFirstExactMatch) {
+  TEntryList list;
+  list.Append(Named("Pause", "first"));
+  list.Append(Named("Backup"));
+  list.Append(Named("Pause", "second"));
+  EXPECT_EQ(list.FindByDescription("pause"), nullptr);
+  EXPECT_EQ(list.FindByDescription("Paus"), nullptr);
+  ASSERT_NE(list.FindByDescription("Pause"), nullptr);
+  EXPECT_STREQ(list.FindByDescription("Pause")->Command, "first");
+
+  std::unique_ptr<TEntry> removed = list.RemoveByDescription("Pause");
+  ASSERT_NE(removed, nullptr);
+  EXPECT_STREQ(removed->Command, "first");
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_STREQ(list.FindByDescription("Pause")->Command, "second");
+  EXPECT_EQ(list.RemoveByDescription("nothing"), nullptr);
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(EntryList, RemovingTheMiddleEntryMovesTheRestUp) {
+  TEntryList list;
+  list.Append(Named("a"));
+  list.Append(Named("b"));
+  list.Append(Named("c"));
+  const TEntry* c = list.EntryAt(2);
+  EXPECT_NE(list.RemoveByDescription("b"), nullptr);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.EntryAt(1), c);
+  // A changed entry is taken out and appended again: it moves to the end.
+  ASSERT_TRUE(list.Append(list.RemoveByDescription("a")));
+  EXPECT_STREQ(list.EntryAt(0)->Description, "c");
+  EXPECT_STREQ(list.EntryAt(1)->Description, "a");
+}
+
+TEST(EntryList, AppendToAFullListFailsAndLeavesTheEntryWithTheCaller) {
+  TEntryList list;
+  for (int i = 0; i < TEntryList::kMaxCount; ++i) ASSERT_TRUE(list.Append(Named("x")));
+  EXPECT_EQ(list.Limit(), TEntryList::kMaxCount);
+  auto extra = Named("one too many");
+  EXPECT_FALSE(list.Append(std::move(extra)));
+  ASSERT_NE(extra, nullptr);
+  EXPECT_STREQ(extra->Description, "one too many");
+  EXPECT_EQ(list.Count(), TEntryList::kMaxCount);
+  std::unique_ptr<TEntry> none;
+  EXPECT_FALSE(TEntryList().Append(std::move(none)));
+}
+
+}  // namespace
