@@ -1,6 +1,6 @@
 #include "app/clockwindow.h"
 
-#include "app/entrylist_standin.h"
+#include "schedule/entrylist.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "platform/textdialog.h"
 #include "platform/windowdc.h"
 #include "resources/resources.h"
-#include "app/entrylist_standin.h"
+#include "schedule/entrylist.h"
 
 namespace app {
 

@@ -103,12 +103,15 @@ std::string Application::LockFilePath() {
 }
 
 int Application::Run() {
+  // The end of the main window ends every message loop, the modal ones too.
+  SetMainWindowEndedHandler([] { QCoreApplication::exit(0); });
   impl_->lock = std::make_unique<InstanceLock>(LockFilePath());
   if (impl_->lock->Held()) InitApplication();
   InitInstance();
   if (!mainWindow_ || !mainWindow_->IsWindow()) return 0;
   QApplication::exec();
   if (mainWindow_) mainWindow_->DestroyWindow();
+  SetMainWindowEndedHandler({});
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -98,6 +99,10 @@ void FireTimer(Window& window, unsigned id);
 void PostDroppedFiles(Window& window, std::vector<std::string> files);
 // The drawing layer changed the Surface: show it, without WM_PAINTICON.
 void SurfaceChanged(Window& window);
+
+// Runs when the main window (the first window without parent) is destroyed;
+// the application ends its message loops there.
+void SetMainWindowEndedHandler(std::function<void()> handler);
 
 // The QWidget of a window, nullptr while it has none.
 QWidget* WidgetOf(const Window& window);

@@ -44,6 +44,8 @@ int TextDialog::Execute() {
   row->addWidget(button);
   row->addStretch();
   layout->addLayout(row);
+  dialog->ensurePolished();
+  dialog->winId();  // the frame, where the platform knows it before showing
   dialog->adjustSize();
 
   auto& impl = Internals();

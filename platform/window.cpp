@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 Window* mainWindow = nullptr;
+std::function<void()> mainWindowEnded;
 int timersInUse = 0;
 bool screenSizeSet = false;
 int testScreenWidth = 0;
@@ -133,7 +134,11 @@ void Window::DestroyWindow() {
   Message destroy{WM_DESTROY, 0, 0, 0};
   Dispatch(destroy);
   Done();
-  if (mainWindow == this) QCoreApplication::exit(0);
+  if (mainWindow == this && mainWindowEnded) mainWindowEnded();
+}
+
+void SetMainWindowEndedHandler(std::function<void()> handler) {
+  mainWindowEnded = std::move(handler);
 }
 
 bool Window::IsWindow() const { return impl_->Created && !impl_->Destroyed; }
