@@ -51,8 +51,7 @@ void TClockFace::PaintClock() {
     RestoreIconBitmap(HourBitmap);
     DrawHand(minute, Settings.MinuteStart.Position, Settings.MinuteEnd.Position,
              Settings.MinuteWidth.Position,
-             GetHandStyle(Settings.MinuteLine, Settings.MinuteTriangle),
-             PaletteColor(MinuteColor));
+             GetHandStyle(Settings.MinuteLine, Settings.MinuteTriangle), PaletteColor(MinuteColor));
     ++Counts.MinuteHands;
     SaveIconBitmap(MinuteBitmap);
     LastMinute = minute;
@@ -63,8 +62,7 @@ void TClockFace::PaintClock() {
   if (Settings.ShowSeconds != 0) {
     DrawHand(uint8_t(now.Second), Settings.SecondStart.Position, Settings.SecondEnd.Position,
              Settings.SecondWidth.Position,
-             GetHandStyle(Settings.SecondLine, Settings.SecondTriangle),
-             PaletteColor(SecondColor));
+             GetHandStyle(Settings.SecondLine, Settings.SecondTriangle), PaletteColor(SecondColor));
     ++Counts.SecondHands;
   }
 }
@@ -116,13 +114,13 @@ void TClockFace::WMSize() {
 
   // The dialog's ranges: radii from -c to c around the centre, widths 1..10.
   const uint8_t c = uint8_t(CenterX < CenterY ? CenterX : CenterY);
-  for (TScrollBarData* radius :
-       {&Settings.HourStart, &Settings.HourEnd, &Settings.MinuteStart, &Settings.MinuteEnd,
-        &Settings.SecondStart, &Settings.SecondEnd}) {
+  for (TScrollBarData* radius : {&Settings.HourStart, &Settings.HourEnd, &Settings.MinuteStart,
+                                 &Settings.MinuteEnd, &Settings.SecondStart, &Settings.SecondEnd}) {
     radius->Low = int16_t(-c);
     radius->High = int16_t(c);
   }
-  for (TScrollBarData* width : {&Settings.HourWidth, &Settings.MinuteWidth, &Settings.SecondWidth}) {
+  for (TScrollBarData* width :
+       {&Settings.HourWidth, &Settings.MinuteWidth, &Settings.SecondWidth}) {
     width->Low = 1;
     width->High = 10;
   }

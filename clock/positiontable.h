@@ -5,6 +5,7 @@
 // clockwise 6 degrees apart; ring 1 is the centre itself.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace iconclock {
@@ -27,10 +28,12 @@ namespace detail {
 // these is exact: apart from the exact values 0, 1/2 and 1 no k * sin for
 // k <= 17 comes within 10^-10 of a whole number (checked below).
 inline constexpr int64_t kSineScale = 1'000'000'000'000;
+// clang-format off
 inline constexpr int64_t kQuarterSine[16] = {
     0,            104528463268, 207911690818, 309016994375, 406736643076, 500000000000,
     587785252292, 669130606359, 743144825477, 809016994375, 866025403784, 913545457643,
     951056516295, 978147600734, 994521895368, 1000000000000};
+// clang-format on
 
 constexpr int64_t ScaledSine(int position) {
   position %= PositionCount;
@@ -60,8 +63,8 @@ constexpr TPositionTable MakePositionTable() {
   TPositionTable table{};
   for (int k = 1; k <= RingCount; ++k)
     for (int p = 0; p < PositionCount; ++p)
-      table[size_t(k - 1)][size_t(p)] = {uint8_t(TableCenter + Offset(k, p, true)),
-                                         uint8_t(TableCenter - Offset(k, p, false))};
+      table[std::size_t(k - 1)][std::size_t(p)] = {uint8_t(TableCenter + Offset(k, p, true)),
+                                                   uint8_t(TableCenter - Offset(k, p, false))};
   return table;
 }
 
@@ -89,7 +92,7 @@ constexpr TTablePoint TablePoint(int ring, int position) {
   ring = ring < 1 ? 1 : ring > RingCount ? RingCount : ring;
   position %= PositionCount;
   if (position < 0) position += PositionCount;
-  return PositionTable[size_t(ring - 1)][size_t(position)];
+  return PositionTable[std::size_t(ring - 1)][std::size_t(position)];
 }
 
 }  // namespace iconclock

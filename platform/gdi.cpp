@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-
 #include <algorithm>
 #include <cstdlib>
 #include <utility>

@@ -145,7 +145,7 @@ class Bitmap : DrawingObject {
 // selected into it.
 class DC : DrawingObject {
  public:
-  DC(QImage& surface, std::function<void()> changed = {});
+  explicit DC(QImage& surface, std::function<void()> changed = {});
   ~DC();
 
   // CreateCompatibleDC: a memory device context without a bitmap yet.
