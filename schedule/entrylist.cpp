@@ -56,13 +56,14 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   if (stream.Status() != stOk) return nullptr;
   auto list = std::make_unique<TEntryList>();
   list->delta_ = delta;
-  if (count < 0 || count > kMaxCount) stream.Error(stGetError);
+  // A Count beyond the largest list still gives the entries that fit in one.
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
   for (int16_t i = 0; i < wanted && stream.Status() == stOk; ++i) {
     std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
     if (!entry) break;
     list->items_.push_back(std::move(entry));
   }
+  if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);
   return list;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "schedule/entrylist.h"
+#include "schedule/objectstream.h"
+
+namespace platform {
+class Window;
+}
+
+namespace schedule {
+
+// Caption of the box that reports a failed save.
+inline constexpr const char* kSaveErrorCaption = "Deroziri - Fehler beim Speichern";
+
+// The object types of the data file, declared in this order: 50 (the plain
+// collection, never written by this program), 1001 the list, 1000 an entry,
+// 2000 a time stamp.
+const TypeRegistry& DataFileTypes();
+
+// The list in the data file, or a new empty one (Limit 20, Delta 5) when the
+// file is missing, cannot be opened for reading and writing, is empty or does
+// not begin with a list. A damaged file keeps the entries read whole before
+// the damage. Never fails, shows nothing.
+std::unique_ptr<TEntryList> LoadEntries(const std::string& FileName);
+
+// The list as the data file's bytes would hold it.
+std::string EntryFileBytes(const TEntryList& List);
+
+// One attempt to write the data file: the new bytes go beside the old file and
+// replace it by a rename only once every byte is on disk, so on any failure the
+// old file stays as it was. Returns the stream status (0 on success).
+int16_t WriteEntries(const TEntryList& List, const std::string& FileName);
+
+// Writes the list under the hourglass cursor; on failure shows the status text
+// in a Retry/Cancel box owned by Owner, and Retry repeats the whole save.
+// True when the file was written.
+bool SaveEntries(const platform::Window* Owner, const TEntryList& List,
+                 const std::string& FileName);
+
+}  // namespace schedule
