@@ -83,6 +83,10 @@ File File::Create(const std::string& path, unsigned permissions) {
   return File(Reopen(path, O_RDWR | O_CREAT | O_TRUNC, permissions));
 }
 
+File File::CreateNew(const std::string& path, unsigned permissions) {
+  return File(Reopen(path, O_WRONLY | O_CREAT | O_EXCL, permissions));
+}
+
 File File::OpenOrCreateForAppend(const std::string& path, unsigned permissions) {
   return File(Reopen(path, O_WRONLY | O_APPEND | O_CREAT, permissions));
 }

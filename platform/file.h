@@ -30,6 +30,9 @@ class File {
   static File Open(const std::string& path, Mode mode);
   // Creates the file, or empties an existing one; a new file gets `permissions`.
   static File Create(const std::string& path, unsigned permissions = 0600);
+  // Creates a file that must not exist yet; an existing one (or a link) is
+  // left alone and the result is not open.
+  static File CreateNew(const std::string& path, unsigned permissions = 0600);
   // Opens for appending, creating the file with `permissions` when missing.
   static File OpenOrCreateForAppend(const std::string& path, unsigned permissions = 0600);
 

@@ -1,0 +1,156 @@
+#include "schedule/scheduler.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/launcher.h"
+#include "platform/messagebox.h"
+#include "schedule/datafile.h"
+#include "schedule/entry.h"
+#include "schedule/entrylist.h"
+#include "schedule/eventlog.h"
+#include "schedule/timestamp.h"
+
+namespace schedule {
+namespace {
+
+// Message boxes of the check open right now, over all nested calls.
+int openMessageBoxes = 0;
+
+class OpenMessageBox {
+ public:
+  OpenMessageBox() { ++openMessageBoxes; }
+  ~OpenMessageBox() { --openMessageBoxes; }
+  OpenMessageBox(const OpenMessageBox&) = delete;
+  OpenMessageBox& operator=(const OpenMessageBox&) = delete;
+};
+
+// A message entry shows its text even when its program flag is set too, so
+// the limit on open boxes applies to every entry with the message flag.
+bool TakenUp(const TEntry& E) {
+  if (E.IsMessage) return openMessageBoxes < MaxOpenMessageBoxes;
+  return E.IsProgram != 0;
+}
+
+// DayOfWeek counts from Sunday, Days from Monday.
+bool RunsOnDay(const TEntry& E, int16_t DayOfWeek) {
+  static constexpr int DayFlag[7] = {6, 0, 1, 2, 3, 4, 5};
+  return DayOfWeek >= 0 && DayOfWeek <= 6 && E.Days[DayFlag[DayOfWeek]] != 0;
+}
+
+bool RepeatsEver(const TEntry& E) {
+  return E.IntervalUnit != static_cast<int16_t>(IntervalUnit::Once);
+}
+
+const char* LaunchFailureText(int Result) {
+  switch (Result) {
+    case 0:
+      return "Zu wenig freier Speicher.";
+    case 2:
+      return "Datei nicht gefunden.";
+    case 3:
+      return "Pfad nicht gefunden.";
+    case 5:
+      return "Versuch, eine Task dynamisch einzubinden.";
+    case 6:
+      return "Bibliothek erfordert getrennte Datensegmente f\xFCr jede Task.";
+    case 10:
+      return "Falsche Windows-Version.";
+    case 11:
+      return "Ung\xFCltige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler"
+             "  im .EXE- Darstellungsformat).";
+    case 12:
+      return "OS/2-Anwendung.";
+    case 13:
+      return "DOS 4.0-Anwendung.";
+    case 14:
+      return "Unbekannter .EXE-Typ.";
+    case 15:
+      return "Versuch, im Protected Mode (Standardmodus oder erweiterter "
+             "386-Modus) eine f\xFCr fr\xFChere Windows-Versionen erstellte .EXE-Datei zu laden";
+    default:
+      return nullptr;
+  }
+}
+
+// Carries out one entry whose LastRun is already set. Every box opened from
+// here runs a message loop in which the user may delete the entry, so the
+// entry is read before the first of them and never touched after it.
+void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp& Now) {
+  const std::string command(E.Command, strnlen(E.Command, sizeof E.Command));
+  if (E.IsMessage) {
+    int result;
+    {
+      OpenMessageBox open;
+      result = platform::MessageBox(Context.Owner, command, MessageCaption,
+                                    platform::MB_ICONINFORMATION | platform::MB_OK);
+    }
+    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true, result == 0);
+  } else {
+    const int show = E.Minimized ? platform::SW_SHOWMINNOACTIVE : platform::SW_SHOWNORMAL;
+    const int result = platform::WinExec(command, show);
+    WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false, result < 32);
+    if (result < 32) {
+      platform::MessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
+                           platform::MB_ICONERROR | platform::MB_OK);
+    }
+  }
+  SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
+}
+
+}  // namespace
+
+std::string LaunchErrorText(const std::string& Command, int Result) {
+  std::string text = "Befehl: " + Command + "\r\r";
+  if (const char* known = LaunchFailureText(Result)) {
+    text += known;
+  } else {
+    char unknown[80];
+    std::snprintf(unknown, sizeof unknown, "Der Fehler mit der Nummer %d ist nicht identifizierbar",
+                  Result);
+    text += unknown;
+  }
+  return text;
+}
+
+void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int Month, int Year,
+                  int Hour, int Minute) {
+  platform::ReapChildren();
+  const TTimeStamp Now(static_cast<int16_t>(Day), static_cast<int16_t>(Month),
+                       static_cast<int16_t>(Year), static_cast<int16_t>(Hour),
+                       static_cast<int16_t>(Minute), 0);
+  TEntryList& List = Context.EntryList;
+  const int n = List.Count();
+  // The bound is taken once: entries appended during the walk wait for the
+  // next tick. Boxes of the walk may also shrink the list, so each position
+  // is checked against the list as it is now; after a removal the walk goes
+  // on, and an entry that moved up past the position waits a tick.
+  for (int i = 0; i < n; ++i) {
+    TEntry* E = List.EntryAt(i);
+    if (!E) break;
+    if (Compare(Now, E->NextRun) < 0 || E->NextRun.IsZero()) continue;
+    if (!TakenUp(*E)) continue;
+    E->Advance();
+    if (E->CatchUpLast && RepeatsEver(*E)) E->AdvancePast(Now, true);
+    // Today's weekday decides, also for a run caught up from an earlier day.
+    if (!RunsOnDay(*E, static_cast<int16_t>(DayOfWeek))) continue;
+    CopyStamp(E->LastRun, Now);
+    Execute(Context, *E, Now);
+  }
+}
+
+void SkipMissedRuns(TEntryList& List) {
+  const platform::LocalTime t = platform::GetLocalTime();
+  const TTimeStamp Now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
+                       static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
+                       static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+  const int n = List.Count();
+  for (int i = 0; i < n; ++i) {
+    TEntry* E = List.EntryAt(i);
+    if (E->CatchUpNone && RepeatsEver(*E)) E->AdvancePast(Now, false);
+  }
+}
+
+}  // namespace schedule

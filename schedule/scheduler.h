@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Window;
+}
+
+namespace schedule {
+
+class TEntryList;
+
+// What the check works with, all owned by the main window. Only references:
+// building one per tick costs nothing.
+struct TSchedulerContext {
+  const platform::Window* Owner;  // owner of the check's message boxes
+  TEntryList& EntryList;
+  const std::string& DataFileName;
+  const std::string& LogFileName;
+  bool KeepLog;
+};
+
+// How many message boxes of the check may be open at once, nested inside each
+// other's message loops. A further due message entry waits (stays due,
+// untouched) until one is closed; program entries never wait. Each level
+// costs a modal event loop's stack (a few kilobytes), far below a thread's.
+inline constexpr int MaxOpenMessageBoxes = 16;
+
+inline constexpr const char* MessageCaption = "Deroziri - Nachricht";
+inline constexpr const char* LaunchErrorCaption = "Deroziri - Ausf\xFChrungsfehler";
+
+// Runs every entry that is due in the given minute, in list order: advance,
+// catch-up, weekday filter, LastRun, message or program, log line, save.
+// DayOfWeek is 0 for Sunday. Called once per second; re-entered from inside
+// its own message boxes.
+void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int Month, int Year,
+                  int Hour, int Minute);
+
+// At start-up: moves every repeating entry with catch-up mode None past the
+// runs missed while the program was not running (compared to the second).
+// The list is not saved here.
+void SkipMissedRuns(TEntryList& List);
+
+// The text of the box for a failed start: "Befehl: ", the command, two
+// carriage returns, the text for the launcher's result.
+std::string LaunchErrorText(const std::string& Command, int Result);
+
+}  // namespace schedule
