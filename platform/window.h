@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/showcmd.h"
+
 namespace platform {
 
 // Message numbers of the old window system, as the handlers are bound to them.
@@ -38,8 +40,6 @@ enum : unsigned {
 // WM_SIZE's first parameter.
 enum : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1 };
 
-// Show commands.
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_MINIMIZE = 6 };
 
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 

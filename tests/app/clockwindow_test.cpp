@@ -15,8 +15,11 @@
 #include <QUrl>
 
 #include "app/settings.h"
+#include "schedule/datafile.h"
 #include "platform/cursor.h"
+#include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 #include "support/scoped_env.h"
@@ -33,7 +36,10 @@ class Home {
   Home()
       : data_("XDG_DATA_HOME", dir_.File("data")),
         config_("XDG_CONFIG_HOME", dir_.File("config")),
-        home_("HOME", dir_.Path()) {}
+        home_("HOME", dir_.Path()) {
+    platform::DataDirectory();  // both made, as at the program's start
+    platform::SettingsDirectory();
+  }
   std::string Data() const { return dir_.File("data/deroziri/"); }
   std::string Config() const { return dir_.File("config/deroziri/"); }
 
@@ -324,6 +330,47 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
     EXPECT_FALSE(window.EntryLists[i].DropsAccepted);  // no second list by a drop
   }
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+}
+
+TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  {
+    schedule::TEntryList list;
+    list.Append(std::make_unique<schedule::TEntry>(
+        "Marke", "touch /tmp/x", 10, 0, 21, 12, 2026, true, true, true, true, true, true, true,
+        true, false, false, false, true, false, 1, int16_t(schedule::IntervalUnit::Days)));
+    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT"));
+  }
+  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  const auto painted = [&] {
+    const auto& c = window.Clock().PaintCounts();
+    return c.Backgrounds + c.MinuteHands + c.SecondHands + c.Restores;
+  };
+  const int before = painted();
+
+  window.SendMessage(platform::WM_TIMER, 2);  // not the clock's timer
+  EXPECT_TRUE(launcher.Launches.empty());
+  EXPECT_EQ(painted(), before);
+
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].CommandLine, "touch /tmp/x");
+  EXPECT_GT(painted(), before);
+  const auto saved = schedule::LoadEntries(home.Data() + "deroziri.DAT");
+  ASSERT_EQ(saved->Count(), 1);
+  EXPECT_EQ(saved->EntryAt(0)->NextRun.Day, 22);
+  EXPECT_EQ(testsupport::ReadFileBytes(home.Data() + "deroziri.LOG"),
+            "Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P touch /tmp/x\r\n");
+  // Within the same minute the entry is not due again.
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  EXPECT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 // The real about box, answered from a timer as a user would.
