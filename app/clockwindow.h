@@ -121,7 +121,8 @@ class TClockWindow : public platform::Window, private iconclock::TClockHost {
   std::string ProgramPath;
   TFileNames Names;
   bool FirstStart_ = false;
-  iconclock::TClockSettings Settings_{};
+  // Packed, but its scroll-bar records are used as aligned objects.
+  alignas(4) iconclock::TClockSettings Settings_{};
   iconclock::TColorTable ColorTable_;
   int16_t IconX = 0;
   int16_t IconY = 0;
