@@ -52,16 +52,7 @@ int16_t WriteEntries(const TEntryList& list, const std::string& fileName) {
   ObjectStream stream(writer, DataFileTypes());
   stream.Put(&list);
   if (stream.Flush() != stOk) return stream.Status();
-  switch (file.Commit()) {
-    case platform::FileStatus::Ok:
-      return stOk;
-    case platform::FileStatus::NoSpace:
-      return stWriteError;
-    case platform::FileStatus::OpenError:
-      return stInitError;
-    default:
-      return stError;
-  }
+  return StatusOf(file.Commit());
 }
 
 bool SaveEntries(const platform::Window* owner, const TEntryList& list,

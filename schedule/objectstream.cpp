@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-StreamStatus FromFileStatus(platform::FileStatus status) {
+}  // namespace
+
+StreamStatus StatusOf(platform::FileStatus status) {
   switch (status) {
     case platform::FileStatus::Ok:
       return stOk;
@@ -25,8 +27,6 @@ StreamStatus FromFileStatus(platform::FileStatus status) {
   }
   return stError;
 }
-
-}  // namespace
 
 std::string StreamErrorText(int status) {
   switch (status) {
@@ -62,7 +62,7 @@ StreamStatus FileReader::Read(void* data, std::size_t size) {
           std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
       buffer_.resize(block);
       position_ = 0;
-      const StreamStatus status = FromFileStatus(file_.Read(buffer_.data(), block));
+      const StreamStatus status = StatusOf(file_.Read(buffer_.data(), block));
       if (status != stOk) {
         remaining_ = -1;
         return status;
@@ -94,7 +94,7 @@ StreamStatus ReplacementWriter::Write(const void* data, std::size_t size) {
 
 StreamStatus ReplacementWriter::Flush() {
   if (buffer_.empty()) return stOk;
-  const StreamStatus status = FromFileStatus(file_.Write(buffer_.data(), buffer_.size()));
+  const StreamStatus status = StatusOf(file_.Write(buffer_.data(), buffer_.size()));
   buffer_.clear();
   return status;
 }

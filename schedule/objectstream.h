@@ -10,6 +10,7 @@
 namespace platform {
 class File;
 class ReplacementFile;
+enum class FileStatus;
 }  // namespace platform
 
 namespace schedule {
@@ -39,6 +40,9 @@ enum StreamStatus : int16_t {
   stGetError = -5,    // Get met a type number it does not know (or not here)
   stPutError = -6,    // Put was handed a type it does not know
 };
+
+// The stream status for what the file layer reported.
+StreamStatus StatusOf(platform::FileStatus status);
 
 // The German text the save's error box shows for a status.
 std::string StreamErrorText(int status);

@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/window.h"
 #include "schedule/entry.h"
+#include "stamps.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -77,9 +78,9 @@ void ExpectSameEntry(const TEntry& a, const TEntry& b) {
   EXPECT_EQ(a.Minimized, b.Minimized);
   EXPECT_EQ(a.IntervalCount, b.IntervalCount);
   EXPECT_EQ(a.IntervalUnit, b.IntervalUnit);
-  EXPECT_TRUE(a.FirstRun == b.FirstRun);
-  EXPECT_TRUE(a.LastRun == b.LastRun);
-  EXPECT_TRUE(a.NextRun == b.NextRun);
+  EXPECT_EQ(a.FirstRun, b.FirstRun);
+  EXPECT_EQ(a.LastRun, b.LastRun);
+  EXPECT_EQ(a.NextRun, b.NextRun);
 }
 
 TEST(DataFile, WorkedExampleIsExactAndLoadsBack) {
@@ -275,6 +276,27 @@ TEST_F(SaveFailure, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
   int files = 0;
   for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(fs.Path())) ++files;
   EXPECT_EQ(files, 1);
+}
+
+// The scheduler may save again while the retry box is open; that save stands.
+TEST_F(SaveFailure, ASaveInsideTheOpenRetryBoxIsNotUndoneByCancel) {
+  TempDir dir;
+  const auto path = dir.File("deroziri.DAT");
+  WriteFileBytes(path, old);
+  platform::FileFaults faults;
+  faults.WriteBudget = 100;
+  platform::SetFileFaults(&faults);
+  TEntryList changed;
+  changed.Append(Numbered(7));
+  boxes.Answers = {platform::IDCANCEL};
+  boxes.OnShow = [&](const auto&) {
+    platform::SetFileFaults(nullptr);
+    EXPECT_TRUE(schedule::SaveEntries(&owner, changed, path));
+  };
+  EXPECT_FALSE(schedule::SaveEntries(&owner, list, path));
+  platform::SetFileFaults(nullptr);
+  EXPECT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(changed));
 }
 
 // Retry repeats the whole save: once the fault is gone, the file is complete.

@@ -9,26 +9,16 @@
 #include <vector>
 
 #include "platform/clock.h"
-
-namespace schedule {
-void PrintTo(const TTimeStamp& s, std::ostream* os) {
-  *os << s.Day << "." << s.Month << "." << s.Year << " " << s.Hour << ":" << s.Minute << ":"
-      << s.Second;
-}
-}  // namespace schedule
+#include "stamps.h"
 
 namespace {
+
+using testsupport::Stamp;
 
 using schedule::Compare;
 using schedule::IntervalUnit;
 using schedule::TEntry;
 using schedule::TTimeStamp;
-
-TTimeStamp Stamp(int day, int month, int year, int hour = 0, int minute = 0, int second = 0) {
-  return TTimeStamp(static_cast<int16_t>(day), static_cast<int16_t>(month),
-                    static_cast<int16_t>(year), static_cast<int16_t>(hour),
-                    static_cast<int16_t>(minute), static_cast<int16_t>(second));
-}
 
 int16_t U(IntervalUnit unit) { return static_cast<int16_t>(unit); }
 
