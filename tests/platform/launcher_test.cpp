@@ -28,7 +28,7 @@ void WriteScript(const std::string& path, const std::string& text, unsigned mode
 bool WaitFor(const std::string& path) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < deadline) {
-    // The script writes its mark to a temporary name and renames it when done.
+    // Scripts write their mark under a temporary name and rename it when done.
     if (std::filesystem::exists(path)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
