@@ -20,8 +20,6 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
                          now.Minute);
 }
 
-void TClockWindow::SaveEntryList() {
-  schedule::SaveEntries(this, *EntryList_, Names.DataFileName);
-}
+void TClockWindow::SaveEntryList() { schedule::SaveEntries(this, *EntryList_, Names.DataFileName); }
 
 }  // namespace app

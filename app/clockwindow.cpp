@@ -14,8 +14,8 @@ namespace app {
 
 using platform::Message;
 
-TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
-                           bool firstInstance, const std::string& programPath)
+TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
+                           const std::string& programPath)
     : Window(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
@@ -48,7 +48,7 @@ void TClockWindow::SetupWindow() {
 }
 
 void TClockWindow::WMCreate(Message& msg) {
-  DefWindowProc(msg);  // SetupWindow
+  DefWindowProc(msg);       // SetupWindow
   if (!IsWindow()) return;  // refused as second instance
 
   BuildSystemMenu();
@@ -106,10 +106,13 @@ void TClockWindow::WMSysCommand(Message& msg) {
       if (result < 0) {
         ShowErrorNumber(1);
       } else if (result == platform::IDOK && changed) {
-        SaveSettings(Names.IniFileName, Settings_, [this] {
-          const platform::Point p = platform::ClientToScreen(*this, {0, 0});
-          return TScreenPoint{p.X, p.Y};
-        }, ProgramPath);
+        SaveSettings(
+            Names.IniFileName, Settings_,
+            [this] {
+              const platform::Point p = platform::ClientToScreen(*this, {0, 0});
+              return TScreenPoint{p.X, p.Y};
+            },
+            ProgramPath);
         platform::InvalidateRect(*this, true);
         platform::UpdateWindow(*this);
       }

@@ -37,11 +37,15 @@ inline constexpr char kFailureCaption[] = "Deroziri - Ausf\xFChrungsfehler";
 inline constexpr char kAlreadyRunning[] = "Der Deroziri ist bereits aktiv !";
 inline constexpr char kNoTimer[] = "Kein freier Timer vorhanden";
 inline constexpr char kErrorNumber[] = "Fehlernummer: ";
-inline constexpr char kAboutCaption[] = "\xDC" "ber Deroziri";
+inline constexpr char kAboutCaption[] =
+    "\xDC"
+    "ber Deroziri";
 
 // Texts of the system menu.
 inline constexpr char kMoveItem[] = "Verschieben";
-inline constexpr char kCloseItem[] = "Schlie\xDF" "en";
+inline constexpr char kCloseItem[] =
+    "Schlie\xDF"
+    "en";
 inline constexpr char kSettingsPopup[] = "Einstellung";
 inline constexpr char kGeneralItem[] = "Allgemeines";
 inline constexpr char kColorsPopup[] = "Farben";
@@ -50,7 +54,9 @@ inline constexpr char kMinuteItem[] = "Minutenzeiger";
 inline constexpr char kSecondItem[] = "Sekundenzeiger";
 inline constexpr char kBackgroundItem[] = "Hintergrund";
 inline constexpr char kEntryListItem[] = "Ausf\xFChrungsliste";
-inline constexpr char kAboutItem[] = "\xDC" "ber Deroziri";
+inline constexpr char kAboutItem[] =
+    "\xDC"
+    "ber Deroziri";
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.

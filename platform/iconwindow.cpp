@@ -16,9 +16,7 @@
 namespace platform {
 namespace {
 
-QString FromAnsi(const std::string& text) {
-  return QString::fromStdString(Cp1252ToUtf8(text));
-}
+QString FromAnsi(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 void AddItems(QMenu& target, const Menu& menu) {
   for (const auto& item : menu.Items) {

@@ -28,7 +28,7 @@ class PostedMessage : public QEvent {
       : QEvent(kPostedMessage), Msg(message), Drop(std::move(drop)) {}
   Message Msg;
   std::unique_ptr<DropHandle> Drop;  // owned here until the handler is done
-  unsigned TimerId = 0;               // non-zero: a merged WM_TIMER
+  unsigned TimerId = 0;              // non-zero: a merged WM_TIMER
 };
 
 intptr_t MakeLParam(int low, int high) {
@@ -267,8 +267,8 @@ void PostDroppedFiles(Window& window, std::vector<std::string> files) {
   auto drop = std::make_unique<DropHandle>();
   for (const auto& file : files) drop->Files.push_back(Utf8ToCp1252(file));
   const auto handle = reinterpret_cast<uintptr_t>(drop.get());
-  PostEvent(window, std::make_unique<PostedMessage>(Message{WM_DROPFILES, handle, 0, 0},
-                                                    std::move(drop)));
+  PostEvent(window,
+            std::make_unique<PostedMessage>(Message{WM_DROPFILES, handle, 0, 0}, std::move(drop)));
 }
 
 unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name) {
@@ -354,8 +354,7 @@ void CenterWindow(Window& window) {
   const int width = r.Right - r.Left;
   const int height = r.Bottom - r.Top;
   // Signed, truncated toward zero: a window larger than the screen goes left or up.
-  MoveWindow(window, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height,
-             false);
+  MoveWindow(window, (screenWidth - width) / 2, (screenHeight - height) / 2, width, height, false);
 }
 
 void InvalidateRect(Window& window, bool erase) {

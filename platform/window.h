@@ -40,7 +40,6 @@ enum : unsigned {
 // WM_SIZE's first parameter.
 enum : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1 };
 
-
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 
 struct Message {

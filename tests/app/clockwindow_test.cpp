@@ -15,13 +15,13 @@
 #include <QUrl>
 
 #include "app/settings.h"
-#include "schedule/datafile.h"
-#include "platform/cursor.h"
 #include "platform/clock.h"
+#include "platform/cursor.h"
 #include "platform/file.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
+#include "schedule/datafile.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -103,10 +103,9 @@ TEST(FileNames, NamedAfterTheProgramFile) {
     const char* Program;
     const char* Name;
   } cases[] = {
-      {"/usr/local/bin/deroziri", "deroziri"},
-      {"/opt/uhr/Wecker", "Wecker"},
-      {"/opt/uhr/wecker.bin.old", "wecker"},         // up to the first dot
-      {"/home/a/sehrlangername", "sehrlang"},        // at most 8
+      {"/usr/local/bin/deroziri", "deroziri"},   {"/opt/uhr/Wecker", "Wecker"},
+      {"/opt/uhr/wecker.bin.old", "wecker"},   // up to the first dot
+      {"/home/a/sehrlangername", "sehrlang"},  // at most 8
       {"C:\\WINDOWS\\DEROZIRI.EXE", "DEROZIRI"},
   };
   for (const auto& c : cases) {
@@ -312,8 +311,7 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
   QWidget* icon = platform::WidgetOf(window);
-  const std::vector<std::string> names = {files.File("a.sh"), files.File("b"),
-                                          files.File("c d")};
+  const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
   QMimeData data;
   QList<QUrl> urls;
   for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));

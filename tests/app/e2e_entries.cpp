@@ -14,8 +14,8 @@
 namespace {
 
 void Print(const char* name, const schedule::TTimeStamp& s) {
-  std::printf("%s %02d.%02d.%04d %02d:%02d:%02d\n", name, s.Day, s.Month, s.Year, s.Hour,
-              s.Minute, s.Second);
+  std::printf("%s %02d.%02d.%04d %02d:%02d:%02d\n", name, s.Day, s.Month, s.Year, s.Hour, s.Minute,
+              s.Second);
 }
 
 }  // namespace

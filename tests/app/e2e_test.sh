@@ -7,6 +7,7 @@
 #      line, the data file the advanced NextRun and the new LastRun.
 #   2. A second start shows the refusal and ends; the first runs on.
 #   3. SIGTERM ends the first cleanly.
+# On the way it checks that the icon shows as a 36 x 36 window.
 # usage: e2e_test.sh <deroziri> <e2e_entries>
 set -euo pipefail
 
@@ -82,6 +83,12 @@ wait_for 5 log_complete || fail "log is: $(od -c <"$log")"
 expected_data=$'NextRun 22.12.2026 10:00:00\nLastRun 21.12.2026 10:00:00'
 data_saved() { [ "$("$entries" dump "$data")" = "$expected_data" ]; }
 wait_for 5 data_saved || fail "data file holds: $("$entries" dump "$data")"
+
+# The icon on the screen: 36 x 36 pixels.
+icon=$(xdotool search --onlyvisible --name '^Deroziri$' | head -n1)
+[ -n "$icon" ] || fail "no icon window"
+xdotool getwindowgeometry "$icon" | grep -q 'Geometry: 36x36' ||
+  fail "icon geometry: $(xdotool getwindowgeometry "$icon")"
 
 # 2. A second start is refused; the first is not touched.
 data_before=$(od -c <"$data")

@@ -45,7 +45,9 @@ class RecordingWindow : public Window {
       DragFinish(drop);
     });
   }
-  int Count(unsigned msg) const { return static_cast<int>(std::count(Seen.begin(), Seen.end(), msg)); }
+  int Count(unsigned msg) const {
+    return static_cast<int>(std::count(Seen.begin(), Seen.end(), msg));
+  }
 
   std::vector<unsigned> Seen;
   std::vector<std::string> Dropped;
@@ -99,6 +101,29 @@ TEST(IconWindow, DoubleClickAsksToOpen) {
   QTest::mouseDClick(WidgetOf(window), Qt::LeftButton, Qt::NoModifier, QPoint(18, 18));
   ProcessPosted();
   EXPECT_EQ(window.Count(WM_QUERYOPEN), 1);
+}
+
+TEST(IconWindow, MovesByHandAndThroughTheMenusMove) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(SW_SHOWNORMAL);
+  QWidget* widget = WidgetOf(window);
+  widget->move(100, 100);
+  // Dragged with the left button: the icon follows, and no menu opens.
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseMove(widget, QPoint(25, 15));
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(widget->pos(), QPoint(120, 110));
+  // The menu's Move: arrow keys, then Enter keeps, Escape goes back.
+  window.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+  QTest::keyClick(widget, Qt::Key_Right);
+  QTest::keyClick(widget, Qt::Key_Down);
+  QTest::keyClick(widget, Qt::Key_Return);
+  EXPECT_EQ(widget->pos(), QPoint(128, 118));
+  window.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+  QTest::keyClick(widget, Qt::Key_Left);
+  QTest::keyClick(widget, Qt::Key_Escape);
+  EXPECT_EQ(widget->pos(), QPoint(128, 118));
 }
 
 TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
@@ -183,13 +208,16 @@ TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   ASSERT_TRUE(window.CreateIcon());
   auto popup = std::make_shared<Menu>();
   popup->AppendCommand(14, "Rot");
-  window.SystemMenu().AppendCommand(SC_CLOSE, "Schlie\xDF" "en");
+  window.SystemMenu().AppendCommand(SC_CLOSE,
+                                    "Schlie\xDF"
+                                    "en");
   window.SystemMenu().AppendSeparator();
   window.SystemMenu().AppendPopup(popup, "Farben");
   auto menu = static_cast<IconWidget*>(WidgetOf(window))->BuildSystemMenu();
   const auto actions = menu->actions();
   ASSERT_EQ(actions.size(), 3);
-  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Schlie\xC3\x9F" "en"));
+  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Schlie\xC3\x9F"
+                                                  "en"));
   EXPECT_EQ(actions[0]->data().toUInt(), SC_CLOSE);
   EXPECT_TRUE(actions[1]->isSeparator());
   ASSERT_NE(actions[2]->menu(), nullptr);
