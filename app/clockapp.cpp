@@ -1,10 +1,16 @@
 #include "app/clockapp.h"
 
+#include "app/autostart.h"
 #include "app/clockwindow.h"
+#include "platform/paths.h"
 
 namespace app {
 
 TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
+
+std::string TClockApp::LockFilePath() const {
+  return platform::DataDirectory() + ShortNamePart(platform::ProgramFilePath()) + ".lock";
+}
 
 void TClockApp::InitApplication() { FirstInstance = true; }
 

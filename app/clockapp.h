@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/application.h"
 
 namespace app {
@@ -11,6 +13,10 @@ class TClockApp : public platform::Application {
 
   // False until InitApplication found no other instance running.
   bool FirstInstance = false;
+
+  // Named like the data file: two program files that share their files
+  // (deroziri, deroziri.bin) share the lock too.
+  std::string LockFilePath() const override;
 
  protected:
   void InitApplication() override;

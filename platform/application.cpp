@@ -98,7 +98,7 @@ Application::~Application() {
   impl_->qt.reset();
 }
 
-std::string Application::LockFilePath() {
+std::string Application::LockFilePath() const {
   return DataDirectory() + FileNamePart(ProgramFilePath()) + ".lock";
 }
 

@@ -45,7 +45,7 @@ class Application {
   Window* MainWindow() const { return mainWindow_.get(); }
 
   // The lock file of the program: data directory + program file name + ".lock".
-  static std::string LockFilePath();
+  virtual std::string LockFilePath() const;
 
  protected:
   virtual void InitApplication() {}
