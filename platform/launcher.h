@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/showcmd.h"
+
 namespace platform {
 
 // Show modes by their old numbers. Only the wish for a minimised start is
 // meaningful to a Linux desktop, and none honours it from outside the
 // program, so the mode is passed through to handlers and otherwise ignored.
-enum : int { SW_SHOWNORMAL = 1, SW_SHOWMINNOACTIVE = 7 };
+// (SW_SHOWNORMAL, SW_SHOWMINNOACTIVE in showcmd.h.)
 
 // Starts a program from a Windows-1252 command line and returns 33 on
 // success or the old launcher's failure code (below 32):

@@ -64,6 +64,8 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
+  // A window that does not show yet (a box during its creation) owns no box.
+  if (parent && !parent->isVisible()) parent = nullptr;
   QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
                   parent);
   box.setTextFormat(Qt::PlainText);

@@ -1,0 +1,25 @@
+#include "app/clockwindow.h"
+#include "schedule/datafile.h"
+#include "schedule/entrylist.h"
+#include "schedule/scheduler.h"
+
+namespace app {
+
+TClockWindow::~TClockWindow() { DestroyWindow(); }
+
+void TClockWindow::LoadEntryList() {
+  EntryList_ = schedule::LoadEntries(Names.DataFileName);
+  schedule::SkipMissedRuns(*EntryList_);
+}
+
+void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
+  const schedule::TSchedulerContext context{this, *EntryList_, Names.DataFileName,
+                                            Names.LogFileName, Settings_.KeepLog != 0};
+  // The seconds are not passed on: the check works by the minute.
+  schedule::CheckEntries(context, now.DayOfWeek, now.Day, now.Month, now.Year, now.Hour,
+                         now.Minute);
+}
+
+void TClockWindow::SaveEntryList() { schedule::SaveEntries(this, *EntryList_, Names.DataFileName); }
+
+}  // namespace app

@@ -1,0 +1,249 @@
+#include "app/clockwindow.h"
+
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
+#include "platform/file.h"
+#include "platform/messagebox.h"
+#include "platform/textdialog.h"
+#include "platform/windowdc.h"
+#include "resources/resources.h"
+#include "schedule/entrylist.h"
+
+namespace app {
+
+using platform::Message;
+
+TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
+                           const std::string& programPath)
+    : Window(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
+  Names = MakeFileNames(ProgramPath, platform::DataDirectory());
+  FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
+  // The colour table starts as its type says; the drawing state starts with
+  // no bitmaps and both cache markers at 255.
+  Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
+  LoadSettings(Names.IniFileName, Settings_, ColorTable_, IconX, IconY);
+  LoadEntryList();
+
+  SetClassIcon(resources::ClassIconPath);
+  Bind(platform::WM_CREATE, &TClockWindow::WMCreate);
+  Bind(platform::WM_SIZE, &TClockWindow::WMSize);
+  Bind(platform::WM_QUERYOPEN, &TClockWindow::WMQueryOpen);
+  Bind(platform::WM_PAINTICON, &TClockWindow::WMPaintIcon);
+  Bind(platform::WM_SYSCOMMAND, &TClockWindow::WMSysCommand);
+  Bind(platform::WM_TIMER, &TClockWindow::WMTimer);
+  Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
+}
+
+void TClockWindow::SetupWindow() {
+  if (!FirstInstance) {
+    platform::MessageBox(this, kAlreadyRunning, kFailureCaption, platform::MB_ICONERROR);
+    DestroyWindow();
+    return;
+  }
+  Window::SetupWindow();
+  Clock_->SetWindowDC(platform::GetWindowDC(*this));
+  platform::DragAcceptFiles(*this, true);
+  if (FirstStart_) ShowAbout();
+}
+
+void TClockWindow::WMCreate(Message& msg) {
+  DefWindowProc(msg);       // SetupWindow
+  if (!IsWindow()) return;  // refused as second instance
+
+  BuildSystemMenu();
+  if (platform::SetTimer(*this, kClockTimer, kClockPeriod) == 0) {
+    platform::MessageBox(this, kNoTimer, kFailureCaption, platform::MB_ICONERROR);
+    DestroyWindow();
+  }
+}
+
+// The finished menu of the icon, built directly: the system's Move and Close,
+// then the program's commands. The desktop offers no task list to switch to,
+// so there is no "Switch To".
+void TClockWindow::BuildSystemMenu() {
+  auto colors = std::make_shared<platform::Menu>();
+  colors->AppendCommand(CM_HOURCOLOR, kHourItem);
+  colors->AppendCommand(CM_MINUTECOLOR, kMinuteItem);
+  colors->AppendCommand(CM_SECONDCOLOR, kSecondItem);
+  colors->AppendCommand(CM_BACKGROUNDCOLOR, kBackgroundItem);
+  auto settings = std::make_shared<platform::Menu>();
+  settings->AppendCommand(CM_SETTINGS, kGeneralItem);
+  settings->AppendPopup(colors, kColorsPopup);
+
+  platform::Menu& menu = SystemMenu();
+  menu.Items.clear();
+  menu.AppendCommand(platform::SC_MOVE, kMoveItem);
+  menu.AppendCommand(platform::SC_CLOSE, kCloseItem);
+  menu.AppendSeparator();
+  menu.AppendPopup(settings, kSettingsPopup);
+  menu.AppendCommand(CM_ENTRYLIST, kEntryListItem);
+  menu.AppendSeparator();
+  menu.AppendCommand(CM_ABOUT, kAboutItem);
+}
+
+void TClockWindow::WMSize(Message& msg) {
+  DefWindowProc(msg);
+  Clock_->WMSize();
+}
+
+void TClockWindow::WMPaintIcon(Message& msg) {
+  DefWindowProc(msg);  // the class icon
+  Clock_->WMPaintIcon();
+}
+
+void TClockWindow::WMQueryOpen(Message& msg) {
+  OpenEntryList({});
+  msg.Result = 0;  // stays an icon
+}
+
+void TClockWindow::WMSysCommand(Message& msg) {
+  const unsigned command = static_cast<uint16_t>(msg.WParam);
+  switch (command) {
+    case CM_SETTINGS: {
+      uint16_t changed = 0;
+      const int result = ExecSettingsDialog(Settings_, changed);
+      if (result < 0) {
+        ShowErrorNumber(1);
+      } else if (result == platform::IDOK && changed) {
+        SaveSettings(
+            Names.IniFileName, Settings_,
+            [this] {
+              const platform::Point p = platform::ClientToScreen(*this, {0, 0});
+              return TScreenPoint{p.X, p.Y};
+            },
+            ProgramPath);
+        platform::InvalidateRect(*this, true);
+        platform::UpdateWindow(*this);
+      }
+      break;
+    }
+    case CM_ENTRYLIST:
+      OpenEntryList({});
+      break;
+    case CM_ABOUT:
+      ShowAbout();
+      break;
+    case CM_HOURCOLOR:
+    case CM_MINUTECOLOR:
+    case CM_SECONDCOLOR:
+    case CM_BACKGROUNDCOLOR: {
+      uint16_t changed = 0;
+      ChooseColorEntry(command, changed);
+      if (changed) {
+        SaveColors(Names.IniFileName, ColorTable_);
+        Clock_->ResetCache();
+        Clock_->PaintClock();
+      }
+      break;
+    }
+    // The icon is never restored, sized or maximised.
+    case platform::SC_SIZE:
+    case platform::SC_MAXIMIZE:
+    case platform::SC_RESTORE:
+      break;
+    default:
+      DefWindowProc(msg);
+      break;
+  }
+}
+
+void TClockWindow::WMTimer(Message& msg) {
+  if (msg.WParam != kClockTimer) return;
+  // One reading: the date belongs to the time, also at midnight.
+  const platform::LocalTime now = platform::GetLocalTime();
+  CheckDueEntries(now);
+  if (!IsWindow()) return;
+  Clock_->PaintClock();
+}
+
+void TClockWindow::WMDropFiles(Message& msg) {
+  auto drop = reinterpret_cast<platform::HDROP>(msg.WParam);
+  const unsigned count = platform::DragQueryFile(drop, 0xFFFF);
+  for (unsigned i = 0; i < count && IsWindow(); ++i) {
+    std::string name;
+    platform::DragQueryFile(drop, i, &name);
+    OpenEntryList(name);
+  }
+  platform::DragFinish(drop);
+}
+
+void TClockWindow::OpenEntryList(const std::string& fileName) {
+  platform::DragAcceptFiles(*this, false);
+  uint16_t changed = 0;
+  const int result = ExecEntryList(fileName, changed);
+  if (result == platform::IDOK && changed) SaveEntryList();
+  if (IsWindow()) platform::DragAcceptFiles(*this, true);
+}
+
+void TClockWindow::ShowErrorNumber(uint8_t n) {
+  platform::MessageBox(this, kErrorNumber + std::to_string(n), kFailureCaption,
+                       platform::MB_ICONERROR);
+  DestroyWindow();
+}
+
+namespace {
+
+class TAboutDialog : public platform::TextDialog {
+ public:
+  explicit TAboutDialog(platform::Window* parent)
+      : TextDialog(parent, kAboutCaption,
+                   {kProgramName, kProgramVersion,
+                    "Eine Uhr im Symbol auf dem Desktop und ein Terminplaner,",
+                    "der zu festen Zeiten Programme startet oder Nachrichten zeigt."},
+                   "OK") {}
+
+ protected:
+  void SetupWindow() override { platform::CenterWindow(*this); }
+};
+
+}  // namespace
+
+void TClockWindow::ShowAbout() { ExecAbout(); }
+
+void TClockWindow::ExecAbout() { TAboutDialog(this).Execute(); }
+
+int TClockWindow::ExecEntryList(const std::string&, uint16_t&) { return platform::IDCANCEL; }
+
+int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings&, uint16_t&) {
+  return platform::IDCANCEL;
+}
+
+void TClockWindow::ChooseColorEntry(unsigned, uint16_t&) {}
+
+void TClockWindow::Done() {
+  // The bitmaps and the device context go with the drawing state; a fresh
+  // one stays for any late call.
+  Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
+  platform::KillTimer(*this, kClockTimer);
+  platform::SetCursor(platform::Cursor::Arrow);
+  Window::Done();
+}
+
+iconclock::TSize TClockWindow::ScreenSize() {
+  return {platform::GetSystemMetrics(platform::SM_CXSCREEN),
+          platform::GetSystemMetrics(platform::SM_CYSCREEN)};
+}
+
+iconclock::TSize TClockWindow::ClientSize() {
+  const platform::Rect r = platform::GetClientRect(*this);
+  return {r.Right - r.Left, r.Bottom - r.Top};
+}
+
+void TClockWindow::MoveWindow(int x, int y, int width, int height) {
+  platform::MoveWindow(*this, x, y, width, height, false);
+}
+
+void TClockWindow::ShowClassIcon() {
+  platform::InvalidateRect(*this, true);
+  platform::UpdateWindow(*this);
+}
+
+void TClockWindow::SaveIconPosition() {
+  app::SaveIconPosition(Names.IniFileName, [this] {
+    const platform::Point p = platform::ClientToScreen(*this, {0, 0});
+    return TScreenPoint{p.X, p.Y};
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/filenames.h"
+#include "clock/clockface.h"
+#include "clock/clocksettings.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/window.h"
+
+namespace schedule {
+class TEntryList;
+}
+
+namespace app {
+
+// Commands the program adds to the system menu (WM_SYSCOMMAND ids).
+enum : unsigned {
+  CM_SETTINGS = 10,
+  CM_ENTRYLIST = 12,
+  CM_ABOUT = 13,
+  CM_HOURCOLOR = 14,
+  CM_MINUTECOLOR = 15,
+  CM_SECONDCOLOR = 16,
+  CM_BACKGROUNDCOLOR = 17,
+};
+
+inline constexpr unsigned kClockTimer = 1;
+inline constexpr unsigned kClockPeriod = 1000;  // ms
+
+inline constexpr char kProgramName[] = "Deroziri";
+inline constexpr char kProgramVersion[] = "Version 1.0";
+inline constexpr char kFailureCaption[] = "Deroziri - Ausf\xFChrungsfehler";
+inline constexpr char kAlreadyRunning[] = "Der Deroziri ist bereits aktiv !";
+inline constexpr char kNoTimer[] = "Kein freier Timer vorhanden";
+inline constexpr char kErrorNumber[] = "Fehlernummer: ";
+inline constexpr char kAboutCaption[] =
+    "\xDC"
+    "ber Deroziri";
+
+// Texts of the system menu.
+inline constexpr char kMoveItem[] = "Verschieben";
+inline constexpr char kCloseItem[] =
+    "Schlie\xDF"
+    "en";
+inline constexpr char kSettingsPopup[] = "Einstellung";
+inline constexpr char kGeneralItem[] = "Allgemeines";
+inline constexpr char kColorsPopup[] = "Farben";
+inline constexpr char kHourItem[] = "Stundenzeiger";
+inline constexpr char kMinuteItem[] = "Minutenzeiger";
+inline constexpr char kSecondItem[] = "Sekundenzeiger";
+inline constexpr char kBackgroundItem[] = "Hintergrund";
+inline constexpr char kEntryListItem[] = "Ausf\xFChrungsliste";
+inline constexpr char kAboutItem[] =
+    "\xDC"
+    "ber Deroziri";
+
+// The main window. It never opens: it lives as the desktop icon that shows the
+// clock, and owns everything that lasts for the run.
+class TClockWindow : public platform::Window, private iconclock::TClockHost {
+ public:
+  // Takes the file names from `programPath`, reads the settings and the entry
+  // list and moves entries without catch-up past their missed runs.
+  // `firstInstance` is false when another instance of the program runs.
+  TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
+               const std::string& programPath = platform::ProgramFilePath());
+  ~TClockWindow() override;
+
+  // Runs the execution list for the list; `fileName` is empty or a dropped
+  // file to offer as a new entry. Drops are refused while it runs.
+  void OpenEntryList(const std::string& fileName);
+  // "Fehlernummer: " and n in a box, then the program ends.
+  void ShowErrorNumber(uint8_t n);
+  void ShowAbout();
+
+  const std::string& DataFileName() const { return Names.DataFileName; }
+  const std::string& IniFileName() const { return Names.IniFileName; }
+  const std::string& LogFileName() const { return Names.LogFileName; }
+  bool FirstStart() const { return FirstStart_; }
+  schedule::TEntryList& EntryList() { return *EntryList_; }
+  iconclock::TClockSettings& Settings() { return Settings_; }
+  iconclock::TColorTable& ColorTable() { return ColorTable_; }
+  iconclock::TClockFace& Clock() { return *Clock_; }
+
+ protected:
+  // The dialogs behind the commands. Each returns the dialog's result
+  // (IDOK, IDCANCEL) and sets `changed` when the dialog changed its data.
+  // The execution list, on EntryList.
+  virtual int ExecEntryList(const std::string& fileName, uint16_t& changed);
+  // The settings dialog on `transfer`; -1 when it cannot be created.
+  virtual int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed);
+  // The colour choice for the hand or background of command `id`.
+  virtual void ChooseColorEntry(unsigned id, uint16_t& changed);
+  // The about dialog.
+  virtual void ExecAbout();
+
+  void SetupWindow() override;
+  void Done() override;
+
+ private:
+  void WMCreate(platform::Message& msg);
+  void WMSize(platform::Message& msg);
+  void WMQueryOpen(platform::Message& msg);
+  void WMPaintIcon(platform::Message& msg);
+  void WMSysCommand(platform::Message& msg);
+  void WMTimer(platform::Message& msg);
+  void WMDropFiles(platform::Message& msg);
+  void BuildSystemMenu();
+  // The scheduler's side (clockschedule.cpp): LoadEntries and SkipMissedRuns,
+  // the tick's CheckEntries, SaveEntries.
+  void LoadEntryList();
+  void CheckDueEntries(const platform::LocalTime& now);
+  void SaveEntryList();
+
+  // TClockHost
+  iconclock::TClockHost& Host() { return *this; }
+  iconclock::TSize ScreenSize() override;
+  iconclock::TSize ClientSize() override;
+  void MoveWindow(int x, int y, int width, int height) override;
+  void ShowClassIcon() override;
+  void SaveIconPosition() override;
+
+  bool FirstInstance;
+  std::string ProgramPath;
+  TFileNames Names;
+  bool FirstStart_ = false;
+  // Packed, but its scroll-bar records are used as aligned objects.
+  alignas(4) iconclock::TClockSettings Settings_{};
+  iconclock::TColorTable ColorTable_;
+  int16_t IconX = 0;
+  int16_t IconY = 0;
+  std::unique_ptr<iconclock::TClockFace> Clock_;
+  std::unique_ptr<schedule::TEntryList> EntryList_;
+};
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The program's three files, named after the program file: its name part up
+// to the first dot, at most 8 bytes. The data file and the log live in the
+// data directory; the settings file is a bare name, which the profile
+// functions look up in the settings directory.
+struct TFileNames {
+  std::string DataFileName;  // <data directory><name>.DAT
+  std::string IniFileName;   // <name>.INI
+  std::string LogFileName;   // <data directory><name>.LOG
+};
+
+// `dataDirectory` ends in '/'.
+TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory);
+
+}  // namespace app

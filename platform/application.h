@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/window.h"
+
+namespace platform {
+
+// The lock that lets one instance of the program run: flock on a file,
+// held while the object lives. The descriptor is not inherited by programs
+// the scheduler starts, so the lock ends with the process.
+class InstanceLock {
+ public:
+  explicit InstanceLock(const std::string& path);
+  ~InstanceLock();
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+
+  // False when another process holds the lock. A lock file that cannot be
+  // opened at all (an unwritable data directory) counts as held by nobody.
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// The application object of the window framework. Run: InitApplication when
+// no other instance runs, then InitInstance for every instance, then the
+// message loop until the main window is destroyed.
+class Application {
+ public:
+  // Creates the QApplication. With DISPLAY set and no QT_QPA_PLATFORM the
+  // xcb platform is chosen, where the icon can be placed.
+  Application(std::string name, int& argc, char** argv);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The exit code of the program.
+  int Run();
+
+  const std::string& Name() const { return name_; }
+  Window* MainWindow() const { return mainWindow_.get(); }
+
+  // The lock file of the program: data directory + program file name + ".lock".
+  virtual std::string LockFilePath() const;
+
+ protected:
+  virtual void InitApplication() {}
+  // InitMainWindow, then the window is created and shown with CmdShow.
+  virtual void InitInstance();
+  virtual void InitMainWindow() = 0;
+
+  int CmdShow = SW_SHOWNORMAL;
+  std::unique_ptr<Window> mainWindow_;
+
+ private:
+  struct Impl;
+  std::string name_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

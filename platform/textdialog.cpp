@@ -1,0 +1,62 @@
+#include "platform/textdialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+#include "platform/qtwindow.h"
+
+namespace platform {
+
+TextDialog::TextDialog(Window* parent, std::string caption, std::vector<std::string> lines,
+                       std::string buttonText)
+    : Window(parent, std::move(caption)),
+      lines_(std::move(lines)),
+      buttonText_(std::move(buttonText)) {}
+
+int TextDialog::Execute() {
+  QWidget* owner = Parent() ? WidgetOf(*Parent()) : nullptr;
+  if (owner && !owner->isVisible()) owner = nullptr;
+  auto dialog = std::make_unique<QDialog>(owner);
+  dialog->setWindowTitle(QString::fromStdString(Cp1252ToUtf8(Caption())));
+  dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* layout = new QVBoxLayout(dialog.get());
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    auto* label = new QLabel(QString::fromStdString(Cp1252ToUtf8(lines_[i])));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter);
+    if (i == 0) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+    }
+    layout->addWidget(label);
+  }
+  auto* button = new QPushButton(QString::fromStdString(Cp1252ToUtf8(buttonText_)));
+  button->setDefault(true);
+  QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(button);
+  row->addStretch();
+  layout->addLayout(row);
+  dialog->ensurePolished();
+  dialog->winId();  // the frame, where the platform knows it before showing
+  dialog->adjustSize();
+
+  auto& impl = Internals();
+  impl.Widget = std::move(dialog);
+  impl.Created = true;
+  SendMessage(WM_CREATE);
+  auto* shown = static_cast<QDialog*>(impl.Widget.get());
+  shown->exec();
+  DestroyWindow();
+  impl.Widget.reset();
+  return IDOK;
+}
+
+}  // namespace platform

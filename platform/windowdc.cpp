@@ -1,0 +1,12 @@
+#include "platform/windowdc.h"
+
+#include "platform/qtwindow.h"
+
+namespace platform {
+
+std::unique_ptr<DC> GetWindowDC(Window& window) {
+  if (!WidgetOf(window)) return nullptr;
+  return std::make_unique<DC>(Surface(window), [&window] { SurfaceChanged(window); });
+}
+
+}  // namespace platform

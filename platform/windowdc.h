@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+namespace platform {
+
+// GetWindowDC: a device context over the whole icon picture of the window;
+// what is drawn shows on the desktop. Nullptr while the window has no icon.
+std::unique_ptr<DC> GetWindowDC(Window& window);
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+#include "app/clockwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/settings.h"
+#include "platform/clock.h"
+#include "platform/cursor.h"
+#include "platform/file.h"
+#include "platform/launcher.h"
+#include "platform/messagebox.h"
+#include "platform/qtwindow.h"
+#include "schedule/datafile.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+using platform::Message;
+
+// Fresh data and settings directories for every test.
+class Home {
+ public:
+  Home()
+      : data_("XDG_DATA_HOME", dir_.File("data")),
+        config_("XDG_CONFIG_HOME", dir_.File("config")),
+        home_("HOME", dir_.Path()) {
+    platform::DataDirectory();  // both made, as at the program's start
+    platform::SettingsDirectory();
+  }
+  std::string Data() const { return dir_.File("data/deroziri/"); }
+  std::string Config() const { return dir_.File("config/deroziri/"); }
+
+ private:
+  testsupport::TempDir dir_;
+  testsupport::ScopedEnv data_, config_, home_;
+};
+
+// The commands' dialogs replaced by recorders.
+class TestClockWindow : public TClockWindow {
+ public:
+  explicit TestClockWindow(bool firstInstance = true,
+                           const std::string& programPath = "/usr/bin/deroziri")
+      : TClockWindow(nullptr, "Deroziri", firstInstance, programPath) {}
+
+  struct EntryListCall {
+    std::string FileName;
+    bool DropsAccepted;
+  };
+  std::vector<EntryListCall> EntryLists;
+  std::vector<unsigned> Colors;
+  int SettingsDialogs = 0;
+  int Abouts = 0;
+  bool TimerRunningAtAbout = false;
+  int SettingsResult = platform::IDCANCEL;
+  uint16_t SettingsChange = 0;
+  uint16_t ColorChange = 0;
+
+ protected:
+  int ExecEntryList(const std::string& fileName, uint16_t&) override {
+    EntryLists.push_back({fileName, platform::AcceptsDroppedFiles(*this)});
+    return platform::IDOK;
+  }
+  int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) override {
+    ++SettingsDialogs;
+    EXPECT_EQ(&transfer, &Settings());
+    changed = SettingsChange;
+    return SettingsResult;
+  }
+  void ChooseColorEntry(unsigned id, uint16_t& changed) override {
+    Colors.push_back(id);
+    changed = ColorChange;
+  }
+  void ExecAbout() override {
+    ++Abouts;
+    // The timer starts only after the about box of a first start.
+    TimerRunningAtAbout = Internals().Timers.count(kClockTimer) > 0;
+  }
+};
+
+bool TimerRuns(platform::Window& window) {
+  return window.Internals().Timers.count(kClockTimer) > 0;
+}
+
+void ProcessPosted() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+TEST(FileNames, NamedAfterTheProgramFile) {
+  struct Case {
+    const char* Program;
+    const char* Name;
+  } cases[] = {
+      {"/usr/local/bin/deroziri", "deroziri"},   {"/opt/uhr/Wecker", "Wecker"},
+      {"/opt/uhr/wecker.bin.old", "wecker"},   // up to the first dot
+      {"/home/a/sehrlangername", "sehrlang"},  // at most 8
+      {"C:\\WINDOWS\\DEROZIRI.EXE", "DEROZIRI"},
+  };
+  for (const auto& c : cases) {
+    const TFileNames names = MakeFileNames(c.Program, "/d/");
+    const std::string name = c.Name;
+    EXPECT_EQ(names.DataFileName, "/d/" + name + ".DAT") << c.Program;
+    EXPECT_EQ(names.IniFileName, name + ".INI") << c.Program;
+    EXPECT_EQ(names.LogFileName, "/d/" + name + ".LOG") << c.Program;
+  }
+}
+
+TEST(ClockWindow, AnotherProgramNameUsesFilesOfThatName) {
+  Home home;
+  TestClockWindow window(true, "/opt/uhr/wecker.bin");
+  EXPECT_EQ(window.DataFileName(), home.Data() + "wecker.DAT");
+  EXPECT_EQ(window.LogFileName(), home.Data() + "wecker.LOG");
+  EXPECT_EQ(window.IniFileName(), "wecker.INI");
+  // Its settings file decides on the first start, not deroziri's.
+  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "");
+  EXPECT_TRUE(TestClockWindow(true, "/opt/uhr/wecker.bin").FirstStart());
+  testsupport::WriteFileBytes(home.Config() + "wecker.INI", "");
+  EXPECT_FALSE(TestClockWindow(true, "/opt/uhr/wecker.bin").FirstStart());
+}
+
+TEST(ClockWindow, AboutBoxAtEveryStartWithoutSettingsFileBeforeTheTimer) {
+  Home home;
+  for (int start = 0; start < 2; ++start) {
+    TestClockWindow window;
+    EXPECT_TRUE(window.FirstStart());
+    ASSERT_TRUE(window.CreateIcon());
+    EXPECT_EQ(window.Abouts, 1) << start;
+    EXPECT_FALSE(window.TimerRunningAtAbout);
+    EXPECT_TRUE(TimerRuns(window));
+    EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+  }
+  // Once the settings have been written, the box stays away.
+  SaveColors("deroziri.INI", iconclock::TColorTable{});
+  TestClockWindow window;
+  EXPECT_FALSE(window.FirstStart());
+  ASSERT_TRUE(window.CreateIcon());
+  EXPECT_EQ(window.Abouts, 0);
+}
+
+TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
+  Home home;
+  platform::ScriptedMessageBoxes boxes;
+  TestClockWindow window(false);
+  EXPECT_FALSE(window.CreateIcon());
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Der Deroziri ist bereits aktiv !");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
+  // Nothing else of the set-up: no about box, no timer, no menu, no files.
+  EXPECT_EQ(window.Abouts, 0);
+  EXPECT_FALSE(TimerRuns(window));
+  EXPECT_TRUE(window.SystemMenu().Items.empty());
+  EXPECT_FALSE(platform::FileExists(home.Config() + "deroziri.INI"));
+  EXPECT_FALSE(platform::FileExists(home.Data() + "deroziri.DAT"));
+}
+
+TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
+  Home home;
+  platform::ScriptedMessageBoxes boxes;
+  platform::Window other;
+  ASSERT_TRUE(other.CreateIcon());
+  for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
+  TestClockWindow window;
+  EXPECT_FALSE(window.CreateIcon());
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Kein freier Timer vorhanden");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
+}
+
+QStringList Texts(const QMenu& menu) {
+  QStringList texts;
+  for (QAction* a : menu.actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+
+TEST(ClockWindow, SystemMenuInItsFinishedForm) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  auto menu = static_cast<platform::IconWidget*>(platform::WidgetOf(window))->BuildSystemMenu();
+  EXPECT_EQ(Texts(*menu), QStringList({"Verschieben", "Schlie\u00DFen", "-", "Einstellung",
+                                       "Ausf\u00FChrungsliste", "-", "\u00DCber Deroziri"}));
+  const auto actions = menu->actions();
+  EXPECT_EQ(actions[0]->data().toUInt(), platform::SC_MOVE);
+  EXPECT_EQ(actions[1]->data().toUInt(), platform::SC_CLOSE);
+  EXPECT_EQ(actions[4]->data().toUInt(), 12u);
+  EXPECT_EQ(actions[6]->data().toUInt(), 13u);
+  QMenu* settings = actions[3]->menu();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Texts(*settings), QStringList({"Allgemeines", "Farben"}));
+  EXPECT_EQ(settings->actions()[0]->data().toUInt(), 10u);
+  QMenu* colors = settings->actions()[1]->menu();
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(Texts(*colors),
+            QStringList({"Stundenzeiger", "Minutenzeiger", "Sekundenzeiger", "Hintergrund"}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(colors->actions()[i]->data().toUInt(), 14u + i);
+}
+
+TEST(ClockWindow, SysCommandsReachTheirDialogs) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  window.SendMessage(platform::WM_SYSCOMMAND, 12);
+  ASSERT_EQ(window.EntryLists.size(), 1u);
+  EXPECT_EQ(window.EntryLists[0].FileName, "");
+  EXPECT_FALSE(window.EntryLists[0].DropsAccepted);
+  EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+  window.SendMessage(platform::WM_SYSCOMMAND, 13);
+  EXPECT_EQ(window.Abouts, 2);  // with the first start's
+  for (unsigned id : {14u, 15u, 16u, 17u}) window.SendMessage(platform::WM_SYSCOMMAND, id);
+  EXPECT_EQ(window.Colors, (std::vector<unsigned>{14, 15, 16, 17}));
+  // Restore, size and maximise are ignored: the window stays an icon.
+  for (unsigned sc : {platform::SC_SIZE, platform::SC_MAXIMIZE, platform::SC_RESTORE})
+    window.SendMessage(platform::WM_SYSCOMMAND, sc);
+  EXPECT_TRUE(window.IsWindow());
+  EXPECT_EQ(platform::WidgetOf(window)->size(), QSize(36, 36));
+  // With further low bits set, a system code goes to the default handling.
+  window.SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE | 3);
+  EXPECT_FALSE(window.IsWindow());
+  // Nothing was changed, so nothing was saved.
+  EXPECT_FALSE(platform::FileExists(home.Config() + "deroziri.INI"));
+}
+
+TEST(ClockWindow, SettingsAndColoursAreSavedOnlyWhenChanged) {
+  Home home;
+  const std::string ini = home.Config() + "deroziri.INI";
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+
+  window.SettingsResult = platform::IDOK;  // OK without a change
+  window.SendMessage(platform::WM_SYSCOMMAND, 10);
+  EXPECT_EQ(window.SettingsDialogs, 1);
+  EXPECT_FALSE(platform::FileExists(ini));
+  window.SettingsResult = platform::IDCANCEL;  // a change, but cancelled
+  window.SettingsChange = 1;
+  window.SendMessage(platform::WM_SYSCOMMAND, 10);
+  EXPECT_FALSE(platform::FileExists(ini));
+  window.SettingsResult = platform::IDOK;
+  window.SendMessage(platform::WM_SYSCOMMAND, 10);
+  EXPECT_TRUE(platform::FileExists(ini));
+  std::remove(ini.c_str());
+
+  window.SendMessage(platform::WM_SYSCOMMAND, 14);
+  EXPECT_FALSE(platform::FileExists(ini));
+  window.ColorChange = 1;
+  window.SendMessage(platform::WM_SYSCOMMAND, 17);
+  EXPECT_TRUE(platform::FileExists(ini));
+}
+
+TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
+  Home home;
+  platform::ScriptedMessageBoxes boxes;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.SettingsResult = -1;
+  window.SendMessage(platform::WM_SYSCOMMAND, 10);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Fehlernummer: 1");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
+  EXPECT_FALSE(window.IsWindow());
+}
+
+TEST(ClockWindow, CloseStopsTheTimer) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  ASSERT_TRUE(TimerRuns(window));
+  window.SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE);
+  EXPECT_FALSE(window.IsWindow());
+  EXPECT_FALSE(TimerRuns(window));
+  EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Arrow);
+  EXPECT_FALSE(platform::WidgetOf(window)->isVisible());
+}
+
+TEST(IconWindow, DoubleClickOpensTheEntryListAndStaysAnIcon) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_SHOWNORMAL);  // asked for normal, shown as icon
+  QWidget* icon = platform::WidgetOf(window);
+  EXPECT_EQ(icon->size(), QSize(36, 36));
+  QTest::mouseDClick(icon, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  ProcessPosted();
+  ASSERT_EQ(window.EntryLists.size(), 1u);
+  EXPECT_EQ(window.EntryLists[0].FileName, "");
+  EXPECT_EQ(icon->size(), QSize(36, 36));
+  EXPECT_TRUE(icon->isVisible());
+}
+
+TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
+  Home home;
+  testsupport::TempDir files;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  QWidget* icon = platform::WidgetOf(window);
+  const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(icon, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(icon, &drop);
+  ProcessPosted();
+  ASSERT_EQ(window.EntryLists.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(window.EntryLists[i].FileName, names[i]);
+    EXPECT_FALSE(window.EntryLists[i].DropsAccepted);  // no second list by a drop
+  }
+  EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+}
+
+TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  {
+    schedule::TEntryList list;
+    list.Append(std::make_unique<schedule::TEntry>(
+        "Marke", "touch /tmp/x", 10, 0, 21, 12, 2026, true, true, true, true, true, true, true,
+        true, false, false, false, true, false, 1, int16_t(schedule::IntervalUnit::Days)));
+    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT"));
+  }
+  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  const auto painted = [&] {
+    const auto& c = window.Clock().PaintCounts();
+    return c.Backgrounds + c.MinuteHands + c.SecondHands + c.Restores;
+  };
+  const int before = painted();
+
+  window.SendMessage(platform::WM_TIMER, 2);  // not the clock's timer
+  EXPECT_TRUE(launcher.Launches.empty());
+  EXPECT_EQ(painted(), before);
+
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].CommandLine, "touch /tmp/x");
+  EXPECT_GT(painted(), before);
+  const auto saved = schedule::LoadEntries(home.Data() + "deroziri.DAT");
+  ASSERT_EQ(saved->Count(), 1);
+  EXPECT_EQ(saved->EntryAt(0)->NextRun.Day, 22);
+  EXPECT_EQ(testsupport::ReadFileBytes(home.Data() + "deroziri.LOG"),
+            "Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P touch /tmp/x\r\n");
+  // Within the same minute the entry is not due again.
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  EXPECT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// The real about box, answered from a timer as a user would.
+TEST(AboutDialog, CentredModalWithNameVersionAndOk) {
+  Home home;
+  platform::ScopedScreenSize screen(1024, 768);
+  TClockWindow window(nullptr, "Deroziri", true, "/usr/bin/deroziri");
+  QString title;
+  QStringList labels;
+  QPoint position;
+  QSize size;
+  bool modal = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    modal = dialog->isModal();
+    position = dialog->frameGeometry().topLeft();
+    size = dialog->frameGeometry().size();
+    for (auto* label : dialog->findChildren<QLabel*>()) labels << label->text();
+    auto buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "OK");
+    buttons[0]->click();
+  });
+  answer.start(10);
+  // Deadline: a dialog that never closes fails instead of hanging.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+    ADD_FAILURE() << "about box not answered";
+  });
+  deadline.start(20000);
+  ASSERT_TRUE(window.CreateIcon());  // first start: the about box
+  EXPECT_EQ(title, QString::fromUtf8("\u00DCber Deroziri"));
+  EXPECT_TRUE(modal);
+  ASSERT_GE(labels.size(), 3);
+  EXPECT_EQ(labels[0], "Deroziri");
+  EXPECT_TRUE(labels[1].startsWith("Version"));
+  EXPECT_EQ(position, QPoint((1024 - size.width()) / 2, (768 - size.height()) / 2));
+}
+
+}  // namespace
+}  // namespace app

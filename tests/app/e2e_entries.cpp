@@ -1,0 +1,45 @@
+// Helper of the end-to-end test: writes a data file with the program's own
+// code, and reads one back.
+//   e2e_entries make <data file> <command line> <year> <month> <day> <hour> <minute>
+//     one daily program entry on every weekday, first run at that minute
+//   e2e_entries dump <data file>
+//     "NextRun dd.mm.yyyy hh:mm:ss" and "LastRun ..." of every entry
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "schedule/datafile.h"
+
+namespace {
+
+void Print(const char* name, const schedule::TTimeStamp& s) {
+  std::printf("%s %02d.%02d.%04d %02d:%02d:%02d\n", name, s.Day, s.Month, s.Year, s.Hour, s.Minute,
+              s.Second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "make" && argc == 9) {
+    schedule::TEntryList list;
+    auto entry = std::make_unique<schedule::TEntry>(
+        "Marke", argv[3], std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[6]),
+        std::atoi(argv[5]), std::atoi(argv[4]), true, true, true, true, true, true, true,
+        /*CatchUpAll*/ true, false, false, /*IsMessage*/ false, /*IsProgram*/ true,
+        /*Minimized*/ false, 1, static_cast<int16_t>(schedule::IntervalUnit::Days));
+    list.Append(std::move(entry));
+    return schedule::SaveEntries(nullptr, list, argv[2]) ? 0 : 1;
+  }
+  if (mode == "dump" && argc == 3) {
+    const auto list = schedule::LoadEntries(argv[2]);
+    for (int i = 0; i < list->Count(); ++i) {
+      Print("NextRun", list->EntryAt(i)->NextRun);
+      Print("LastRun", list->EntryAt(i)->LastRun);
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "usage: e2e_entries make|dump ...\n");
+  return 2;
+}
