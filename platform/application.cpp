@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/paths.h"
@@ -30,11 +36,27 @@ void OnSignal(int) {
 
 InstanceLock::InstanceLock(const std::string& path) {
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd_ >= 0) {
+    held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    return;
+  }
+  // No lock file (an unwritable data directory): an abstract socket named
+  // after it stands in, so that a second instance is still refused.
+  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) {
     held_ = true;
     return;
   }
-  held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a: the path may be longer than a socket name
+  for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+  char name[40];
+  const int length = std::snprintf(name, sizeof name, "deroziri-lock-%016llx",
+                                   static_cast<unsigned long long>(hash));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name, static_cast<std::size_t>(length));
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  held_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), size) == 0 || errno != EADDRINUSE;
 }
 
 InstanceLock::~InstanceLock() {

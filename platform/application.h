@@ -17,8 +17,9 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another process holds the lock. A lock file that cannot be
-  // opened at all (an unwritable data directory) counts as held by nobody.
+  // False when another process holds the lock. Where the lock file cannot be
+  // made (an unwritable data directory) an abstract socket named after the
+  // path is the lock; only when that fails too does nobody hold it.
   bool Held() const { return held_; }
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/qtwindow.h"
 #include "support/temp_dir.h"
+#include "support/tmpfs.h"
 
 namespace platform {
 namespace {
@@ -264,8 +265,18 @@ TEST(InstanceLock, OnlyOneHolderAtATime) {
   }
   InstanceLock again(path);
   EXPECT_TRUE(again.Held());
-  // An unwritable place never keeps the program from running.
+  // An unwritable place never keeps the program from running, and still
+  // lets only one instance run.
   EXPECT_TRUE(InstanceLock(dir.File("missing/deroziri.lock")).Held());
+  testsupport::ScopedTmpfs readOnly(64, testsupport::ScopedTmpfs::ReadOnly);
+  if (!readOnly.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+  for (const std::string& unwritable :
+       {dir.File("missing/deroziri.lock"), readOnly.File("deroziri.lock")}) {
+    InstanceLock first(unwritable);
+    EXPECT_TRUE(first.Held()) << unwritable;
+    EXPECT_FALSE(InstanceLock(unwritable).Held()) << unwritable;
+    EXPECT_TRUE(InstanceLock(unwritable + "2").Held()) << unwritable;
+  }
 }
 
 }  // namespace
