@@ -99,10 +99,13 @@ void UpdateAutostartEntry(bool autostart, const std::string& programPath) {
   }
   platform::WriteProfileString("WINDOWS", "LOAD", line);
 
+  // The desktop entry is named like the program's files.
+  const std::string entryName = ShortNamePart(programPath);
+  if (entryName.empty()) return;
   if (autostart) {
-    platform::WriteAutostartEntry(programPath);
+    platform::WriteAutostartEntry(programPath, entryName);
   } else {
-    platform::RemoveAutostartEntry();
+    platform::RemoveAutostartEntry(entryName);
   }
 }
 

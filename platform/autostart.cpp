@@ -11,7 +11,9 @@
 
 namespace platform {
 
-std::string AutostartEntryPath() { return ConfigHome() + "autostart/deroziri.desktop"; }
+std::string AutostartEntryPath(const std::string& name) {
+  return ConfigHome() + "autostart/" + name + ".desktop";
+}
 
 std::string DesktopExecArgument(const std::string& argument) {
   static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
@@ -50,12 +52,12 @@ std::string DesktopStringValue(const std::string& text) {
   return out;
 }
 
-bool WriteAutostartEntry(const std::string& programPath) {
+bool WriteAutostartEntry(const std::string& programPath, const std::string& name) {
   if (programPath.empty() || !IsValidUtf8(programPath) ||
       programPath.find('\0') != std::string::npos) {
     return false;
   }
-  const std::string path = AutostartEntryPath();
+  const std::string path = AutostartEntryPath(name);
   if (!MakeDirectories(ConfigHome() + "autostart")) return false;
   const std::string entry =
       "[Desktop Entry]\n"
@@ -71,8 +73,8 @@ bool WriteAutostartEntry(const std::string& programPath) {
   return file.Commit() == FileStatus::Ok;
 }
 
-bool RemoveAutostartEntry() {
-  const std::string path = AutostartEntryPath();
+bool RemoveAutostartEntry(const std::string& name) {
+  const std::string path = AutostartEntryPath(name);
   return ::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR;
 }
 

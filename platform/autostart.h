@@ -4,9 +4,10 @@
 
 namespace platform {
 
-// The desktop's log-on list: an XDG autostart entry for the program,
-// ConfigHome() + "autostart/deroziri.desktop".
-std::string AutostartEntryPath();
+// The desktop's log-on list: an XDG autostart entry for the program, named
+// like its other files, ConfigHome() + "autostart/" + name + ".desktop", so
+// that a copy under another name keeps its own.
+std::string AutostartEntryPath(const std::string& name = "deroziri");
 
 // One argument of a desktop entry's Exec key, before the string escaping of
 // the file: in double quotes when it holds a reserved character, with '"',
@@ -20,9 +21,9 @@ std::string DesktopStringValue(const std::string& text);
 // Writes the entry that starts `programPath` (UTF-8, as the system gives it)
 // at log-on, replacing the file as a whole. False when the path is not valid
 // UTF-8 (the entry must be) or the file could not be written.
-bool WriteAutostartEntry(const std::string& programPath);
+bool WriteAutostartEntry(const std::string& programPath, const std::string& name = "deroziri");
 
 // Removes the entry; true when it is gone (or was never there).
-bool RemoveAutostartEntry();
+bool RemoveAutostartEntry(const std::string& name = "deroziri");
 
 }  // namespace platform

@@ -131,6 +131,16 @@ TEST_F(Autostart, DesktopEntryFollowsTheSwitch) {
   EXPECT_THAT(ReadFileBytes(entry), testing::HasSubstr("\nExec=\"/home/u/my dir/deroziri\"\n"));
   app::UpdateAutostartEntry(false, "/home/u/my dir/deroziri");
   EXPECT_FALSE(platform::FileExists(entry));
+
+  // A copy under another name has an entry of its own and leaves ours alone.
+  app::UpdateAutostartEntry(true, "/opt/deroziri");
+  const std::string copyEntry = dir_.File("autostart/uhr.desktop");
+  app::UpdateAutostartEntry(true, "/opt/uhr.bin");
+  EXPECT_THAT(ReadFileBytes(copyEntry), testing::HasSubstr("\nExec=/opt/uhr.bin\n"));
+  EXPECT_THAT(ReadFileBytes(entry), testing::HasSubstr("\nExec=/opt/deroziri\n"));
+  app::UpdateAutostartEntry(false, "/opt/uhr.bin");
+  EXPECT_FALSE(platform::FileExists(copyEntry));
+  EXPECT_TRUE(platform::FileExists(entry));
 }
 
 }  // namespace
