@@ -1,6 +1,7 @@
 #include "schedule/eventlog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -20,11 +21,15 @@ constexpr long long CtrlZWindow = 128;
 
 // Creates the log with its header. False when the file could not be made
 // or its header not written; a file that appeared meanwhile is kept as is.
+// A header cut short (full disk) is removed again, so that the next call
+// makes the file anew instead of keeping it headless for good.
 bool CreateWithHeader(const std::string& path) {
   File file = File::CreateNew(path, 0600);
   if (!file.IsOpen()) return platform::FileExists(path);
   const bool written = file.Write(LogHeader.data(), LogHeader.size()) == FileStatus::Ok;
-  return file.Close() == FileStatus::Ok && written;
+  const bool ok = file.Close() == FileStatus::Ok && written;
+  if (!ok) std::remove(path.c_str());
+  return ok;
 }
 
 bool CutAtCtrlZ(File& file) {
@@ -52,7 +57,10 @@ bool AppendLine(const std::string& path, const std::string& line) {
     positioned = file.IsOpen();
   }
   if (!positioned) return false;
+  const long long end = file.Size();
   const bool written = file.Write(line.data(), line.size()) == FileStatus::Ok;
+  // A line cut short would run into the next one: take its bytes back.
+  if (!written && end >= 0) file.Truncate(end);
   return file.Close() == FileStatus::Ok && written;
 }
 

@@ -117,17 +117,22 @@ TEST_F(EventLog, FileNameIsShownInWindows1252) {
 }
 
 TEST_F(EventLog, FailedWritesAreReported) {
+  // A failed write takes back what it wrote: a torn header would stay for
+  // good, a torn line would run into the next one.
   struct Case {
     platform::FileFaults Faults;
     bool LogExists;
     const char* Name;
+    bool LogAfter;  // false: no log file afterwards, else just the header
   } cases[] = {
-      {{0, platform::FileStatus::NoSpace, false}, false, "header cannot be written"},
+      {{0, platform::FileStatus::NoSpace, false}, false, "header cannot be written", false},
+      {{5, platform::FileStatus::NoSpace, false}, false, "header cut short", false},
       {{static_cast<long long>(Header.size()), platform::FileStatus::NoSpace, false},
        false,
-       "line cannot be written"},
-      {{5, platform::FileStatus::AccessError, false}, true, "line cut short"},
-      {{-1, platform::FileStatus::NoSpace, true}, true, "log cannot be opened"},
+       "line cannot be written",
+       true},
+      {{5, platform::FileStatus::AccessError, false}, true, "line cut short", true},
+      {{-1, platform::FileStatus::NoSpace, true}, true, "log cannot be opened", true},
   };
   for (auto& c : cases) {
     boxes_.Boxes.clear();
@@ -138,7 +143,15 @@ TEST_F(EventLog, FailedWritesAreReported) {
     platform::SetFileFaults(nullptr);
     ASSERT_EQ(boxes_.Boxes.size(), 1u) << c.Name;
     EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("NOTEPAD.EXE", log_)) << c.Name;
+    if (c.LogAfter) {
+      EXPECT_EQ(ReadFileBytes(log_), Header) << c.Name;
+    } else {
+      EXPECT_FALSE(platform::FileExists(log_)) << c.Name;
+    }
   }
+  // With the space back, the next event gets a whole line of its own.
+  WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, false);
+  EXPECT_EQ(ReadFileBytes(log_), Header + "  Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n");
 }
 
 TEST(EventLogDisk, FullAndReadOnlyDisksAreReported) {
@@ -149,6 +162,7 @@ TEST(EventLogDisk, FullAndReadOnlyDisksAreReported) {
   const std::string log = full.File("deroziri.LOG");
   WriteLog(nullptr, log, true, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_FALSE(platform::FileExists(log)) << "no headless log is left behind";
 
   testsupport::ScopedTmpfs readOnly(64);
   WriteFileBytes(readOnly.File("deroziri.LOG"), Header);
