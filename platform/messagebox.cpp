@@ -94,8 +94,16 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
 
 int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
                unsigned style) {
-  if (handler) return handler->Show(owner, text, caption, style);
-  return ShowQtBox(owner, text, caption, style);
+  // Each open box runs a message loop in which the next tick may open another;
+  // past the limit a box is refused, so that a failure repeating every second
+  // while nobody is at the screen cannot exhaust the stack.
+  static int open = 0;
+  if (open >= MaxNestedMessageBoxes) return 0;
+  ++open;
+  const int answer =
+      handler ? handler->Show(owner, text, caption, style) : ShowQtBox(owner, text, caption, style);
+  --open;
+  return answer;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }

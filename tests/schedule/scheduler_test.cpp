@@ -273,6 +273,23 @@ TEST_F(Scheduler, FailedLaunchIsLoggedThenShownThenSaved) {
   EXPECT_EQ(launcher_.Launches.size(), 1u);  // not retried
 }
 
+// Nobody at the screen: a program that cannot start, due every minute and
+// catching up a day of missed runs, opens one error box per tick, each inside
+// the last one's message loop. The runs go on; the boxes stop at the limit.
+TEST_F(Scheduler, ErrorBoxesOfRunsCaughtUpUnattendedStopAtTheNestingLimit) {
+  Add({.Description = "broken", .NextRun = At(4, 10, 0), .Unit = Minutes, .Command = "x"});
+  launcher_.Answers.assign(2000, 2);
+  int ticks = 0;
+  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
+    ++ticks;
+    Tick(At(5, 10, 0));  // the next second's tick, inside the open box
+  };
+  Tick(At(5, 10, 0));
+  EXPECT_EQ(boxes_.Boxes.size(), static_cast<size_t>(platform::MaxNestedMessageBoxes));
+  EXPECT_EQ(launcher_.Launches.size(), static_cast<size_t>(platform::MaxNestedMessageBoxes) + 1);
+  EXPECT_EQ(ticks, platform::MaxNestedMessageBoxes);
+}
+
 TEST(LaunchErrorText, EveryResultHasItsText) {
   struct Case {
     int Result;
