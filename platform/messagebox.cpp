@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 MessageBoxHandler* handler = nullptr;
+int openBoxes = 0;
 
 QString FromAnsi(const std::string& text) {
   QString s = QString::fromStdString(Cp1252ToUtf8(text));
@@ -66,12 +67,12 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
   auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
   // A window that does not show yet (a box during its creation) owns no box.
   if (parent && !parent->isVisible()) parent = nullptr;
-  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
-                  parent);
+  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;
-  for (const auto& b : buttons) ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
+  for (const auto& b : buttons)
+    ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
   const size_t defaultIndex = (style & MB_DEFBUTTON2) && ids.size() > 1 ? 1 : 0;
   box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
   // Escape answers Cancel, else No, else the only button, as the old boxes did.
@@ -97,14 +98,15 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
   // Each open box runs a message loop in which the next tick may open another;
   // past the limit a box is refused, so that a failure repeating every second
   // while nobody is at the screen cannot exhaust the stack.
-  static int open = 0;
-  if (open >= MaxNestedMessageBoxes) return 0;
-  ++open;
+  if (openBoxes >= MaxNestedMessageBoxes) return 0;
+  ++openBoxes;
   const int answer =
       handler ? handler->Show(owner, text, caption, style) : ShowQtBox(owner, text, caption, style);
-  --open;
+  --openBoxes;
   return answer;
 }
+
+int OpenMessageBoxes() { return openBoxes; }
 
 void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }
 
