@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 
@@ -155,11 +156,11 @@ void ReapChildren() {
 
 int PendingChildren() { return static_cast<int>(Pending().size()); }
 
-void SetLauncherHandler(LauncherHandler* h) { handler = h; }
+LauncherHandler* SetLauncherHandler(LauncherHandler* h) { return std::exchange(handler, h); }
 
-ScriptedLauncher::ScriptedLauncher() { SetLauncherHandler(this); }
+ScriptedLauncher::ScriptedLauncher() : previous_(SetLauncherHandler(this)) {}
 
-ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(nullptr); }
+ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(previous_); }
 
 int ScriptedLauncher::Launch(const std::string& commandLine, int show) {
   Launches.push_back({commandLine, show});
