@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct StyleCase {
   int Enter;  // the default button's answer
   int Escape;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.Name; }
 
 const StyleCase kStyles[] = {
     {"Ok", platform::MB_OK, {"OK"}, "OK", IDOK, IDOK},
