@@ -103,13 +103,9 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
   return answer;
 }
 
-<<<<<<< HEAD
 int OpenMessageBoxes() { return openBoxes; }
 
-void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }
-=======
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* h) { return std::exchange(handler, h); }
->>>>>>> hardening
 
 int EscapeAnswer(unsigned style) {
   // As the old boxes did: Cancel, else No, else the only button.

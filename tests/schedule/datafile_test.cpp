@@ -285,18 +285,10 @@ TEST_F(SaveFailure, ASaveInsideTheOpenRetryBoxIsNotUndoneByCancel) {
   changed.Append(Numbered(7));
   boxes.Answers = {platform::IDCANCEL};
   boxes.OnShow = [&](const auto&) {
-<<<<<<< HEAD
-    platform::SetFileFaults(nullptr);
+    *faults = {};
     EXPECT_TRUE(schedule::SaveEntries(&boxes, changed, path));
   };
   EXPECT_FALSE(schedule::SaveEntries(&boxes, list, path));
-  platform::SetFileFaults(nullptr);
-=======
-    *faults = {};
-    EXPECT_TRUE(schedule::SaveEntries(&owner, changed, path));
-  };
-  EXPECT_FALSE(schedule::SaveEntries(&owner, list, path));
->>>>>>> hardening
   EXPECT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(changed));
 }
@@ -327,12 +319,7 @@ TEST_F(SaveFailure, InjectedFaultsShowTheirTextAndRetrySucceedsOnceTheyAreGone) 
       EXPECT_EQ(ReadFileBytes(path), old) << c.name;
       *faults = {};
     };
-<<<<<<< HEAD
     EXPECT_TRUE(schedule::SaveEntries(&boxes, list, path)) << c.name;
-    platform::SetFileFaults(nullptr);
-=======
-    EXPECT_TRUE(schedule::SaveEntries(&owner, list, path)) << c.name;
->>>>>>> hardening
     ASSERT_EQ(boxes.Boxes.size(), 1u) << c.name;
     ExpectSaveBox(boxes.Boxes[0], c.text);
     EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(list)) << c.name;
