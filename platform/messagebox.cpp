@@ -6,15 +6,17 @@
 #include <utility>
 
 #include "platform/codepage.h"
-#include "platform/window.h"
+#include "platform/qtwindow.h"
 
 namespace platform {
 namespace {
 
 MessageBoxHandler* handler = nullptr;
+int openBoxes = 0;
 
-QString FromAnsi(const std::string& text) {
-  QString s = QString::fromStdString(Cp1252ToUtf8(text));
+// A carriage return breaks the line.
+QString BoxText(const std::string& text) {
+  QString s = FromAnsi(text);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -64,10 +66,10 @@ std::vector<Button> ButtonsOf(unsigned style) {
 int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-  auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
+  auto* parent = owner ? WidgetOf(*owner) : nullptr;
   // A window that does not show yet (a box during its creation) owns no box.
   if (parent && !parent->isVisible()) parent = nullptr;
-  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(style), BoxText(caption), BoxText(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;
@@ -94,14 +96,15 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
   // Each open box runs a message loop in which the next tick may open another;
   // past the limit a box is refused, so that a failure repeating every second
   // while nobody is at the screen cannot exhaust the stack.
-  static int open = 0;
-  if (open >= MaxNestedMessageBoxes) return 0;
-  ++open;
+  if (openBoxes >= MaxNestedMessageBoxes) return 0;
+  ++openBoxes;
   const int answer =
       handler ? handler->Show(owner, text, caption, style) : ShowQtBox(owner, text, caption, style);
-  --open;
+  --openBoxes;
   return answer;
 }
+
+int OpenMessageBoxes() { return openBoxes; }
 
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* h) { return std::exchange(handler, h); }
 
