@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -45,6 +46,12 @@ class ModalDriver {
       steps_.pop_front();
       ++run_;
       clock_.restart();
+      // The user works in the dialog: it is the active window, so focus
+      // moves and their notifications happen as on the desktop.
+      if (!modal->isActiveWindow()) {
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000)) << "the dialog never became active";
+      }
       step(*modal);
       if (QPointer<QDialog> still = modal;
           still && still->isVisible() && QApplication::activeModalWidget() == still) {
