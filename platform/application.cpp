@@ -32,7 +32,61 @@ void OnSignal(int) {
   errno = saved;
 }
 
+// Qt cannot run without its display and ends the process with advice to
+// reinstall. While the application object is made, its messages are held
+// back: a fatal one means no desktop, said in one line, with status 1; else
+// they are passed on as they came.
+class StartupMessages {
+ public:
+  StartupMessages() { previous_ = qInstallMessageHandler(&StartupMessages::Hold); }
+  ~StartupMessages() {
+    qInstallMessageHandler(previous_);
+    for (const auto& m : held_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, m.Category);
+      if (previous_) {
+        previous_(m.Type, context, m.Text);
+      } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.Type, context, m.Text)));
+      }
+    }
+    held_.clear();
+  }
+  StartupMessages(const StartupMessages&) = delete;
+  StartupMessages& operator=(const StartupMessages&) = delete;
+
+ private:
+  struct Held {
+    QtMsgType Type;
+    const char* Category;  // Qt's categories are static names
+    QString Text;
+  };
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) NoDesktop();
+    held_.push_back({type, context.category, text});
+  }
+
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline std::vector<Held> held_;
+};
+
 }  // namespace
+
+void NoDesktop() {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    std::fprintf(stderr,
+                 "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: keine Verbindung "
+                 "zur Anzeige \"%s\".\n",
+                 display);
+  } else {
+    std::fprintf(stderr,
+                 "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: DISPLAY ist nicht "
+                 "gesetzt.\n");
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
+}
 
 InstanceLock::InstanceLock(const std::string& path) {
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -76,14 +130,20 @@ Application::Application(std::string name, int& argc, char** argv)
     : name_(std::move(name)), impl_(std::make_unique<Impl>()) {
   for (int i = 0; i < argc; ++i) impl_->arguments.emplace_back(argv[i]);
   // Chosen by argument, not by environment, so started programs do not inherit it.
-  if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+  // A platform asked for by name (tests run offscreen) is taken as it is.
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) NoDesktop();
     impl_->arguments.emplace_back("-platform");
     impl_->arguments.emplace_back("xcb");
   }
   for (auto& a : impl_->arguments) impl_->argv.push_back(a.data());
   impl_->argv.push_back(nullptr);
   impl_->argc = static_cast<int>(impl_->arguments.size());
-  impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
+  {
+    StartupMessages startup;
+    impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
+  }
   QApplication::setApplicationName(QString::fromStdString(name_));
   // Only the main window's Close ends the program, never a closed message box.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -53,7 +53,7 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-void SetFileFaults(FileFaults* f) { faults = f; }
+FileFaults* SetFileFaults(FileFaults* f) { return std::exchange(faults, f); }
 
 bool FileExists(const std::string& path) {
   struct stat st {};

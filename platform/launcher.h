@@ -41,11 +41,13 @@ class LauncherHandler {
   virtual int Launch(const std::string& commandLine, int show) = 0;
 };
 
-// nullptr restores the real launcher. The caller keeps ownership.
-void SetLauncherHandler(LauncherHandler* handler);
+// Installs `handler` (nullptr: the real launcher) and returns the one it
+// replaces. The caller keeps ownership.
+LauncherHandler* SetLauncherHandler(LauncherHandler* handler);
 
 // Test double: records every launch and answers from a script; with the
-// script used up it answers 33 (started).
+// script used up it answers 33 (started). It is installed for its lifetime
+// and then puts back what was there.
 class ScriptedLauncher : public LauncherHandler {
  public:
   struct Launched {
@@ -53,7 +55,7 @@ class ScriptedLauncher : public LauncherHandler {
     int Show;
   };
 
-  ScriptedLauncher();  // installs itself
+  ScriptedLauncher();
   ~ScriptedLauncher() override;
   ScriptedLauncher(const ScriptedLauncher&) = delete;
   ScriptedLauncher& operator=(const ScriptedLauncher&) = delete;
@@ -62,6 +64,9 @@ class ScriptedLauncher : public LauncherHandler {
 
   std::deque<int> Answers;
   std::vector<Launched> Launches;
+
+ private:
+  LauncherHandler* previous_;
 };
 
 }  // namespace platform

@@ -177,11 +177,10 @@ TEST(ProfileWrite, FailuresKeepTheOldFile) {
 
   const auto path = dir.File("test.INI");
   WriteFileBytes(path, "[a]\nx=1\n");
-  platform::FileFaults faults;
-  faults.WriteBudget = 3;
-  platform::SetFileFaults(&faults);
-  EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
-  platform::SetFileFaults(nullptr);
+  {
+    platform::ScopedFileFaults faults({.WriteBudget = 3});
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
+  }
   EXPECT_EQ(ReadFileBytes(path), "[a]\nx=1\n");
 }
 
