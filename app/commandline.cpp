@@ -98,13 +98,6 @@ void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
   }
 }
 
-schedule::TTimeStamp Now() {
-  const platform::LocalTime t = platform::GetLocalTime();
-  return schedule::TTimeStamp(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
-                              static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
-                              static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
-}
-
 int ListEntries(const TFileNames& names, const std::string& program, std::ostream& out,
                 std::ostream& err) {
   using Outcome = schedule::TEntryFileReading::Outcome;
@@ -114,7 +107,7 @@ int ListEntries(const TFileNames& names, const std::string& program, std::ostrea
         << names.DataFileName << '\n';
     return 1;
   }
-  const schedule::TTimeStamp now = Now();
+  const schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
   std::vector<Row> rows;
   Row heads;
   std::transform(kColumnHeads.begin(), kColumnHeads.end(), heads.begin(), TerminalText);

@@ -50,6 +50,12 @@ long long WeekdayRound(const TEntry& entry) {
 
 }  // namespace
 
+TTimeStamp StampOf(const platform::LocalTime& t) {
+  return TTimeStamp(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
+                    static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
+                    static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+}
+
 std::string TimeLeftText(const TTimeStamp& now, const TTimeStamp& then) {
   if (then.IsZero()) return "-";
   const long long seconds =

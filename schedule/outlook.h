@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
@@ -13,6 +14,9 @@
 namespace schedule {
 
 inline constexpr char kNothingPlanned[] = "keine Ausf\xFChrung geplant";
+
+// A reading of the clock as a stamp, seconds included.
+TTimeStamp StampOf(const platform::LocalTime& t);
 
 // How long from `now` until `then`, in whole minutes rounded up:
 // "in 2 Std. 5 Min.", "in 1 Tag 3 Min.", "in 3 Tagen"; "fällig" (due) when `then`
