@@ -221,6 +221,8 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
+  // The icon is never the active window; its tooltip shows all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   clickTimer_.setSingleShot(true);
   connect(&clickTimer_, &QTimer::timeout, this, &IconWidget::OpenSystemMenu);
   toolTipTimer_.setInterval(1000);
