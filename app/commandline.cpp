@@ -146,7 +146,10 @@ int ShowLog(const TFileNames& names, long long lines, const std::string& program
         << '\n';
     return 0;
   }
-  platform::File file = platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly);
+  platform::File file =
+      platform::IsRegularFile(names.LogFileName)
+          ? platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly)
+          : platform::File();
   const long long size = file.Size();
   std::string tail;
   bool readable = file.IsOpen() && size >= 0;
@@ -166,6 +169,12 @@ int ShowLog(const TFileNames& names, long long lines, const std::string& program
     err << program << ": " << TerminalText("Das Protokoll kann nicht gelesen werden: ")
         << names.LogFileName << '\n';
     return 1;
+  }
+  // As the log's writer does: a Ctrl-Z among the last 128 bytes ends the text.
+  if (const std::size_t z =
+          tail.find('\x1A', tail.size() - std::min<std::size_t>(tail.size(), 128));
+      z != std::string::npos) {
+    tail.resize(z);
   }
   std::vector<std::string_view> found;
   std::string_view rest(tail);
@@ -222,8 +231,15 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
 }
 
 int RunCommandLine(int argc, char** argv) {
-  return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                        platform::ProgramFilePath(), std::cout, std::cerr);
+  int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                              platform::ProgramFilePath(), std::cout, std::cerr);
+  // A full disk behind a redirection must not pass for success.
+  if (!std::cout.flush()) {
+    std::cerr << platform::FileNamePart(platform::ProgramFilePath()) << ": "
+              << platform::Cp1252ToUtf8("Die Ausgabe lie\xDF sich nicht schreiben.") << '\n';
+    status = 1;
+  }
+  return status;
 }
 
 }  // namespace app

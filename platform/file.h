@@ -80,6 +80,9 @@ class ReplacementFile {
 };
 
 bool FileExists(const std::string& path);
+// A plain file (after links): what a reader may open without being blocked
+// by a pipe or a device.
+bool IsRegularFile(const std::string& path);
 
 // Fault injection for tests: writes through File store at most `WriteBudget`
 // further bytes in all, then fail with `Failure`; FailOpen makes every Open,

@@ -38,7 +38,10 @@ TEntryFileReading ReadEntryFile(const std::string& fileName) {
     reading.List = std::make_unique<TEntryList>();
     return reading;
   }
-  platform::File file = platform::File::Open(fileName, platform::File::Mode::ReadOnly);
+  // A pipe or a device in its place would block the reader, or never end.
+  platform::File file = platform::IsRegularFile(fileName)
+                            ? platform::File::Open(fileName, platform::File::Mode::ReadOnly)
+                            : platform::File();
   if (file.IsOpen()) {
     FileReader reader(file);
     ObjectStream stream(reader, DataFileTypes());

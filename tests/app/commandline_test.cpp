@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -239,7 +240,7 @@ TEST_F(CommandLine, DamagedFileListsItsIntactPart) {
 TEST_F(CommandLine, UnreadableFiles) {
   MakeDataDirectory();
   std::filesystem::create_directory(data_);
-  std::filesystem::create_directory(log_);
+  ASSERT_EQ(mkfifo(log_.c_str(), 0600), 0);  // would block a reader
   const Result list = Call({"--liste"});
   EXPECT_EQ(list.Status, 1);
   EXPECT_EQ(list.Out, "");
@@ -248,6 +249,13 @@ TEST_F(CommandLine, UnreadableFiles) {
   EXPECT_EQ(log.Status, 1);
   EXPECT_EQ(log.Out, "");
   EXPECT_EQ(log.Err, "deroziri: Das Protokoll kann nicht gelesen werden: " + log_ + "\n");
+
+  std::filesystem::remove(data_);
+  ASSERT_EQ(mkfifo(data_.c_str(), 0600), 0);
+  EXPECT_EQ(Call({"--liste"}).Status, 1);
+  std::filesystem::remove(log_);
+  std::filesystem::create_directory(log_);
+  EXPECT_EQ(Call({"--protokoll"}).Status, 1);
 }
 
 TEST_F(CommandLine, LogTail) {
@@ -289,12 +297,23 @@ TEST_F(CommandLine, LogTail) {
 
 TEST_F(CommandLine, LogBytesThatWouldSteerTheTerminalShowAsQuestionMarks) {
   MakeDataDirectory();
-  WriteFileBytes(log_,
-                 "Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 N \x1B]0;x\x07\x9B"
-                 "2J\x81 ok\r\n\x1A");
-  EXPECT_EQ(Call({"--protokoll", "2"}).Out,
-            "  Mo 21.12.2026 10:00:00 N ?]0;x?\xE2\x80\xBA"
-            "2J? ok\n?\n");
+  const std::string header = "Deroziri Protokolldatei\r\n\r\n";
+  const std::string steering =
+      "  Mo 21.12.2026 10:00:00 N \x1B]0;x\x07\x9B"
+      "2J\x81 ok\r\n";
+  const std::string shown =
+      "  Mo 21.12.2026 10:00:00 N ?]0;x?\xE2\x80\xBA"
+      "2J? ok\n";
+  WriteFileBytes(log_, header + steering);
+  EXPECT_EQ(Call({"--protokoll", "1"}).Out, shown);
+  // A Ctrl-Z among the last 128 bytes ends the text, as for the log's writer;
+  // one further back is shown.
+  WriteFileBytes(log_, header + steering +
+                           "\x1A"
+                           "alter Rest\r\n");
+  EXPECT_EQ(Call({"--protokoll", "2"}).Out, "\n" + shown);
+  WriteFileBytes(log_, header + "\x1A\r\n" + std::string(130, 'x') + "\r\n");
+  EXPECT_EQ(Call({"--protokoll", "2"}).Out, "?\n" + std::string(130, 'x') + "\n");
 }
 
 TEST_F(CommandLine, FindsTheFilesAsTheDesktopInstanceDoesAndCreatesNothing) {
@@ -321,7 +340,8 @@ TEST_F(CommandLine, FindsTheFilesAsTheDesktopInstanceDoesAndCreatesNothing) {
 #ifdef DEROZIRI_EXE
 // The real program in the terminal: no display, no Qt platform, only HOME
 // (and what the sanitizers need) in its environment.
-Result RunProgram(const testsupport::TempDir& dir, const std::vector<std::string>& arguments) {
+Result RunProgram(const testsupport::TempDir& dir, const std::vector<std::string>& arguments,
+                  std::string out = {}) {
   std::vector<std::string> env = {"HOME=" + dir.File("home"), "PATH=/usr/bin:/bin"};
   for (char** e = environ; *e; ++e) {
     const std::string variable = *e;
@@ -337,7 +357,9 @@ Result RunProgram(const testsupport::TempDir& dir, const std::vector<std::string
   for (auto& e : env) envp.push_back(e.data());
   argp.push_back(nullptr);
   envp.push_back(nullptr);
-  const std::string out = dir.File("out"), err = dir.File("err");
+  const bool keepOut = out.empty();  // else a device such as /dev/full
+  if (keepOut) out = dir.File("out");
+  const std::string err = dir.File("err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -348,8 +370,8 @@ Result RunProgram(const testsupport::TempDir& dir, const std::vector<std::string
   posix_spawn_file_actions_destroy(&actions);
   int status = -1;
   if (spawned != 0 || waitpid(pid, &status, 0) != pid) return {-1, "", "not started"};
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFileBytes(out),
-          ReadFileBytes(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          keepOut ? ReadFileBytes(out) : "", ReadFileBytes(err)};
 }
 
 std::vector<std::string> Tree(const std::string& root) {
@@ -386,6 +408,10 @@ TEST(CommandLineProgram, RunsWithoutADisplayBesideTheDesktopInstanceAndChangesNo
   EXPECT_EQ(log.Out, "  Mo 21.12.2026 10:00:00 P true\n");
   EXPECT_EQ(RunProgram(dir, {"--hilfe"}).Status, 0);
   EXPECT_EQ(RunProgram(dir, {"--gibtsnicht"}).Status, 2);
+  // Output that cannot be written is no success.
+  const Result full = RunProgram(dir, {"--liste"}, "/dev/full");
+  EXPECT_EQ(full.Status, 1);
+  EXPECT_EQ(full.Err, "deroziri: Die Ausgabe lie\xC3\x9F sich nicht schreiben.\n");
   EXPECT_EQ(Tree(dir.File("home")), before);
   EXPECT_EQ(ReadFileBytes(data), bytes);
 
