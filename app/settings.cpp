@@ -133,6 +133,8 @@ void WriteProfileYesNo(std::string_view section, std::string_view key, bool valu
 
 void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorTable& colors,
                   int16_t& iconX, int16_t& iconY) {
+  // Thirty-one values, one reading of the file.
+  platform::ProfileReadBatch batch;
   for (int i = 0; i < 4; ++i) {
     const ColorKeys& c = kColors[i];
     // Only the low 8 bits count: 300 is taken as 44.

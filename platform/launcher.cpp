@@ -188,7 +188,7 @@ ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(previous_); }
 
 int ScriptedLauncher::Launch(const std::string& commandLine, int show) {
   Launches.push_back({commandLine, show});
-  if (Answers.empty()) return 33;
+  if (Answers.empty()) return AnswerFor ? AnswerFor(commandLine) : 33;
   const int answer = Answers.front();
   Answers.pop_front();
   return answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ class LauncherHandler {
 LauncherHandler* SetLauncherHandler(LauncherHandler* handler);
 
 // Test double: records every launch and answers from a script; with the
-// script used up it answers 33 (started). It is installed for its lifetime
+// script used up it answers what AnswerFor gives for the command line, or 33
+// (started). It is installed for its lifetime
 // and then puts back what was there.
 class ScriptedLauncher : public LauncherHandler {
  public:
@@ -63,6 +65,7 @@ class ScriptedLauncher : public LauncherHandler {
   int Launch(const std::string& commandLine, int show) override;
 
   std::deque<int> Answers;
+  std::function<int(const std::string& commandLine)> AnswerFor;
   std::vector<Launched> Launches;
 
  private:

@@ -196,7 +196,7 @@ TEST(ProfileWrite, ReadOnlyDiskKeepsTheOldFile) {
 TEST(ProfileWrite, HugeLinesSurvive) {
   TempDir dir;
   const auto path = dir.File("test.INI");
-  const std::string huge(1024 * 1024, 'x');
+  const std::string huge(platform::MaxProfileFileSize / 2 - 100, 'x');
   const std::string before = "[a]\nbig=" + huge + "\n" + huge + "\n[b]\ny=1";
   WriteFileBytes(path, before);
   ASSERT_TRUE(platform::WritePrivateProfileString("b", "z", "2", path));
