@@ -146,10 +146,7 @@ int ShowLog(const TFileNames& names, long long lines, const std::string& program
         << '\n';
     return 0;
   }
-  platform::File file =
-      platform::IsRegularFile(names.LogFileName)
-          ? platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly)
-          : platform::File();
+  platform::File file = platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly);
   const long long size = file.Size();
   std::string tail;
   bool readable = file.IsOpen() && size >= 0;

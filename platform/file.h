@@ -84,9 +84,6 @@ class ReplacementFile {
 };
 
 bool FileExists(const std::string& path);
-// A plain file (after links): what a reader may open without being blocked
-// by a pipe or a device.
-bool IsRegularFile(const std::string& path);
 
 // Removes the temporary files that ReplacementFile made for `path` and that a
 // kill in the middle of a save left behind: regular files named like `path`

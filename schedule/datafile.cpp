@@ -38,10 +38,7 @@ TEntryFileReading ReadEntryFile(const std::string& fileName) {
     reading.List = std::make_unique<TEntryList>();
     return reading;
   }
-  // A pipe or a device in its place would block the reader, or never end.
-  platform::File file = platform::IsRegularFile(fileName)
-                            ? platform::File::Open(fileName, platform::File::Mode::ReadOnly)
-                            : platform::File();
+  platform::File file = platform::File::Open(fileName, platform::File::Mode::ReadOnly);
   if (file.IsOpen()) {
     FileReader reader(file);
     ObjectStream stream(reader, DataFileTypes());
