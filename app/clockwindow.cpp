@@ -16,8 +16,10 @@ using platform::Message;
 
 TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
                            const std::string& programPath)
-    : Window(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
+    : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
+  // The lock is ours, so no save of another instance can be under way.
+  if (FirstInstance) RemoveSaveLeftovers(Names, ProgramPath);
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
   // The colour table starts as its type says; the drawing state starts with
   // no bitmaps and both cache markers at 255.
@@ -33,6 +35,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_SYSCOMMAND, &TClockWindow::WMSysCommand);
   Bind(platform::WM_TIMER, &TClockWindow::WMTimer);
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
+  Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
 }
 
 void TClockWindow::SetupWindow() {
@@ -41,7 +44,7 @@ void TClockWindow::SetupWindow() {
     DestroyWindow();
     return;
   }
-  Window::SetupWindow();
+  IconWindow::SetupWindow();
   Clock_->SetWindowDC(platform::GetWindowDC(*this));
   platform::DragAcceptFiles(*this, true);
   if (FirstStart_) ShowAbout();
@@ -217,7 +220,7 @@ void TClockWindow::Done() {
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
   platform::SetCursor(platform::Cursor::Arrow);
-  Window::Done();
+  IconWindow::Done();
 }
 
 iconclock::TSize TClockWindow::ScreenSize() {

@@ -9,8 +9,8 @@
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/clock.h"
+#include "platform/iconwindow.h"
 #include "platform/paths.h"
-#include "platform/window.h"
 
 namespace schedule {
 class TEntryList;
@@ -61,7 +61,7 @@ inline constexpr char kAboutItem[] =
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.
-class TClockWindow : public platform::Window, private iconclock::TClockHost {
+class TClockWindow : public platform::IconWindow, private iconclock::TClockHost {
  public:
   // Takes the file names from `programPath`, reads the settings and the entry
   // list and moves entries without catch-up past their missed runs.
@@ -109,6 +109,8 @@ class TClockWindow : public platform::Window, private iconclock::TClockHost {
   void WMSysCommand(platform::Message& msg);
   void WMTimer(platform::Message& msg);
   void WMDropFiles(platform::Message& msg);
+  // The icon's tooltip: the date and what runs next, from the list as it is.
+  void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
   // The scheduler's side (clockschedule.cpp): LoadEntries and SkipMissedRuns,
   // the tick's CheckEntries, SaveEntries.
@@ -128,8 +130,7 @@ class TClockWindow : public platform::Window, private iconclock::TClockHost {
   std::string ProgramPath;
   TFileNames Names;
   bool FirstStart_ = false;
-  // Packed, but its scroll-bar records are used as aligned objects.
-  alignas(4) iconclock::TClockSettings Settings_{};
+  iconclock::TClockSettings Settings_{};
   iconclock::TColorTable ColorTable_;
   int16_t IconX = 0;
   int16_t IconY = 0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "platform/iconwindow.h"
 
 namespace platform {
 
@@ -27,13 +27,18 @@ class InstanceLock {
   bool held_ = false;
 };
 
+// Says on standard error that the program needs a running X11 or XWayland
+// desktop (DISPLAY unset, or its server unreachable) and ends it with status 1.
+[[noreturn]] void NoDesktop();
+
 // The application object of the window framework. Run: InitApplication when
 // no other instance runs, then InitInstance for every instance, then the
 // message loop until the main window is destroyed.
 class Application {
  public:
-  // Creates the QApplication. With DISPLAY set and no QT_QPA_PLATFORM the
-  // xcb platform is chosen, where the icon can be placed.
+  // Creates the QApplication. Without QT_QPA_PLATFORM the xcb platform is
+  // chosen, where the icon can be placed; without a display to reach there
+  // the program ends at once (NoDesktop).
   Application(std::string name, int& argc, char** argv);
   virtual ~Application();
   Application(const Application&) = delete;
@@ -43,7 +48,7 @@ class Application {
   int Run();
 
   const std::string& Name() const { return name_; }
-  Window* MainWindow() const { return mainWindow_.get(); }
+  IconWindow* MainWindow() const { return mainWindow_.get(); }
 
   // The lock file of the program: data directory + program file name + ".lock".
   virtual std::string LockFilePath() const;
@@ -55,7 +60,7 @@ class Application {
   virtual void InitMainWindow() = 0;
 
   int CmdShow = SW_SHOWNORMAL;
-  std::unique_ptr<Window> mainWindow_;
+  std::unique_ptr<IconWindow> mainWindow_;
 
  private:
   struct Impl;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -18,10 +19,12 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
+#include "platform/iconwidget.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
+#include "support/home.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -30,23 +33,7 @@ namespace {
 
 using platform::Message;
 
-// Fresh data and settings directories for every test.
-class Home {
- public:
-  Home()
-      : data_("XDG_DATA_HOME", dir_.File("data")),
-        config_("XDG_CONFIG_HOME", dir_.File("config")),
-        home_("HOME", dir_.Path()) {
-    platform::DataDirectory();  // both made, as at the program's start
-    platform::SettingsDirectory();
-  }
-  std::string Data() const { return dir_.File("data/deroziri/"); }
-  std::string Config() const { return dir_.File("config/deroziri/"); }
-
- private:
-  testsupport::TempDir dir_;
-  testsupport::ScopedEnv data_, config_, home_;
-};
+using testsupport::Home;
 
 // The commands' dialogs replaced by recorders.
 class TestClockWindow : public TClockWindow {
@@ -86,13 +73,11 @@ class TestClockWindow : public TClockWindow {
   void ExecAbout() override {
     ++Abouts;
     // The timer starts only after the about box of a first start.
-    TimerRunningAtAbout = Internals().Timers.count(kClockTimer) > 0;
+    TimerRunningAtAbout = platform::TimerRuns(*this, kClockTimer);
   }
 };
 
-bool TimerRuns(platform::Window& window) {
-  return window.Internals().Timers.count(kClockTimer) > 0;
-}
+bool TimerRuns(platform::Window& window) { return platform::TimerRuns(window, kClockTimer); }
 
 void ProcessPosted() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -169,7 +154,7 @@ TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
 TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   Home home;
   platform::ScriptedMessageBoxes boxes;
-  platform::Window other;
+  platform::IconWindow other;
   ASSERT_TRUE(other.CreateIcon());
   for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
   TestClockWindow window;
@@ -375,6 +360,55 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   window.SendMessage(platform::WM_TIMER, kClockTimer);
   EXPECT_EQ(launcher.Launches.size(), 1u);
   EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Hovering the icon shows the date and what runs next, from the list as it is
+// at that moment: after a run, an added and a removed entry.
+TEST(ClockWindow, ToolTipFollowsTheList) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  const auto entry = [](const char* description, uint8_t hour, uint8_t minute, bool message) {
+    return std::make_unique<schedule::TEntry>(
+        description, "true", hour, minute, 21, 12, 2026, true, true, true, true, true, true, true,
+        false, true, false, message, !message, false, 1, int16_t(schedule::IntervalUnit::Days));
+  };
+  {
+    schedule::TEntryList list;
+    list.Append(entry("Marke", 10, 0, false));
+    list.Append(entry("Pause", 12, 30, true));
+    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT"));
+  }
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  auto* icon = static_cast<platform::IconWidget*>(platform::WidgetOf(window));
+  const auto hover = [&] {
+    QHelpEvent event(QEvent::ToolTip, QPoint(18, 18), icon->mapToGlobal(QPoint(18, 18)));
+    QApplication::sendEvent(icon, &event);
+    return icon->ShownToolTip().toStdString();
+  };
+  const std::string today = "Montag, 21. Dezember 2026  10:00 Uhr\n";
+  const std::string next =
+      "N\xC3\xA4"
+      "chste Ausf\xC3\xBChrung: ";
+  EXPECT_EQ(hover(), today + next + "Marke\nMontag, 21. Dezember 2026  10:00 Uhr (f\xC3\xA4llig)");
+
+  window.SendMessage(platform::WM_TIMER, kClockTimer);  // Marke runs and moves to tomorrow
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(hover(),
+            today + next + "Pause\nMontag, 21. Dezember 2026  12:30 Uhr (in 2 Std. 30 Min.)");
+
+  window.EntryList().Append(entry("Neu", 11, 0, false));
+  window.EntryList().Append(entry("Auch neu", 11, 0, true));
+  EXPECT_EQ(hover(),
+            today + next + "Neu\nMontag, 21. Dezember 2026  11:00 Uhr (in 1 Std.)\nund 1 weitere");
+
+  for (const char* d : {"Neu", "Auch neu", "Pause"}) window.EntryList().RemoveByDescription(d);
+  EXPECT_EQ(hover(), today + next + "Marke\nDienstag, 22. Dezember 2026  10:00 Uhr (in 1 Tag)");
+  window.EntryList().RemoveByDescription("Marke");
+  EXPECT_EQ(hover(), today + "keine Ausf\xC3\xBChrung geplant");
 }
 
 // Close chosen from the message loop of a message entry's box, or the end of

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"JunkAround", "\xFF\xFE\0\0[\n]]==\n[s]\n\x01\x02\nk=v\n\xFF"s, "s", "k", "", 127,
                  "v"},
         ReadCase{"HeaderWithoutBracket", "[s\nk=v\n", "s", "k", "", 127, "v"}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.Name); });
 
 struct WriteCase {
   const char* Name;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EmptyValue", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
         WriteCase{"JunkLinesKept", "\xFF\0junk\n[a]\n\x01=\x02\nx=1\n\xFE"s, "a", "x", "2",
                   "\xFF\0junk\n[a]\n\x01=\x02\nx=2\n\xFE"s}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.Name); });
 
 TEST(ProfileWrite, RefusesWhatCannotBeOneLine) {
   TempDir dir;
@@ -177,11 +177,10 @@ TEST(ProfileWrite, FailuresKeepTheOldFile) {
 
   const auto path = dir.File("test.INI");
   WriteFileBytes(path, "[a]\nx=1\n");
-  platform::FileFaults faults;
-  faults.WriteBudget = 3;
-  platform::SetFileFaults(&faults);
-  EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
-  platform::SetFileFaults(nullptr);
+  {
+    platform::ScopedFileFaults faults({.WriteBudget = 3});
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
+  }
   EXPECT_EQ(ReadFileBytes(path), "[a]\nx=1\n");
 }
 
@@ -197,7 +196,7 @@ TEST(ProfileWrite, ReadOnlyDiskKeepsTheOldFile) {
 TEST(ProfileWrite, HugeLinesSurvive) {
   TempDir dir;
   const auto path = dir.File("test.INI");
-  const std::string huge(1024 * 1024, 'x');
+  const std::string huge(platform::MaxProfileFileSize / 2 - 100, 'x');
   const std::string before = "[a]\nbig=" + huge + "\n" + huge + "\n[b]\ny=1";
   WriteFileBytes(path, before);
   ASSERT_TRUE(platform::WritePrivateProfileString("b", "z", "2", path));
