@@ -89,8 +89,10 @@ void BM_LimitReadAndCopy16380(benchmark::State& state) {
 }
 BENCHMARK(BM_LimitReadAndCopy16380)->Unit(benchmark::kMillisecond);
 
-// Saving: writing the same bytes beside, fsync, rename.
-void BM_LimitWriteFsyncRename16380(benchmark::State& state) {
+// Saving: writing the same bytes beside, fsync, rename; with `syncDirectory`
+// the directory is synced after the rename too, as the save does so that the
+// rename itself survives a crash.
+void ReplaceWithSameBytes(benchmark::State& state, bool syncDirectory) {
   testsupport::TempDir dir;
   const std::string path = dir.File("deroziri.DAT");
   const std::string beside = path + ".new";
@@ -101,10 +103,22 @@ void BM_LimitWriteFsyncRename16380(benchmark::State& state) {
         fsync(fd) != 0 || close(fd) != 0 || std::rename(beside.c_str(), path.c_str()) != 0) {
       state.SkipWithError("write failed");
     }
+    if (syncDirectory) {
+      const int directory = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      fsync(directory);
+      close(directory);
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
 }
+
+void BM_LimitWriteFsyncRename16380(benchmark::State& state) { ReplaceWithSameBytes(state, false); }
 BENCHMARK(BM_LimitWriteFsyncRename16380)->Unit(benchmark::kMillisecond);
+
+void BM_LimitWriteFsyncRenameSyncDir16380(benchmark::State& state) {
+  ReplaceWithSameBytes(state, true);
+}
+BENCHMARK(BM_LimitWriteFsyncRenameSyncDir16380)->Unit(benchmark::kMillisecond);
 
 // One step of the next-run rule per unit; 90 minutes and 31 January monthly
 // carry through the calendar.

@@ -1,6 +1,7 @@
 #include "schedule/entry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -79,26 +80,53 @@ void SkipWholeSteps(TTimeStamp& next, const TTimeStamp& now, int16_t unit, int16
 constexpr std::size_t kDescriptionAt = 2, kCommandAt = 83, kDaysAt = 164, kFlagsAt = 171,
                       kCountAt = 177, kUnitAt = 179, kStampsAt = 181, kStampSize = 14;
 
-void PutWord(char* at, int16_t value) {
-  const auto u = static_cast<uint16_t>(value);
-  at[0] = static_cast<char>(u & 0xFF);
-  at[1] = static_cast<char>(u >> 8);
+// Words in the file are little-endian; on such a machine a copy is the word.
+template <std::size_t N>
+void PutWords(char* at, const int16_t (&words)[N]) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, words, sizeof words);
+  } else {
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto u = static_cast<uint16_t>(words[i]);
+      at[2 * i] = static_cast<char>(u & 0xFF);
+      at[2 * i + 1] = static_cast<char>(u >> 8);
+    }
+  }
 }
 
+template <std::size_t N>
+void GetWords(const char* at, int16_t (&words)[N]) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(words, at, sizeof words);
+  } else {
+    for (std::size_t i = 0; i < N; ++i) {
+      words[i] = static_cast<int16_t>(static_cast<unsigned char>(at[2 * i]) |
+                                      static_cast<unsigned char>(at[2 * i + 1]) << 8);
+    }
+  }
+}
+
+void PutWord(char* at, int16_t value) { PutWords(at, {value}); }
+
 int16_t GetWord(const char* at) {
-  return static_cast<int16_t>(static_cast<unsigned char>(at[0]) | static_cast<unsigned char>(at[1])
-                                                                      << 8);
+  int16_t word[1];
+  GetWords(at, word);
+  return word[0];
 }
 
 void PutStamp(char* at, const TTimeStamp& s) {
-  PutWord(at, TTimeStamp::TypeNumber);
-  const int16_t fields[6] = {s.Day, s.Month, s.Year, s.Hour, s.Minute, s.Second};
-  for (int i = 0; i < 6; ++i) PutWord(at + 2 + 2 * i, fields[i]);
+  PutWords(at, {TTimeStamp::TypeNumber, s.Day, s.Month, s.Year, s.Hour, s.Minute, s.Second});
 }
 
 void GetStamp(const char* at, TTimeStamp& s) {
-  int16_t* fields[6] = {&s.Day, &s.Month, &s.Year, &s.Hour, &s.Minute, &s.Second};
-  for (int i = 0; i < 6; ++i) *fields[i] = GetWord(at + 2 + 2 * i);
+  int16_t words[7];
+  GetWords(at, words);
+  s.Day = words[1];
+  s.Month = words[2];
+  s.Year = words[3];
+  s.Hour = words[4];
+  s.Minute = words[5];
+  s.Second = words[6];
 }
 
 // The six flag bytes after the weekdays, in their stored order.

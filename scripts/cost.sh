@@ -60,8 +60,9 @@ in_home() {
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
-# CPU (ms, user + system) and voluntary context switches over all threads.
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{printf "%d", ($14 + $15) * 1000 / hz}' "/proc/$1/stat"; }
+# CPU time (µs on the CPU, from the scheduler: clock ticks are too coarse) and
+# voluntary context switches, over all threads.
+cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s / 1000}'; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
@@ -83,7 +84,7 @@ for run in $(seq "$runs"); do
   sleep 5  # start-up is measured on its own below
   cpu0=() sw0=() counters=()
   for i in 0 1 2 3; do
-    cpu0[i]=$(cpu_ms "${pids[$i]}")
+    cpu0[i]=$(cpu_us "${pids[$i]}")
     sw0[i]=$(switches "${pids[$i]}")
     perf stat -e raw_syscalls:sys_enter -x, -o "$work/syscalls.$i" -p "${pids[$i]}" \
       -- sleep "$seconds" 2>/dev/null &
@@ -92,7 +93,7 @@ for run in $(seq "$runs"); do
   for c in "${counters[@]}"; do wait "$c" || true; done
   for i in 0 1 2 3; do
     p=${pids[$i]}
-    cpu=$(($(cpu_ms "$p") - cpu0[i]))
+    cpu=$(($(cpu_us "$p") - cpu0[i]))
     sw=$(($(switches "$p") - sw0[i]))
     calls=$(awk -F, '/raw_syscalls/ {print $1}' "$work/syscalls.$i")
     echo "$run ${names[$i]} $cpu $sw ${calls:-0} $(peak_kb "$p")" >>"$results"
@@ -104,24 +105,31 @@ done
 
 echo "== ${runs} runs of ${seconds} s side by side (per minute: CPU ms, wake-ups/s, syscalls/s, peak RSS)"
 awk -v s="$seconds" '{printf "run %s %-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n",
-  $1, $2, $3 * 60 / s, $4 / s, $5 / s, $6 / 1024}' "$results"
+  $1, $2, $3 * 60 / s / 1000, $4 / s, $5 / s, $6 / 1024}' "$results"
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 column() { awk -v n="$1" -v c="$2" '$2 == n {print $c}' "$results" | median; }
 echo "== medians"
 for n in "${names[@]}"; do
   printf '%-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n' "$n" \
-    "$(awk -v v="$(column "$n" 3)" -v s="$seconds" 'BEGIN {print v * 60 / s}')" \
+    "$(awk -v v="$(column "$n" 3)" -v s="$seconds" 'BEGIN {print v * 60 / s / 1000}')" \
     "$(awk -v v="$(column "$n" 4)" -v s="$seconds" 'BEGIN {print v / s}')" \
     "$(awk -v v="$(column "$n" 5)" -v s="$seconds" 'BEGIN {print v / s}')" \
     "$(awk -v v="$(column "$n" 6)" 'BEGIN {print v / 1024}')"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
-echo "== ratios (goal)"
-echo "CPU, Deroziri empty / xclock:         $(ratio "$(column deroziri_empty 3)" "$(column xclock 3)")  (at most 1.1)"
+# The median over the runs of each run's own ratio: the programs of one run
+# share its conditions.
+run_ratio() {
+  awk -v a="$1" -v b="$2" -v c="$3" '$2 == a {x[$1] = $c} $2 == b {y[$1] = $c}
+    END {for (r in x) if (y[r] > 0) print x[r] / y[r]}' "$results" | median |
+    awk '{printf "%.2f", $1}'
+}
+echo "== ratios, median of the runs' own (goal)"
+echo "CPU, Deroziri empty / xclock:         $(run_ratio deroziri_empty xclock 3)  (at most 1.1)"
 echo "wake-ups per second, Deroziri empty:  $(awk -v v="$(column deroziri_empty 4)" -v s="$seconds" 'BEGIN {printf "%.2f", v / s}')  (at most 1)"
-echo "CPU, Deroziri full / empty:           $(ratio "$(column deroziri_full 3)" "$(column deroziri_empty 3)")  (at most 1.1)"
-echo "peak RSS, Deroziri empty / bare Qt:   $(ratio "$(column deroziri_empty 6)" "$(column bare_qt 6)")  (at most 1.05)"
+echo "CPU, Deroziri full / empty:           $(run_ratio deroziri_full deroziri_empty 3)  (at most 1.1)"
+echo "peak RSS, Deroziri empty / bare Qt:   $(run_ratio deroziri_empty bare_qt 6)  (at most 1.05)"
 
 # Start-up to the first painted icon: the pixels at the icon's place change.
 startup() {
