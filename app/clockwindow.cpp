@@ -18,6 +18,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
                            const std::string& programPath)
     : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
+  // The lock is ours, so no save of another instance can be under way.
+  if (FirstInstance) RemoveSaveLeftovers(Names, ProgramPath);
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
   // The colour table starts as its type says; the drawing state starts with
   // no bitmaps and both cache markers at 255.
@@ -33,6 +35,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_SYSCOMMAND, &TClockWindow::WMSysCommand);
   Bind(platform::WM_TIMER, &TClockWindow::WMTimer);
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
+  Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
 }
 
 void TClockWindow::SetupWindow() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/filenames.h"
+#include "app/scheduleui.h"
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/clock.h"
@@ -108,6 +109,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void WMSysCommand(platform::Message& msg);
   void WMTimer(platform::Message& msg);
   void WMDropFiles(platform::Message& msg);
+  // The icon's tooltip: the date and what runs next, from the list as it is.
+  void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
   // The scheduler's side (clockschedule.cpp): LoadEntries and SkipMissedRuns,
   // the tick's CheckEntries, SaveEntries.
@@ -127,13 +130,13 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   std::string ProgramPath;
   TFileNames Names;
   bool FirstStart_ = false;
-  // Packed, but its scroll-bar records are used as aligned objects.
-  alignas(4) iconclock::TClockSettings Settings_{};
+  iconclock::TClockSettings Settings_{};
   iconclock::TColorTable ColorTable_;
   int16_t IconX = 0;
   int16_t IconY = 0;
   std::unique_ptr<iconclock::TClockFace> Clock_;
   std::unique_ptr<schedule::TEntryList> EntryList_;
+  WindowUserInterface ScheduleUi_{*this};
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QUrl>
 #include <cstdlib>
 #include <optional>
@@ -243,8 +244,51 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
+  // The icon is never the active window; its tooltip shows all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   clickTimer_.setSingleShot(true);
   connect(&clickTimer_, &QTimer::timeout, this, &IconWidget::OpenSystemMenu);
+  toolTipTimer_.setInterval(1000);
+  connect(&toolTipTimer_, &QTimer::timeout, this, &IconWidget::RefreshToolTip);
+}
+
+// The text is asked for on hover and, while it shows, once a second (it
+// names the time), never while nobody looks.
+bool IconWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  if (!pressed_ && !moving_) ShowToolTip(static_cast<QHelpEvent*>(event)->globalPos());
+  return true;
+}
+
+QString IconWidget::ToolTipText() {
+  std::string text;
+  if (owner_.IsWindow()) owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
+  return FromAnsi(text);
+}
+
+void IconWidget::ShowToolTip(const QPoint& global) {
+  toolTipShown_ = ToolTipText();
+  toolTipAt_ = global;
+  if (toolTipShown_.isEmpty()) {
+    QToolTip::hideText();
+    toolTipTimer_.stop();
+    return;
+  }
+  // Always plain text: a description such as "<b>" must not be taken for
+  // markup. Blanks are kept, lines break only at '\n'.
+  QToolTip::showText(global,
+                     "<p style=\"white-space:pre\">" +
+                         toolTipShown_.toHtmlEscaped().replace('\n', "<br>") + "</p>",
+                     this);
+  toolTipTimer_.start();
+}
+
+void IconWidget::RefreshToolTip() {
+  if (!QToolTip::isVisible()) {
+    toolTipTimer_.stop();
+    return;
+  }
+  if (ToolTipText() != toolTipShown_) ShowToolTip(toolTipAt_);
 }
 
 std::unique_ptr<QMenu> IconWidget::BuildSystemMenu() {

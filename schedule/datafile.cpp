@@ -1,10 +1,9 @@
 #include "schedule/datafile.h"
 
-#include "platform/cursor.h"
 #include "platform/file.h"
-#include "platform/messagebox.h"
 #include "schedule/entry.h"
 #include "schedule/timestamp.h"
+#include "schedule/userinterface.h"
 
 namespace schedule {
 
@@ -32,6 +31,35 @@ std::unique_ptr<TEntryList> LoadEntries(const std::string& fileName) {
   return std::make_unique<TEntryList>();
 }
 
+TEntryFileReading ReadEntryFile(const std::string& fileName) {
+  using Outcome = TEntryFileReading::Outcome;
+  TEntryFileReading reading;
+  if (!platform::FileExists(fileName)) {
+    reading.List = std::make_unique<TEntryList>();
+    return reading;
+  }
+  platform::File file = platform::File::Open(fileName, platform::File::Mode::ReadOnly);
+  if (file.IsOpen()) {
+    FileReader reader(file);
+    ObjectStream stream(reader, DataFileTypes());
+    // An empty file loses nothing: the program simply starts with no entries.
+    if (file.Size() == 0) {
+      reading.Result = Outcome::Whole;
+    } else {
+      reading.List = stream.GetRequired<TEntryList>();
+      reading.Result = stream.Status() == stOk      ? Outcome::Whole
+                       : stream.Status() == stError ? Outcome::Unreadable
+                                                    : Outcome::Damaged;
+    }
+  } else {
+    reading.Result = Outcome::Unreadable;
+  }
+  if (reading.Result == Outcome::Unreadable || !reading.List) {
+    reading.List = std::make_unique<TEntryList>();
+  }
+  return reading;
+}
+
 std::string EntryFileBytes(const TEntryList& list) {
   MemoryDevice memory;
   ObjectStream stream(memory, DataFileTypes());
@@ -55,15 +83,14 @@ int16_t WriteEntries(const TEntryList& list, const std::string& fileName) {
   return StatusOf(file.Commit());
 }
 
-bool SaveEntries(const platform::Window* owner, const TEntryList& list,
-                 const std::string& fileName) {
+bool SaveEntries(UserInterface* owner, const TEntryList& list, const std::string& fileName) {
   for (;;) {
-    platform::SetCursor(platform::Cursor::Wait);
+    ShowWaitCursor(owner, true);
     const int16_t status = WriteEntries(list, fileName);
-    platform::SetCursor(platform::Cursor::Arrow);
+    ShowWaitCursor(owner, false);
     if (status == stOk) return true;
-    const int answer = platform::MessageBox(owner, StreamErrorText(status), kSaveErrorCaption,
-                                            platform::MB_ICONERROR | platform::MB_RETRYCANCEL);
+    const int answer = ShowMessageBox(owner, StreamErrorText(status), kSaveErrorCaption,
+                                      platform::MB_ICONERROR | platform::MB_RETRYCANCEL);
     if (answer != platform::IDRETRY) return false;
   }
 }

@@ -6,11 +6,9 @@
 #include "schedule/entrylist.h"
 #include "schedule/objectstream.h"
 
-namespace platform {
-class Window;
-}
-
 namespace schedule {
+
+class UserInterface;
 
 // Caption of the box that reports a failed save.
 inline constexpr const char* kSaveErrorCaption = "Deroziri - Fehler beim Speichern";
@@ -26,6 +24,20 @@ const TypeRegistry& DataFileTypes();
 // the damage. Never fails, shows nothing.
 std::unique_ptr<TEntryList> LoadEntries(const std::string& FileName);
 
+// The data file as a reader outside the running program sees it: opened for
+// reading only, never created or changed.
+struct TEntryFileReading {
+  enum class Outcome {
+    Missing,     // no file: the program starts with an empty list
+    Unreadable,  // it cannot be opened or read
+    Whole,       // read to the end of the list
+    Damaged,     // List holds the entries read whole before the damage
+  };
+  Outcome Result = Outcome::Missing;
+  std::unique_ptr<TEntryList> List;  // never null
+};
+TEntryFileReading ReadEntryFile(const std::string& FileName);
+
 // The list as the data file's bytes would hold it.
 std::string EntryFileBytes(const TEntryList& List);
 
@@ -35,9 +47,8 @@ std::string EntryFileBytes(const TEntryList& List);
 int16_t WriteEntries(const TEntryList& List, const std::string& FileName);
 
 // Writes the list under the hourglass cursor; on failure shows the status text
-// in a Retry/Cancel box owned by Owner, and Retry repeats the whole save.
+// in a Retry/Cancel box through Owner, and Retry repeats the whole save.
 // True when the file was written.
-bool SaveEntries(const platform::Window* Owner, const TEntryList& List,
-                 const std::string& FileName);
+bool SaveEntries(UserInterface* Owner, const TEntryList& List, const std::string& FileName);
 
 }  // namespace schedule

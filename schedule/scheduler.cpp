@@ -6,12 +6,12 @@
 
 #include "platform/clock.h"
 #include "platform/launcher.h"
-#include "platform/messagebox.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
 #include "schedule/timestamp.h"
+#include "schedule/userinterface.h"
 
 namespace schedule {
 namespace {
@@ -27,11 +27,24 @@ class OpenMessageBox {
   OpenMessageBox& operator=(const OpenMessageBox&) = delete;
 };
 
+bool Ending(const TSchedulerContext& Context) { return Context.Owner && Context.Owner->Ending(); }
+
 // A message entry shows its text even when its program flag is set too, so
-// the limit on open boxes applies to every entry with the message flag.
-bool TakenUp(const TEntry& E) {
-  if (E.IsMessage) return openMessageBoxes < MaxOpenMessageBoxes;
+// the limit on open boxes applies to every entry with the message flag. A
+// message whose box would be refused waits, as beyond the limit.
+bool TakenUp(const TSchedulerContext& Context, const TEntry& E) {
+  if (E.IsMessage) {
+    return openMessageBoxes < MaxOpenMessageBoxes && Context.Owner &&
+           Context.Owner->CanOpenMessageBox();
+  }
   return E.IsProgram != 0;
+}
+
+// Only a damaged file holds these; Advance would leave such an entry due for
+// ever (or move it back), so it runs for its minute and then no more.
+bool HasInterval(const TEntry& E) {
+  return E.IntervalCount >= 1 && E.IntervalUnit >= static_cast<int16_t>(IntervalUnit::Once) &&
+         E.IntervalUnit <= static_cast<int16_t>(IntervalUnit::Years);
 }
 
 // DayOfWeek counts from Sunday, Days from Monday.
@@ -84,8 +97,13 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
     int result;
     {
       OpenMessageBox open;
-      result = platform::MessageBox(Context.Owner, command, MessageCaption,
-                                    platform::MB_ICONINFORMATION | platform::MB_OK);
+      result = ShowMessageBox(Context.Owner, command, MessageCaption,
+                              platform::MB_ICONINFORMATION | platform::MB_OK);
+    }
+    // The end closed the box: shown is run, but nothing is logged after it.
+    if (Ending(Context)) {
+      SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
+      return;
     }
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true, result == 0);
   } else {
@@ -93,8 +111,8 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
     const int result = platform::WinExec(command, show);
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false, result < 32);
     if (result < 32) {
-      platform::MessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
-                           platform::MB_ICONERROR | platform::MB_OK);
+      ShowMessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
+                     platform::MB_ICONERROR | platform::MB_OK);
     }
   }
   SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
@@ -118,6 +136,7 @@ std::string LaunchErrorText(const std::string& Command, int Result) {
 void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int Month, int Year,
                   int Hour, int Minute) {
   platform::ReapChildren();
+  if (Ending(Context)) return;
   const TTimeStamp Now(static_cast<int16_t>(Day), static_cast<int16_t>(Month),
                        static_cast<int16_t>(Year), static_cast<int16_t>(Hour),
                        static_cast<int16_t>(Minute), 0);
@@ -127,12 +146,13 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
   // next tick. Boxes of the walk may also shrink the list, so each position
   // is checked against the list as it is now; after a removal the walk goes
   // on, and an entry that moved up past the position waits a tick.
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !Ending(Context); ++i) {
     TEntry* E = List.EntryAt(i);
     if (!E) break;
     if (Compare(Now, E->NextRun) < 0 || E->NextRun.IsZero()) continue;
-    if (!TakenUp(*E)) continue;
+    if (!TakenUp(Context, *E)) continue;
     E->Advance();
+    if (!HasInterval(*E)) E->NextRun.SetZero();
     if (E->CatchUpLast && RepeatsEver(*E)) E->AdvancePast(Now, true);
     // Today's weekday decides, also for a run caught up from an earlier day.
     if (!RunsOnDay(*E, static_cast<int16_t>(DayOfWeek))) continue;
