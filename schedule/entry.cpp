@@ -23,14 +23,6 @@ long long FloorDiv(long long a, long long b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Days since 1 January of year 0 in the calendar Normalize counts in: real
-// month lengths and a leap year whenever the year is divisible by 4.
-long long DayNumber(const TTimeStamp& s) {
-  long long days = 365LL * s.Year + FloorDiv(s.Year + 3, 4);
-  for (int16_t m = 1; m < s.Month; ++m) days += MonthLength(m, s.Year);
-  return days + s.Day - 1;
-}
-
 void SetDayNumber(TTimeStamp& s, long long n) {
   const long long cycles = FloorDiv(n, 1461);  // four years, the first a leap year
   long long rest = n - cycles * 1461;
@@ -73,8 +65,8 @@ void SkipWholeSteps(TTimeStamp& next, const TTimeStamp& now, int16_t unit, int16
     if (count > 32767 - 31) return;
     step *= 1440;
   }
-  const long long from = DayNumber(next) * 1440 + next.Hour * 60 + next.Minute;
-  const long long to = DayNumber(now) * 1440 + now.Hour * 60 + now.Minute;
+  const long long from = MinuteNumber(next);
+  const long long to = MinuteNumber(now);
   if (to - from <= step) return;
   const long long target = from + (to - from - 1) / step * step;
   SetDayNumber(next, FloorDiv(target, 1440));
