@@ -1,5 +1,8 @@
 #include "platform/iconwindow.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -13,6 +16,8 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "platform/iconwidget.h"
@@ -47,6 +52,22 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }
 
 const QColor kIconGrey(127, 127, 127);
+
+// Where the X server has the widget's client area; nothing off X11.
+std::optional<QPoint> ServerOrigin(QWidget& widget) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle())
+    return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto cookie =
+      xcb_translate_coordinates(connection, static_cast<xcb_window_t>(widget.winId()), root, 0, 0);
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+      xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+  if (!reply) return std::nullopt;
+  return QPoint(reply->dst_x, reply->dst_y);
+}
 
 }  // namespace
 
@@ -318,6 +339,12 @@ void IconWidget::showEvent(QShowEvent*) {
 void IconWidget::moveEvent(QMoveEvent*) {
   // A move by the user repaints once it ends, not at every step.
   if (dragging_ || moving_) return;
+  // Under some window managers (openbox) Qt at times learns a place the icon
+  // never went to while the frame is put around it, and nothing corrects it
+  // later: the remembered position and the next drag would start there. The
+  // X server knows where the icon is.
+  if (auto server = ServerOrigin(*this); server && *server != mapToGlobal(QPoint(0, 0)))
+    setGeometry(QRect(*server, size()));
   InvalidateRect(owner_, true);
 }
 
