@@ -13,7 +13,7 @@ for tool in twm openbox xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool missing (scripts/deps.sh)"
 done
 
-start_xvfb
+start_desktop
 ini=$config_dir/deroziri.INI
 # twm places windows where they ask only when told so.
 printf 'UsePPosition "on"\nRandomPlacement\n' >"$work/twmrc"
