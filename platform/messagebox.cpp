@@ -106,10 +106,6 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
 
 int OpenMessageBoxes() { return openBoxes; }
 
-void MessageBeep(unsigned) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
-}
-
 MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* h) { return std::exchange(handler, h); }
 
 int EscapeAnswer(unsigned style) {

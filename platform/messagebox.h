@@ -26,10 +26,6 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
 // Message boxes open right now, nested in each other's message loops.
 int OpenMessageBoxes();
 
-// The system's beep; `type` is the old sound number (0: the standard beep),
-// which this platform does not tell apart.
-void MessageBeep(unsigned type);
-
 class MessageBoxHandler {
  public:
   virtual ~MessageBoxHandler() = default;
