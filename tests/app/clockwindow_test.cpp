@@ -66,12 +66,15 @@ class TestClockWindow : public TClockWindow {
   bool TimerRunningAtAbout = false;
   int SettingsResult = platform::IDCANCEL;
   uint16_t SettingsChange = 0;
+  int EntryListResult = platform::IDOK;
+  uint16_t EntryListChange = 0;
   uint16_t ColorChange = 0;
 
  protected:
-  int ExecEntryList(const std::string& fileName, uint16_t&) override {
+  int ExecEntryList(const std::string& fileName, uint16_t& changed) override {
     EntryLists.push_back({fileName, platform::AcceptsDroppedFiles(*this)});
-    return platform::IDOK;
+    changed = EntryListChange;
+    return EntryListResult;
   }
   int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) override {
     ++SettingsDialogs;
@@ -260,6 +263,28 @@ TEST(ClockWindow, SettingsAndColoursAreSavedOnlyWhenChanged) {
   window.ColorChange = 1;
   window.SendMessage(platform::WM_SYSCOMMAND, 17);
   EXPECT_TRUE(platform::FileExists(ini));
+}
+
+TEST(ClockWindow, EntryListIsSavedAfterAChangeWhateverItsButton) {
+  struct Case {
+    int Result;
+    uint16_t Changed;
+    bool Saved;
+  };
+  const Case cases[] = {{platform::IDOK, 0, false},
+                        {platform::IDCANCEL, 0, false},
+                        {platform::IDOK, 1, true},
+                        {platform::IDCANCEL, 1, true}};
+  for (const Case& c : cases) {
+    Home home;
+    TestClockWindow window;
+    ASSERT_TRUE(window.CreateIcon());
+    window.EntryListResult = c.Result;
+    window.EntryListChange = c.Changed;
+    window.SendMessage(platform::WM_SYSCOMMAND, CM_ENTRYLIST);
+    EXPECT_EQ(platform::FileExists(window.DataFileName()), c.Saved) << c.Result << " " << c.Changed;
+    window.DestroyWindow();
+  }
 }
 
 TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
