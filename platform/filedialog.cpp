@@ -9,14 +9,12 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "platform/window.h"
+#include "platform/qtwindow.h"
 
 namespace platform {
 namespace {
 
 OpenFileHandler* handler = nullptr;
-
-QString FromAnsi(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 // The file dialog's name filters cannot ask for the execute permission, so an
 // executable filter shows every name and this proxy drops what may not run.
@@ -61,7 +59,7 @@ QString NameFilter(const FileFilter& filter) {
 
 bool ShowQtDialog(OpenFileName& ofn) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  auto* parent = ofn.Owner ? static_cast<QWidget*>(ofn.Owner->NativeWidget()) : nullptr;
+  auto* parent = ofn.Owner ? WidgetOf(*ofn.Owner) : nullptr;
   if (parent && !parent->isVisible()) parent = nullptr;
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
