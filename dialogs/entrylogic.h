@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/entryrecords.h"
+#include "dialogs/numbertext.h"
+#include "dialogs/transferrecords.h"
 #include "platform/clock.h"
 #include "schedule/entry.h"
 
@@ -25,7 +26,6 @@ inline constexpr int kLastYear = 2099;
 
 inline constexpr char kCommandLabel[] = "Befehlszeile :";
 inline constexpr char kMessageLabel[] = "Nachricht :";
-inline constexpr char kInputErrorCaption[] = "Eingabefehler";
 inline constexpr char kDuplicateDescription[] =
     "Die gew\xE4hlte Beschreibung ist bereits vorhanden";
 inline constexpr char kCommandTooLong[] =
