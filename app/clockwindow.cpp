@@ -206,8 +206,6 @@ void TClockWindow::ShowAbout() { ExecAbout(); }
 
 void TClockWindow::ExecAbout() { TAboutDialog(this).Execute(); }
 
-int TClockWindow::ExecEntryList(const std::string&, uint16_t&) { return platform::IDCANCEL; }
-
 int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings&, uint16_t&) {
   return platform::IDCANCEL;
 }
