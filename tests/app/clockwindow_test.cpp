@@ -23,6 +23,8 @@
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
+#include "support/dialog_controls.h"
+#include "support/modal.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -351,6 +353,51 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
     EXPECT_EQ(window.EntryLists[i].FileName, names[i]);
     EXPECT_FALSE(window.EntryLists[i].DropsAccepted);  // no second list by a drop
   }
+  EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+}
+
+// The real execution list: each dropped file gets its entry dialog in turn,
+// pre-filled; the list saves what was added although it closes by itself.
+TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
+  Home home;
+  testsupport::TempDir files;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0);
+  class ListWindow : public TClockWindow {
+   public:
+    ListWindow() : TClockWindow(nullptr, "Deroziri", true, "/usr/bin/deroziri") {}
+
+   protected:
+    void ExecAbout() override {}
+  } window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
+  const QString entryCaption = QString::fromUtf8("Deroziri - neuen Eintrag hinzuf\u00fcgen");
+  std::deque<std::pair<QString, testsupport::DialogSteps::Step>> steps;
+  for (const std::string& name : names)
+    steps.push_back({entryCaption, [name](QDialog& d) {
+                       EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(d, "HINZUDLG", 111)),
+                                 name);
+                       testsupport::PressEnter(d);
+                     }});
+  testsupport::DialogSteps driver(std::move(steps));
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(platform::WidgetOf(window), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(platform::WidgetOf(window), &drop);
+  ProcessPosted();
+  ASSERT_EQ(window.EntryList().Count(), 3);
+  const auto saved = schedule::LoadEntries(window.DataFileName());
+  ASSERT_EQ(saved->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(saved->EntryAt(i)->Command, names[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(saved->EntryAt(i)->IsProgram, 1);
+  }
+  EXPECT_STREQ(saved->EntryAt(2)->Description, "c d");
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
 }
 

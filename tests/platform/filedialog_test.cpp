@@ -18,7 +18,7 @@
 namespace {
 
 using platform::FileFilter;
-using testsupport::WhenModal;
+using testsupport::DialogSteps;
 
 // The names the dialog's list shows right now.
 std::set<std::string> Listed(QFileDialog* dialog) {
@@ -64,8 +64,8 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
   mkdir(dir.File("sub").c_str(), 0755);
   InDirectory here(dir.Path());
 
-  WhenModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
+  DialogSteps steps({[&](QDialog& modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr);
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
@@ -90,7 +90,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, "tool");
     QTest::keyClick(name, Qt::Key_Return);
-  });
+  }});
   platform::OpenFileName ofn;
   ofn.Filters = kFilters;
   ofn.FilterIndex = 2;
@@ -103,12 +103,14 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
 }
 
 TEST(FileDialog, CancelKeepsTheFileNameAndTheDoubleAnswersFromItsScript) {
-  WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
   platform::OpenFileName ofn;
-  ofn.Filters = kFilters;
-  ofn.FileName = "before";
-  EXPECT_FALSE(platform::GetOpenFileName(ofn));
-  EXPECT_EQ(ofn.FileName, "before");
+  {
+    DialogSteps steps({[](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); }});
+    ofn.Filters = kFilters;
+    ofn.FileName = "before";
+    EXPECT_FALSE(platform::GetOpenFileName(ofn));
+    EXPECT_EQ(ofn.FileName, "before");
+  }
 
   platform::ScriptedOpenFile scripted;
   EXPECT_FALSE(platform::GetOpenFileName(ofn));
