@@ -186,7 +186,7 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
              QLineEdit* description = Field(d, kDescription);
              EXPECT_EQ(Shown(description), "Die Sicherung der ganzen Woche bitte jet");
              EXPECT_EQ(description->selectedText(), description->text());
-             EXPECT_TRUE(description->hasFocus());
+             EXPECT_EQ(d.focusWidget(), description);
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
   ASSERT_EQ(boxes.Boxes.size(), 1u);
@@ -241,7 +241,7 @@ TEST_F(EntryDialogs, HourOf24IsRefusedAndTheDialogStaysOpen) {
              TypeInto(Field(d, kHour), "24");
              Click(InEntry(d, kOk));
              EXPECT_TRUE(d.isVisible());
-             EXPECT_TRUE(Field(d, kHour)->hasFocus());
+             EXPECT_EQ(d.focusWidget(), Field(d, kHour));
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
   ASSERT_EQ(boxes.Boxes.size(), 1u);
@@ -457,7 +457,7 @@ TEST_F(EntryDialogs, DroppedFileGoesStraightToTheEntryDialogAndMustFit) {
                                testsupport::PressEnter(d);
                                EXPECT_TRUE(d.isVisible());
                                QLineEdit* command = Field(d, kCommand);
-                               EXPECT_TRUE(command->hasFocus());
+                               EXPECT_EQ(d.focusWidget(), command);
                                EXPECT_EQ(command->selectedText().size(), 15);
                                QTest::keyClick(command, Qt::Key_Delete);
                                testsupport::PressEnter(d);
