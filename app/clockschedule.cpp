@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 
 namespace app {
@@ -25,6 +26,11 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
   return platform::ExecDialog(std::make_unique<dialogs::TListDialog>(
       this, dialogs::kListTemplate, *EntryList_, fileName, changed));
+}
+
+void TClockWindow::WMIconToolTip(platform::Message& msg) {
+  *reinterpret_cast<std::string*>(msg.LParam) =
+      schedule::ToolTipText(*EntryList_, schedule::StampOf(platform::GetLocalTime()));
 }
 
 void TClockWindow::SaveEntryList() {
