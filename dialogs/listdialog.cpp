@@ -54,7 +54,9 @@ void TListDialog::UpdateButtons() {
 
 void TListDialog::ListBoxNotify(platform::Message& msg) {
   UpdateButtons();
-  if (platform::NotificationCode(msg) == platform::LBN_DBLCLK) ShowEntry(SelectedLine());
+  // A double click below the last line selects nothing: no entry to show.
+  if (platform::NotificationCode(msg) == platform::LBN_DBLCLK && HasSelection)
+    ShowEntry(SelectedLine());
 }
 
 void TListDialog::AddClicked(platform::Message&) {

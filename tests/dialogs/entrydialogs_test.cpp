@@ -231,22 +231,50 @@ TEST_F(EntryDialogs, DaySpinFollowsTheMonthAndTheLeapYear) {
   EXPECT_TRUE(boxes.Boxes.empty());
 }
 
-TEST_F(EntryDialogs, HourOf24IsRefusedAndTheDialogStaysOpen) {
+// Years run from 1991 to 2099, typed or spun.
+TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
+  struct Case {
+    int Id;
+    const char* Text;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {kHour, "24", "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {kYear, "2100", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {kYear, "1990", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+  };
+  for (const Case& c : cases) {
+    boxes.Boxes.clear();
+    RunList({[](QDialog& d) {
+               Click(InList(d, kAdd));
+               Click(InList(d, kOk));
+             },
+             [&](QDialog& d) {
+               TypeInto(Field(d, kCommand), "xclock");
+               TypeInto(Field(d, c.Id), c.Text);
+               Click(InEntry(d, kOk));
+               EXPECT_TRUE(d.isVisible());
+               EXPECT_EQ(d.focusWidget(), Field(d, c.Id));
+               QTest::keyClick(&d, Qt::Key_Escape);
+             }});
+    ASSERT_EQ(boxes.Boxes.size(), 1u) << c.Text;
+    EXPECT_EQ(boxes.Boxes[0].Text, c.Message);
+  }
+  EXPECT_EQ(list.Count(), 0);
+  // The year spin reaches 2099 and stops there.
   RunList({[](QDialog& d) {
              Click(InList(d, kAdd));
              Click(InList(d, kOk));
            },
            [](QDialog& d) {
+             TypeInto(Field(d, kYear), "2098");
+             testsupport::ClickArrow(InEntry(d, kYearSpin), true, 3);
+             EXPECT_EQ(Shown(InEntry(d, kYear)), "2099");
              TypeInto(Field(d, kCommand), "xclock");
-             TypeInto(Field(d, kHour), "24");
-             Click(InEntry(d, kOk));
-             EXPECT_TRUE(d.isVisible());
-             EXPECT_EQ(d.focusWidget(), Field(d, kHour));
-             QTest::keyClick(&d, Qt::Key_Escape);
+             testsupport::PressEnter(d);
            }});
-  ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Text, "Es sind nur Zahlen zwischen 0 und 23 erlaubt.");
-  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.EntryAt(0)->FirstRun.Year, 2099);
 }
 
 TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
