@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -342,19 +343,22 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
 }
 
+// The window with the real execution list and its dialogs.
+class ListWindow : public TClockWindow {
+ public:
+  ListWindow() : TClockWindow(nullptr, "Deroziri", true, "/usr/bin/deroziri") {}
+
+ protected:
+  void ExecAbout() override {}
+};
+
 // The real execution list: each dropped file gets its entry dialog in turn,
 // pre-filled; the list saves what was added although it closes by itself.
 TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
   Home home;
   testsupport::TempDir files;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0);
-  class ListWindow : public TClockWindow {
-   public:
-    ListWindow() : TClockWindow(nullptr, "Deroziri", true, "/usr/bin/deroziri") {}
-
-   protected:
-    void ExecAbout() override {}
-  } window;
+  ListWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
   const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
@@ -398,6 +402,44 @@ bool WriteDailyEntries(const Home& home, std::vector<std::pair<std::string, bool
   }
   testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
   return schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT");
+}
+
+// An entry whose change dialog is open does not run, but the save after
+// another entry's run still writes it, at the end where a cancel puts it.
+TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/b", false}, {"touch /tmp/a", false}}));
+  ListWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  testsupport::DialogSteps steps({
+      [](QDialog& d) {
+        testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, "PROGRAMMLISTE", 101),
+                               "touch /tmp/b");
+        testsupport::Click(testsupport::ControlOf(d, "PROGRAMMLISTE", 103));
+        QTest::keyClick(&d, Qt::Key_Escape);
+      },
+      [&](QDialog& d) {
+        window.SendMessage(platform::WM_TIMER, kClockTimer);  // "a" runs and is saved
+        QTest::keyClick(&d, Qt::Key_Escape);
+      },
+  });
+  window.SendMessage(platform::WM_SYSCOMMAND, CM_ENTRYLIST);
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].CommandLine, "touch /tmp/a");
+  const auto saved = schedule::LoadEntries(window.DataFileName());
+  ASSERT_EQ(saved->Count(), 2);
+  EXPECT_STREQ(saved->EntryAt(0)->Description, "touch /tmp/a");
+  EXPECT_EQ(saved->EntryAt(0)->NextRun.Day, 22);
+  EXPECT_STREQ(saved->EntryAt(1)->Description, "touch /tmp/b");
+  EXPECT_EQ(saved->EntryAt(1)->NextRun.Day, 21);
+  // Back in the list, at its end, it runs at the next tick.
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  ASSERT_EQ(launcher.Launches.size(), 2u);
+  EXPECT_EQ(launcher.Launches[1].CommandLine, "touch /tmp/b");
 }
 
 TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {

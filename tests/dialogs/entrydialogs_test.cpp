@@ -68,15 +68,7 @@ bool Checked(QDialog& d, int id) {
   return button && button->isChecked();
 }
 
-void SelectLine(QDialog& d, const std::string& text) {
-  QListWidget* lines = Lines(d);
-  ASSERT_NE(lines, nullptr);
-  const auto found = lines->findItems(testsupport::Qt1252(text), Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << text;
-  Click(lines->viewport());  // focus
-  QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
-                    lines->visualItemRect(found.front()).center());
-}
+void SelectLine(QDialog& d, const std::string& text) { testsupport::ClickLine(Lines(d), text); }
 
 std::unique_ptr<TEntry> Entry(const std::string& description, const std::string& command,
                               bool message = false) {
@@ -316,9 +308,13 @@ TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
              files.Choice = "/usr/bin/xclock";
              Click(InEntry(d, kBrowse));
              EXPECT_EQ(Shown(InEntry(d, kCommand)), "/usr/bin/xclock");
+             // A chosen path longer than 80 characters is shown whole.
+             files.Choice = "/opt/" + std::string(90, 'w');
+             Click(InEntry(d, kBrowse));
+             EXPECT_EQ(Shown(InEntry(d, kCommand)), files.Choice);
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
-  ASSERT_EQ(files.Requests.size(), 2u);
+  ASSERT_EQ(files.Requests.size(), 3u);
   const platform::OpenFileName& ofn = files.Requests[0];
   ASSERT_EQ(ofn.Filters.size(), 6u);
   EXPECT_EQ(ofn.Filters[0].Name, "ausf\xFChrbare Dateien");

@@ -57,6 +57,18 @@ inline std::vector<std::string> ListLines(QListWidget* list) {
   return lines;
 }
 
+inline void Click(QWidget* w);
+
+// A click on the line `text` of a list box.
+inline void ClickLine(QListWidget* lines, const std::string& text) {
+  ASSERT_NE(lines, nullptr);
+  const auto found = lines->findItems(Qt1252(text), Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << text;
+  lines->setFocus();
+  QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                    lines->visualItemRect(found.front()).center());
+}
+
 inline void Click(QWidget* w) {
   ASSERT_NE(w, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
