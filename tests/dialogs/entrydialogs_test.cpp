@@ -462,8 +462,12 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
              EXPECT_EQ(Shown(label), text) << id;
              // Whole on the screen: the label is as wide as its text.
              EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << id;
+             EXPECT_LT(label->geometry().right(), d.width()) << id;
            }
-           EXPECT_LE(d.frameGeometry().width(), 640 + 1);
+           QWidget* weiter = ControlOf(d, kViewTemplate, 1);
+           EXPECT_LT(weiter->geometry().right(), d.width());
+           EXPECT_GT(weiter->geometry().right(),
+                     ControlOf(d, kViewTemplate, 102)->geometry().right());
            QTest::keyClick(&d, Qt::Key_Escape);
          }});
     EXPECT_EQ(changed, 0);
