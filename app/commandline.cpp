@@ -60,13 +60,13 @@ std::string Fill(std::string_view pattern, const std::string& name) {
 }
 
 // For the terminal: control bytes, and the five bytes Windows-1252 leaves
-// unassigned (C1 controls once converted), could steer it; they show as '?'.
+// unassigned (C1 controls once converted), could steer it; they show as '?'
+// (a tab too, which would break the columns).
 std::string TerminalText(std::string_view text) {
   std::string safe(text);
   for (char& c : safe) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b < 0x20 && b != '\t') || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
-        b == 0x9D) {
+    if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
       c = '?';
     }
   }
@@ -78,6 +78,10 @@ std::size_t Width(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+std::string EntryCount(int count) {
+  return std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xE4ge");
 }
 
 using Row = std::array<std::string, kColumnHeads.size()>;
@@ -121,16 +125,13 @@ int ListEntries(const TFileNames& names, const std::string& program, std::ostrea
   }
   const int count = reading.List->Count();
   if (count > 0) PrintRows(rows, out);
-  out << TerminalText(count == 0   ? std::string("Keine Eintr\xE4ge")
-                      : count == 1 ? std::string("1 Eintrag")
-                                   : std::to_string(count) + " Eintr\xE4ge")
-      << '\n';
+  out << TerminalText(count == 0 ? std::string("Keine Eintr\xE4ge") : EntryCount(count)) << '\n';
   if (reading.Result == Outcome::Damaged) {
     err << program << ": "
         << TerminalText(
                "Die Datendatei ist besch\xE4"
                "digt, gezeigt ist nur ihr lesbarer Teil (" +
-               std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xE4ge") + "): ")
+               EntryCount(count) + "): ")
         << names.DataFileName << '\n';
     return 1;
   }

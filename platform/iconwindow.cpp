@@ -192,7 +192,9 @@ void DragAcceptFiles(IconWindow& window, bool accept) {
   if (QWidget* widget = WidgetOf(window)) widget->setAcceptDrops(accept);
 }
 
-bool AcceptsDroppedFiles(const IconWindow& window) { return IconAccess::Of(window).AcceptDrops; }
+bool AcceptsDroppedFiles(const IconWindow& window) {
+  return window.IsWindow() && IconAccess::Of(window).AcceptDrops;
+}
 
 void PostDroppedFiles(IconWindow& window, std::vector<std::string> files) {
   auto drop = std::make_shared<DropHandle>();

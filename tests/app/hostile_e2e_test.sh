@@ -9,7 +9,7 @@
 set -euo pipefail
 deroziri=$1
 source "$(dirname "$0")/e2e_lib.sh"
-start_xvfb
+start_desktop
 
 places=("$data_dir/deroziri.DAT" "$data_dir/deroziri.LOG" "$data_dir/deroziri.lock"
   "$config_dir/deroziri.INI" "$config_dir/WIN.INI")

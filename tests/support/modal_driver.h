@@ -25,7 +25,13 @@ class ModalDriver {
   explicit ModalDriver(std::deque<Step> steps, int deadlineMs = 10000)
       : steps_(std::move(steps)), deadlineMs_(deadlineMs) {
     clock_.start();
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    // Queued: a timer's slot is not called again while it runs, but a posted
+    // call is, so a step that waits (or opens a box) can be followed by the
+    // step for the dialog that opens inside it.
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QMetaObject::invokeMethod(
+          &timer_, [this] { Poll(); }, Qt::QueuedConnection);
+    });
     timer_.start(5);
   }
   explicit ModalDriver(Step step, int deadlineMs = 10000)
