@@ -1,5 +1,6 @@
 #include "app/clockwindow.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -300,6 +301,27 @@ TEST(ClockWindow, CloseStopsTheTimer) {
   EXPECT_FALSE(TimerRuns(window));
   EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Arrow);
   EXPECT_FALSE(platform::WidgetOf(window)->isVisible());
+}
+
+TEST(ClockWindow, RememberedPositionIsSavedAfterTheRepaintNotInsideIt) {
+  Home home;
+  const std::string ini = home.Config() + "deroziri.INI";
+  testsupport::WriteFileBytes(ini, "[Allgemeines]\nBenutzerXY=Ja\nX=100\nY=120\n");
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  QWidget* icon = platform::WidgetOf(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(icon));
+  ProcessPosted();
+  EXPECT_EQ(icon->pos(), QPoint(100, 120));
+  const std::string before = testsupport::ReadFileBytes(ini);
+  // Moved: the paint event only shows the picture; the file is written from
+  // the queue right after.
+  icon->move(200, 150);
+  icon->repaint();
+  EXPECT_EQ(testsupport::ReadFileBytes(ini), before);
+  ProcessPosted();
+  EXPECT_THAT(testsupport::ReadFileBytes(ini), testing::HasSubstr("X=200\nY=150\n"));
 }
 
 TEST(IconWindow, DoubleClickOpensTheEntryListAndStaysAnIcon) {
