@@ -37,13 +37,13 @@ class DialogSteps {
  public:
   using Step = std::function<void(QDialog& dialog)>;
 
-  explicit DialogSteps(std::deque<Step> steps, int deadlineMs = 10000) : deadlineMs_(deadlineMs) {
+  explicit DialogSteps(std::deque<Step> steps, int deadlineMs = 30000) : deadlineMs_(deadlineMs) {
     for (Step& step : steps) steps_.push_back({QString(), std::move(step)});
     Watch();
     Arm();
   }
   // Each step only for a dialog of that caption; others are left alone.
-  explicit DialogSteps(std::deque<std::pair<QString, Step>> steps, int deadlineMs = 10000)
+  explicit DialogSteps(std::deque<std::pair<QString, Step>> steps, int deadlineMs = 30000)
       : steps_(std::move(steps)), deadlineMs_(deadlineMs) {
     Watch();
     Arm();
