@@ -209,8 +209,6 @@ int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings&, uint16_t&) {
   return platform::IDCANCEL;
 }
 
-void TClockWindow::ChooseColorEntry(unsigned, uint16_t&) {}
-
 void TClockWindow::Done() {
   // The bitmaps and the device context go with the drawing state; a fresh
   // one stays for any late call.

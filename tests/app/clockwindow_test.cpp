@@ -22,31 +22,15 @@
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
-#include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_home.h"
 
 namespace app {
 namespace {
 
 using platform::Message;
 
-// Fresh data and settings directories for every test.
-class Home {
- public:
-  Home()
-      : data_("XDG_DATA_HOME", dir_.File("data")),
-        config_("XDG_CONFIG_HOME", dir_.File("config")),
-        home_("HOME", dir_.Path()) {
-    platform::DataDirectory();  // both made, as at the program's start
-    platform::SettingsDirectory();
-  }
-  std::string Data() const { return dir_.File("data/deroziri/"); }
-  std::string Config() const { return dir_.File("config/deroziri/"); }
-
- private:
-  testsupport::TempDir dir_;
-  testsupport::ScopedEnv data_, config_, home_;
-};
+using Home = testsupport::TestHome;
 
 // The commands' dialogs replaced by recorders.
 class TestClockWindow : public TClockWindow {
