@@ -19,7 +19,7 @@ bool OpenFails() { return faults && faults->FailOpen; }
 
 FileStatus StatusOfWriteErrno(int error) {
   return (error == ENOSPC || error == EDQUOT || error == EFBIG) ? FileStatus::NoSpace
-                                                               : FileStatus::AccessError;
+                                                                : FileStatus::AccessError;
 }
 
 int Reopen(const std::string& path, int flags, unsigned permissions) {

@@ -66,12 +66,12 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
   auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
   // A window that does not show yet (a box during its creation) owns no box.
   if (parent && !parent->isVisible()) parent = nullptr;
-  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton,
-                  parent);
+  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;
-  for (const auto& b : buttons) ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
+  for (const auto& b : buttons)
+    ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
   const size_t defaultIndex = (style & MB_DEFBUTTON2) && ids.size() > 1 ? 1 : 0;
   box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
   // Escape answers Cancel, else No, else the only button, as the old boxes did.

@@ -30,8 +30,9 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 inline constexpr int MaxNestedMessageBoxes = 64;
 
 // Shows a modal message box and returns the button chosen, or 0 when the box
-// could not be shown (also when MaxNestedMessageBoxes are open already). Text and caption are Windows-1252; a carriage return
-// breaks the line. Other windows' timers keep running while it is open.
+// could not be shown (also when MaxNestedMessageBoxes are open already). Text and caption are
+// Windows-1252; a carriage return breaks the line. Other windows' timers keep running while it is
+// open.
 int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
                unsigned style);
 

@@ -30,9 +30,9 @@ TEST(Codepage, EveryByteSurvivesARoundTrip) {
 }
 
 TEST(Codepage, UnmappableAndMalformedBecomeQuestionMarks) {
-  EXPECT_EQ(platform::Utf8ToCp1252("a\xD0\x96z"), "a?z");        // Cyrillic Zhe
+  EXPECT_EQ(platform::Utf8ToCp1252("a\xD0\x96z"), "a?z");          // Cyrillic Zhe
   EXPECT_EQ(platform::Utf8ToCp1252("a\xF0\x9F\x98\x80z"), "a?z");  // emoji
-  EXPECT_EQ(platform::Utf8ToCp1252("a\xC3"), "a?");               // cut sequence
+  EXPECT_EQ(platform::Utf8ToCp1252("a\xC3"), "a?");                // cut sequence
   EXPECT_EQ(platform::Utf8ToCp1252("\xFF"), "?");
 }
 

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"JunkAround", "\xFF\xFE\0\0[\n]]==\n[s]\n\x01\x02\nk=v\n\xFF"s, "s", "k", "", 127,
                  "v"},
         ReadCase{"HeaderWithoutBracket", "[s\nk=v\n", "s", "k", "", 127, "v"}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.Name); });
 
 struct WriteCase {
   const char* Name;
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EmptyValue", "[a]\nx=1\n", "a", "x", "", "[a]\nx=\n"},
         WriteCase{"JunkLinesKept", "\xFF\0junk\n[a]\n\x01=\x02\nx=1\n\xFE"s, "a", "x", "2",
                   "\xFF\0junk\n[a]\n\x01=\x02\nx=2\n\xFE"s}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.Name); });
 
 TEST(ProfileWrite, RefusesWhatCannotBeOneLine) {
   TempDir dir;
