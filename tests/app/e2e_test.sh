@@ -13,47 +13,8 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -r "$faketime_lib" ] || { echo "libfaketime missing (package faketime)"; exit 1; }
-
-work=$(mktemp -d /tmp/deroziri-e2e.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out; do [ -f "$f" ] && { echo "== $f"; cat "$f"; }; done
-  exit 1
-}
-
-# Polls a condition every 0.1 s for at most $1 seconds.
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for ((i = 0; i < limit; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Xvfb on the first free display; it writes the number it took.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-# ASan (sanitizer build) must not insist on coming first before libfaketime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-mkdir -m 0700 -p "$work/data/deroziri" "$work/config/deroziri" "$work/run"
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_begin
 
 data=$work/data/deroziri/deroziri.DAT
 log=$work/data/deroziri/deroziri.LOG
@@ -63,17 +24,8 @@ printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$work/config/deroziri/deroziri.INI"
 command="sh -c \"echo gelaufen > $mark\""
 "$entries" make "$data" "$command" 2026 12 21 10 0 || fail "data file not written"
 
-# A child that has ended is a zombie until waited for: that counts as gone.
-alive() { [ -e "/proc/$1" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
-
-start() {
-  env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    "$deroziri" >"$work/$1.out" 2>&1 &
-  pids+=($!)
-}
-
 # 1. The due entry runs.
-start first
+start_deroziri first
 first=${pids[0]}
 wait_for 15 test -s "$mark" || fail "the command left no mark"
 [ "$(cat "$mark")" = gelaufen ] || fail "mark holds '$(cat "$mark")'"
@@ -92,7 +44,7 @@ xdotool getwindowgeometry "$icon" | grep -q 'Geometry: 36x36' ||
 
 # 2. A second start is refused; the first is not touched.
 data_before=$(od -c <"$data")
-start second
+start_deroziri second
 second=${pids[1]}
 refusal() { xdotool search --name "Deroziri - Ausführungsfehler" 2>/dev/null | head -n1; }
 has_refusal() { [ -n "$(refusal)" ]; }
