@@ -13,13 +13,15 @@ void TClockWindow::LoadEntryList() {
 }
 
 void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
-  const schedule::TSchedulerContext context{this, *EntryList_, Names.DataFileName,
+  const schedule::TSchedulerContext context{&ScheduleUi_, *EntryList_, Names.DataFileName,
                                             Names.LogFileName, Settings_.KeepLog != 0};
   // The seconds are not passed on: the check works by the minute.
   schedule::CheckEntries(context, now.DayOfWeek, now.Day, now.Month, now.Year, now.Hour,
                          now.Minute);
 }
 
-void TClockWindow::SaveEntryList() { schedule::SaveEntries(this, *EntryList_, Names.DataFileName); }
+void TClockWindow::SaveEntryList() {
+  schedule::SaveEntries(&ScheduleUi_, *EntryList_, Names.DataFileName);
+}
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/filenames.h"
+#include "app/scheduleui.h"
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/clock.h"
@@ -135,6 +136,7 @@ class TClockWindow : public platform::Window, private iconclock::TClockHost {
   int16_t IconY = 0;
   std::unique_ptr<iconclock::TClockFace> Clock_;
   std::unique_ptr<schedule::TEntryList> EntryList_;
+  WindowUserInterface ScheduleUi_{*this};
 };
 
 }  // namespace app

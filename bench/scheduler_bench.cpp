@@ -19,6 +19,8 @@ long allocations = 0;
 }
 
 // Counts allocations, so that the check's "allocates nothing" shows as a figure.
+// GCC takes the malloc/free pair behind new and delete for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;

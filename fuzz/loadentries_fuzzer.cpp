@@ -3,8 +3,8 @@
 // build in build/, from the project root with Debian's clang:
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     fuzz/loadentries_fuzzer.cpp schedule/*.cpp build/platform/libplatform.a \
-//     $(pkg-config --libs Qt6Widgets) -o build/loadentries_fuzzer
+//     fuzz/loadentries_fuzzer.cpp schedule/*.cpp build/platform/libplatform_core.a \
+//     -o build/loadentries_fuzzer
 //   mkdir -p build/corpus && build/loadentries_fuzzer -max_total_time=60 build/corpus
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 MessageBoxHandler* handler = nullptr;
+int openBoxes = 0;
 
 QString FromAnsi(const std::string& text) {
   QString s = QString::fromStdString(Cp1252ToUtf8(text));
@@ -97,14 +98,15 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
   // Each open box runs a message loop in which the next tick may open another;
   // past the limit a box is refused, so that a failure repeating every second
   // while nobody is at the screen cannot exhaust the stack.
-  static int open = 0;
-  if (open >= MaxNestedMessageBoxes) return 0;
-  ++open;
+  if (openBoxes >= MaxNestedMessageBoxes) return 0;
+  ++openBoxes;
   const int answer =
       handler ? handler->Show(owner, text, caption, style) : ShowQtBox(owner, text, caption, style);
-  --open;
+  --openBoxes;
   return answer;
 }
+
+int OpenMessageBoxes() { return openBoxes; }
 
 void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }
 

@@ -5,24 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/messagestyle.h"
+
 namespace platform {
 
 class Window;
-
-// Styles and answers by their old numbers.
-enum : unsigned {
-  MB_OK = 0x00,
-  MB_OKCANCEL = 0x01,
-  MB_YESNOCANCEL = 0x03,
-  MB_YESNO = 0x04,
-  MB_RETRYCANCEL = 0x05,
-  MB_ICONERROR = 0x10,  // also MB_ICONHAND / MB_ICONSTOP
-  MB_ICONQUESTION = 0x20,
-  MB_ICONEXCLAMATION = 0x30,
-  MB_ICONINFORMATION = 0x40,
-  MB_DEFBUTTON2 = 0x100,
-};
-enum : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
 
 // Boxes open at once, nested in each other's message loops, beyond which
 // MessageBox refuses further boxes. An ordinary thread stack holds them with a
@@ -35,6 +22,9 @@ inline constexpr int MaxNestedMessageBoxes = 64;
 // open.
 int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
                unsigned style);
+
+// Message boxes open right now, nested in each other's message loops.
+int OpenMessageBoxes();
 
 class MessageBoxHandler {
  public:

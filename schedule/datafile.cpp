@@ -1,10 +1,9 @@
 #include "schedule/datafile.h"
 
-#include "platform/cursor.h"
 #include "platform/file.h"
-#include "platform/messagebox.h"
 #include "schedule/entry.h"
 #include "schedule/timestamp.h"
+#include "schedule/userinterface.h"
 
 namespace schedule {
 
@@ -55,15 +54,14 @@ int16_t WriteEntries(const TEntryList& list, const std::string& fileName) {
   return StatusOf(file.Commit());
 }
 
-bool SaveEntries(const platform::Window* owner, const TEntryList& list,
-                 const std::string& fileName) {
+bool SaveEntries(UserInterface* owner, const TEntryList& list, const std::string& fileName) {
   for (;;) {
-    platform::SetCursor(platform::Cursor::Wait);
+    ShowWaitCursor(owner, true);
     const int16_t status = WriteEntries(list, fileName);
-    platform::SetCursor(platform::Cursor::Arrow);
+    ShowWaitCursor(owner, false);
     if (status == stOk) return true;
-    const int answer = platform::MessageBox(owner, StreamErrorText(status), kSaveErrorCaption,
-                                            platform::MB_ICONERROR | platform::MB_RETRYCANCEL);
+    const int answer = ShowMessageBox(owner, StreamErrorText(status), kSaveErrorCaption,
+                                      platform::MB_ICONERROR | platform::MB_RETRYCANCEL);
     if (answer != platform::IDRETRY) return false;
   }
 }

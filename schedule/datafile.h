@@ -6,11 +6,9 @@
 #include "schedule/entrylist.h"
 #include "schedule/objectstream.h"
 
-namespace platform {
-class Window;
-}
-
 namespace schedule {
+
+class UserInterface;
 
 // Caption of the box that reports a failed save.
 inline constexpr const char* kSaveErrorCaption = "Deroziri - Fehler beim Speichern";
@@ -35,9 +33,8 @@ std::string EntryFileBytes(const TEntryList& List);
 int16_t WriteEntries(const TEntryList& List, const std::string& FileName);
 
 // Writes the list under the hourglass cursor; on failure shows the status text
-// in a Retry/Cancel box owned by Owner, and Retry repeats the whole save.
+// in a Retry/Cancel box through Owner, and Retry repeats the whole save.
 // True when the file was written.
-bool SaveEntries(const platform::Window* Owner, const TEntryList& List,
-                 const std::string& FileName);
+bool SaveEntries(UserInterface* Owner, const TEntryList& List, const std::string& FileName);
 
 }  // namespace schedule

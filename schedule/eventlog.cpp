@@ -5,7 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
-#include "platform/messagebox.h"
+#include "schedule/userinterface.h"
 
 namespace schedule {
 namespace {
@@ -80,7 +80,7 @@ std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMes
   return line;
 }
 
-void WriteLog(const platform::Window* Owner, const std::string& LogFileName, bool KeepLog,
+void WriteLog(UserInterface* Owner, const std::string& LogFileName, bool KeepLog,
               const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed) {
   // Existence by the name alone: a log we cannot read is still never re-created.
   bool ok = platform::FileExists(LogFileName) || CreateWithHeader(LogFileName);
@@ -93,7 +93,7 @@ void WriteLog(const platform::Window* Owner, const std::string& LogFileName, boo
   message += "\" in die Datei ";
   message += platform::Utf8ToCp1252(LogFileName);
   message += "ist ein Fehler aufgetreten";
-  platform::MessageBox(Owner, message, LogFailureCaption, platform::MB_ICONERROR | platform::MB_OK);
+  ShowMessageBox(Owner, message, LogFailureCaption, platform::MB_ICONERROR | platform::MB_OK);
 }
 
 }  // namespace schedule

@@ -5,11 +5,9 @@
 
 #include "schedule/timestamp.h"
 
-namespace platform {
-class Window;
-}
-
 namespace schedule {
+
+class UserInterface;
 
 // Opening bytes of a new log file: a title line and an empty line.
 inline constexpr std::string_view LogHeader = "Deroziri Protokolldatei\r\n\r\n";
@@ -19,9 +17,9 @@ inline constexpr const char* LogFailureCaption = "Deroziri - Fehlerinformation";
 // (a path for the OS). A missing log is first created with its header, even
 // with `KeepLog` off; the line itself is written only with `KeepLog` on.
 // `Text` is the entry's command or message text in Windows-1252. A failure to
-// write the line is shown in a message box owned by `Owner`; with `KeepLog`
+// write the line is shown in a message box through `Owner`; with `KeepLog`
 // off nothing is reported. The file is opened and closed within the call.
-void WriteLog(const platform::Window* Owner, const std::string& LogFileName, bool KeepLog,
+void WriteLog(UserInterface* Owner, const std::string& LogFileName, bool KeepLog,
               const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed);
 
 // The line WriteLog appends, CR LF included.

@@ -6,12 +6,12 @@
 
 #include "platform/clock.h"
 #include "platform/launcher.h"
-#include "platform/messagebox.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
 #include "schedule/timestamp.h"
+#include "schedule/userinterface.h"
 
 namespace schedule {
 namespace {
@@ -84,8 +84,8 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
     int result;
     {
       OpenMessageBox open;
-      result = platform::MessageBox(Context.Owner, command, MessageCaption,
-                                    platform::MB_ICONINFORMATION | platform::MB_OK);
+      result = ShowMessageBox(Context.Owner, command, MessageCaption,
+                              platform::MB_ICONINFORMATION | platform::MB_OK);
     }
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true, result == 0);
   } else {
@@ -93,8 +93,8 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
     const int result = platform::WinExec(command, show);
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false, result < 32);
     if (result < 32) {
-      platform::MessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
-                           platform::MB_ICONERROR | platform::MB_OK);
+      ShowMessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
+                     platform::MB_ICONERROR | platform::MB_OK);
     }
   }
   SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);

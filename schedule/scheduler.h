@@ -2,18 +2,15 @@
 
 #include <string>
 
-namespace platform {
-class Window;
-}
-
 namespace schedule {
 
 class TEntryList;
+class UserInterface;
 
 // What the check works with, all owned by the main window. Only references:
 // building one per tick costs nothing.
 struct TSchedulerContext {
-  const platform::Window* Owner;  // owner of the check's message boxes
+  UserInterface* Owner;  // shows the check's message boxes; null shows none
   TEntryList& EntryList;
   const std::string& DataFileName;
   const std::string& LogFileName;

@@ -5,13 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
-#include "platform/cursor.h"
 #include "platform/file.h"
-#include "platform/messagebox.h"
-#include "platform/window.h"
 #include "schedule/entry.h"
+#include "scripted_ui.h"
 #include "stamps.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
@@ -89,12 +88,13 @@ TEST(DataFile, WorkedExampleIsExactAndLoadsBack) {
   const auto path = dir.File("deroziri.DAT");
   TEntryList list;
   ASSERT_TRUE(list.Append(PauseEntry()));
-  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, path));
+  testsupport::ScriptedUserInterface ui;
+  ASSERT_TRUE(schedule::SaveEntries(&ui, list, path));
   const std::string bytes = ReadFileBytes(path);
   ASSERT_EQ(bytes.size(), 231u);
   EXPECT_EQ(bytes, kWorkedExample);
   EXPECT_EQ(testsupport::FileMode(path), 0600u);
-  EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Arrow);
+  EXPECT_EQ(ui.Cursors, (std::vector<bool>{true, false}));  // the hourglass, then the arrow
 
   const auto loaded = schedule::LoadEntries(path);
   ASSERT_EQ(loaded->Count(), 1);
@@ -225,9 +225,7 @@ TEST(DataFile, HostileLimitAndDeltaAreKeptWithinBounds) {
 }
 
 // A Retry/Cancel box for a save, by its looks.
-void ExpectSaveBox(const platform::ScriptedMessageBoxes::Shown& box, const platform::Window* owner,
-                   const std::string& text) {
-  EXPECT_EQ(box.Owner, owner);
+void ExpectSaveBox(const testsupport::ScriptedUserInterface::Shown& box, const std::string& text) {
   EXPECT_EQ(box.Text, text);
   EXPECT_EQ(box.Caption, "Deroziri - Fehler beim Speichern");
   EXPECT_EQ(box.Style, 0x15u);
@@ -240,8 +238,7 @@ class SaveFailure : public ::testing::Test {
     list.Append(Numbered(1));
   }
   TEntryList list;
-  platform::Window owner;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedUserInterface boxes;
   const std::string old = ListBytes(1);
 };
 
@@ -252,11 +249,11 @@ TEST_F(SaveFailure, ReadOnlyDirectoryKeepsTheOldFileAndRetryTriesAgain) {
   WriteFileBytes(path, old);
   ASSERT_TRUE(fs.MakeReadOnly());
   boxes.Answers = {platform::IDRETRY, platform::IDCANCEL};
-  boxes.OnShow = [](const auto&) { EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Arrow); };
-  EXPECT_FALSE(schedule::SaveEntries(&owner, list, path));
+  boxes.OnShow = [&](const auto&) { EXPECT_FALSE(boxes.Waiting); };
+  EXPECT_FALSE(schedule::SaveEntries(&boxes, list, path));
   ASSERT_EQ(boxes.Boxes.size(), 2u);
   for (const auto& box : boxes.Boxes) {
-    ExpectSaveBox(box, &owner, "Stream kann nicht initialisiert werden");
+    ExpectSaveBox(box, "Stream kann nicht initialisiert werden");
   }
   EXPECT_EQ(ReadFileBytes(path), old);
   EXPECT_EQ(list.Count(), 2);
@@ -269,9 +266,9 @@ TEST_F(SaveFailure, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
   WriteFileBytes(path, old);
   for (int i = 2; i < 400; ++i) list.Append(Numbered(i));  // about 89 KB
   boxes.Answers = {platform::IDCANCEL};
-  EXPECT_FALSE(schedule::SaveEntries(&owner, list, path));
+  EXPECT_FALSE(schedule::SaveEntries(&boxes, list, path));
   ASSERT_EQ(boxes.Boxes.size(), 1u);
-  ExpectSaveBox(boxes.Boxes[0], &owner, "Stream kann nicht erweitert werden");
+  ExpectSaveBox(boxes.Boxes[0], "Stream kann nicht erweitert werden");
   EXPECT_EQ(ReadFileBytes(path), old);
   int files = 0;
   for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(fs.Path())) ++files;
@@ -291,9 +288,9 @@ TEST_F(SaveFailure, ASaveInsideTheOpenRetryBoxIsNotUndoneByCancel) {
   boxes.Answers = {platform::IDCANCEL};
   boxes.OnShow = [&](const auto&) {
     platform::SetFileFaults(nullptr);
-    EXPECT_TRUE(schedule::SaveEntries(&owner, changed, path));
+    EXPECT_TRUE(schedule::SaveEntries(&boxes, changed, path));
   };
-  EXPECT_FALSE(schedule::SaveEntries(&owner, list, path));
+  EXPECT_FALSE(schedule::SaveEntries(&boxes, list, path));
   platform::SetFileFaults(nullptr);
   EXPECT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(changed));
@@ -326,10 +323,10 @@ TEST_F(SaveFailure, InjectedFaultsShowTheirTextAndRetrySucceedsOnceTheyAreGone) 
       EXPECT_EQ(ReadFileBytes(path), old) << c.name;
       platform::SetFileFaults(nullptr);
     };
-    EXPECT_TRUE(schedule::SaveEntries(&owner, list, path)) << c.name;
+    EXPECT_TRUE(schedule::SaveEntries(&boxes, list, path)) << c.name;
     platform::SetFileFaults(nullptr);
     ASSERT_EQ(boxes.Boxes.size(), 1u) << c.name;
-    ExpectSaveBox(boxes.Boxes[0], &owner, c.text);
+    ExpectSaveBox(boxes.Boxes[0], c.text);
     EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(list)) << c.name;
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file.h"
-#include "platform/messagebox.h"
+#include "scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -28,27 +28,27 @@ class EventLog : public ::testing::Test {
  protected:
   TempDir dir_;
   std::string log_ = dir_.File("deroziri.LOG");
-  platform::ScriptedMessageBoxes boxes_;
+  testsupport::ScriptedUserInterface boxes_;
 };
 
 TEST_F(EventLog, NewLogWithKeepLogOffHoldsOnlyItsHeader) {
-  WriteLog(nullptr, log_, false, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, log_, false, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(ReadFileBytes(log_), Header);
   EXPECT_EQ(FileMode(log_), 0600u);
-  WriteLog(nullptr, log_, false, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, log_, false, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(ReadFileBytes(log_), Header);
   EXPECT_TRUE(boxes_.Boxes.empty());
 }
 
 TEST_F(EventLog, LinesFollowTheHeaderColumnByColumn) {
-  WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, false);
-  WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, true);
+  WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, true);
   // Sunday 5 December 1993 08:05; the weekday comes from the stamp.
-  WriteLog(nullptr, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0),
+  WriteLog(&boxes_, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0),
            "Gr\xFC\xDF"
            "e",
            true, false);
-  WriteLog(nullptr, log_, true, TTimeStamp(1, 1, 1991, 0, 0, 0), "", true, true);
+  WriteLog(&boxes_, log_, true, TTimeStamp(1, 1, 1991, 0, 0, 0), "", true, true);
   EXPECT_EQ(ReadFileBytes(log_), Header +
                                      "  Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
                                      "- Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
@@ -61,9 +61,9 @@ TEST_F(EventLog, LinesFollowTheHeaderColumnByColumn) {
 
 TEST_F(EventLog, ExistingLogKeepsItsContentAndIsNeverRewritten) {
   WriteFileBytes(log_, "old text without header\r\n");
-  WriteLog(nullptr, log_, false, Monday, "A", false, false);
+  WriteLog(&boxes_, log_, false, Monday, "A", false, false);
   EXPECT_EQ(ReadFileBytes(log_), "old text without header\r\n");
-  WriteLog(nullptr, log_, true, Monday, "A", false, false);
+  WriteLog(&boxes_, log_, true, Monday, "A", false, false);
   EXPECT_EQ(ReadFileBytes(log_), "old text without header\r\n  Mo 05.04.1993 14:30:00 P A\r\n");
 }
 
@@ -85,7 +85,7 @@ TEST_F(EventLog, NewLineReplacesTextFromACtrlZInTheLast128Bytes) {
   };
   for (const auto& c : cases) {
     WriteFileBytes(log_, c.Before);
-    WriteLog(nullptr, log_, true, Monday, "X", false, false);
+    WriteLog(&boxes_, log_, true, Monday, "X", false, false);
     EXPECT_EQ(ReadFileBytes(log_), c.After) << c.Name;
   }
 }
@@ -97,13 +97,11 @@ std::string FailureText(const std::string& text, const std::string& file) {
 
 TEST_F(EventLog, FailureIsReportedOnlyWithKeepLogOn) {
   const std::string missing = dir_.File("no-dir/deroziri.LOG");
-  WriteLog(nullptr, missing, false, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, missing, false, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_TRUE(boxes_.Boxes.empty());
 
-  const platform::Window* owner = reinterpret_cast<const platform::Window*>(&boxes_);
-  WriteLog(owner, missing, true, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, missing, true, Monday, "NOTEPAD.EXE", false, false);
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
-  EXPECT_EQ(boxes_.Boxes[0].Owner, owner);
   EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("NOTEPAD.EXE", missing));
   EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Fehlerinformation");
   EXPECT_EQ(boxes_.Boxes[0].Style, platform::MB_ICONERROR);
@@ -111,7 +109,7 @@ TEST_F(EventLog, FailureIsReportedOnlyWithKeepLogOn) {
 
 TEST_F(EventLog, FileNameIsShownInWindows1252) {
   const std::string missing = dir_.File("M\xC3\xA4rz/deroziri.LOG");  // UTF-8 "März"
-  WriteLog(nullptr, missing, true, Monday, "Nachricht", true, false);
+  WriteLog(&boxes_, missing, true, Monday, "Nachricht", true, false);
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
   EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("Nachricht", dir_.File("M\xE4rz/deroziri.LOG")));
 }
@@ -139,7 +137,7 @@ TEST_F(EventLog, FailedWritesAreReported) {
     std::remove(log_.c_str());
     if (c.LogExists) WriteFileBytes(log_, Header);
     platform::SetFileFaults(&c.Faults);
-    WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, false);
+    WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
     platform::SetFileFaults(nullptr);
     ASSERT_EQ(boxes_.Boxes.size(), 1u) << c.Name;
     EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("NOTEPAD.EXE", log_)) << c.Name;
@@ -150,34 +148,34 @@ TEST_F(EventLog, FailedWritesAreReported) {
     }
   }
   // With the space back, the next event gets a whole line of its own.
-  WriteLog(nullptr, log_, true, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(ReadFileBytes(log_), Header + "  Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n");
 }
 
 TEST(EventLogDisk, FullAndReadOnlyDisksAreReported) {
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedUserInterface boxes;
   testsupport::ScopedTmpfs full(4);
   if (!full.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   WriteFileBytes(full.File("filler"), std::string(64 * 1024, 'x'));
   const std::string log = full.File("deroziri.LOG");
-  WriteLog(nullptr, log, true, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes, log, true, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_FALSE(platform::FileExists(log)) << "no headless log is left behind";
 
   testsupport::ScopedTmpfs readOnly(64);
   WriteFileBytes(readOnly.File("deroziri.LOG"), Header);
   ASSERT_TRUE(readOnly.MakeReadOnly());
-  WriteLog(nullptr, readOnly.File("deroziri.LOG"), true, Monday, "NOTEPAD.EXE", false, false);
+  WriteLog(&boxes, readOnly.File("deroziri.LOG"), true, Monday, "NOTEPAD.EXE", false, false);
   EXPECT_EQ(boxes.Boxes.size(), 2u);
   EXPECT_EQ(ReadFileBytes(readOnly.File("deroziri.LOG")), Header);
 }
 
 TEST_F(EventLog, NestedCallFromTheFailureBoxWritesItsOwnLine) {
   const std::string missing = dir_.File("no-dir/deroziri.LOG");
-  boxes_.OnShow = [&](const platform::ScriptedMessageBoxes::Shown&) {
-    WriteLog(nullptr, log_, true, Monday, "nested", true, false);
+  boxes_.OnShow = [&](const testsupport::ScriptedUserInterface::Shown&) {
+    WriteLog(&boxes_, log_, true, Monday, "nested", true, false);
   };
-  WriteLog(nullptr, missing, true, Monday, "outer", false, false);
+  WriteLog(&boxes_, missing, true, Monday, "outer", false, false);
   EXPECT_EQ(boxes_.Boxes.size(), 1u);
   EXPECT_EQ(ReadFileBytes(log_), Header + "  Mo 05.04.1993 14:30:00 N nested\r\n");
 }

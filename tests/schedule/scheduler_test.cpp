@@ -10,22 +10,22 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/launcher.h"
-#include "platform/messagebox.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
+#include "scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using platform::ScriptedMessageBoxes;
 using schedule::CheckEntries;
 using schedule::Compare;
 using schedule::TEntry;
 using schedule::TEntryList;
 using schedule::TTimeStamp;
 using testsupport::ReadFileBytes;
+using testsupport::ScriptedUserInterface;
 
 enum class Kind { Program, Message };
 enum class CatchUp { All, Last, None };
@@ -91,8 +91,8 @@ class Scheduler : public ::testing::Test {
   std::string data_ = dir_.File("deroziri.DAT");
   std::string log_ = dir_.File("deroziri.LOG");
   TEntryList list_;
-  schedule::TSchedulerContext context_{nullptr, list_, data_, log_, true};
-  ScriptedMessageBoxes boxes_;
+  ScriptedUserInterface boxes_;
+  schedule::TSchedulerContext context_{&boxes_, list_, data_, log_, true};
   platform::ScriptedLauncher launcher_;
 };
 
@@ -256,14 +256,12 @@ TEST_F(Scheduler, DayNotSelectedAdvancesWithoutRunningLoggingOrSaving) {
 TEST_F(Scheduler, FailedLaunchIsLoggedThenShownThenSaved) {
   TEntry& e = Add({.Description = "broken", .NextRun = At(5, 10, 0), .Command = "gibtsnicht.exe"});
   launcher_.Answers = {2};
-  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
     EXPECT_EQ(Log(), Header + LogLine("Mo", "05.04.1993 10:00:00", 'P', "gibtsnicht.exe", true));
     EXPECT_FALSE(Saved());
   };
-  context_.Owner = reinterpret_cast<const platform::Window*>(this);
   Tick(At(5, 10, 0));
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
-  EXPECT_EQ(boxes_.Boxes[0].Owner, context_.Owner);
   EXPECT_EQ(boxes_.Boxes[0].Text, "Befehl: gibtsnicht.exe\r\rDatei nicht gefunden.");
   EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
   EXPECT_EQ(boxes_.Boxes[0].Style, platform::MB_ICONERROR);
@@ -280,14 +278,15 @@ TEST_F(Scheduler, ErrorBoxesOfRunsCaughtUpUnattendedStopAtTheNestingLimit) {
   Add({.Description = "broken", .NextRun = At(4, 10, 0), .Unit = Minutes, .Command = "x"});
   launcher_.Answers.assign(2000, 2);
   int ticks = 0;
-  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
     ++ticks;
     Tick(At(5, 10, 0));  // the next second's tick, inside the open box
   };
   Tick(At(5, 10, 0));
-  EXPECT_EQ(boxes_.Boxes.size(), static_cast<size_t>(platform::MaxNestedMessageBoxes));
-  EXPECT_EQ(launcher_.Launches.size(), static_cast<size_t>(platform::MaxNestedMessageBoxes) + 1);
-  EXPECT_EQ(ticks, platform::MaxNestedMessageBoxes);
+  EXPECT_EQ(boxes_.Boxes.size(), static_cast<size_t>(ScriptedUserInterface::kNestingLimit));
+  EXPECT_EQ(launcher_.Launches.size(),
+            static_cast<size_t>(ScriptedUserInterface::kNestingLimit) + 1);
+  EXPECT_EQ(ticks, ScriptedUserInterface::kNestingLimit);
 }
 
 TEST(LaunchErrorText, EveryResultHasItsText) {
@@ -324,7 +323,7 @@ TEST_F(Scheduler, MessageIsLoggedAfterItsBoxWithTheMinuteItCameDue) {
                    .What = Kind::Message,
                    .NextRun = At(5, 12, 30),
                    .Command = "Mittagspause \xFC"});
-  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
     EXPECT_FALSE(platform::FileExists(log_));
     Tick(At(5, 12, 31));  // the box stays open into the next minute
   };
@@ -351,7 +350,7 @@ TEST_F(Scheduler, SecondMessageOfTheMinuteOpensOnTopOfTheFirstByTheNextTick) {
   Add({.Description = "first", .What = Kind::Message, .NextRun = At(5, 10, 0)});
   Add({.Description = "second", .What = Kind::Message, .NextRun = At(5, 10, 0)});
   std::vector<std::pair<std::string, int>> shown;  // text, boxes open with it
-  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown& box) {
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown& box) {
     shown.emplace_back(box.Text, boxes_.OpenCount);
     if (box.Text == "first") Tick(At(5, 10, 0));  // one second later
   };
@@ -375,7 +374,7 @@ TEST_F(Scheduler, MessagesWaitBeyondTheNestingLimitAndProgramsDoNot) {
   int deepest = 0;
   bool checkedAtLimit = false;
   // Every box stays open while the next tick arrives.
-  boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown&) {
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
     deepest = std::max(deepest, boxes_.OpenCount);
     Tick(At(5, 10, 0));
     if (boxes_.OpenCount < limit || checkedAtLimit) return;
@@ -423,7 +422,7 @@ TEST_F(Scheduler, ListChangedWhileAMessageBoxIsOpen) {
     for (const char* name : {"prog1", "prog2", "prog3"}) {
       Add({.Description = name, .NextRun = At(5, 10, 0)});
     }
-    boxes_.OnShow = [&](const ScriptedMessageBoxes::Shown& box) {
+    boxes_.OnShow = [&](const ScriptedUserInterface::Shown& box) {
       if (box.Text != "msg") return;
       for (const auto& name : c.Removed) EXPECT_TRUE(list_.RemoveByDescription(name)) << name;
       if (c.Adds) {

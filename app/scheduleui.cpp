@@ -1,0 +1,24 @@
+#include "app/scheduleui.h"
+
+#include "platform/cursor.h"
+#include "platform/messagebox.h"
+#include "platform/window.h"
+
+namespace app {
+
+int WindowUserInterface::MessageBox(const std::string& Text, const std::string& Caption,
+                                    unsigned Style) {
+  return platform::MessageBox(&Owner, Text, Caption, Style);
+}
+
+bool WindowUserInterface::CanOpenMessageBox() const {
+  return platform::OpenMessageBoxes() < platform::MaxNestedMessageBoxes;
+}
+
+void WindowUserInterface::ShowWaitCursor(bool Wait) {
+  platform::SetCursor(Wait ? platform::Cursor::Wait : platform::Cursor::Arrow);
+}
+
+bool WindowUserInterface::Ending() const { return !Owner.IsWindow(); }
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/messagestyle.h"
+
+namespace schedule {
+
+// What the scheduler and the data file show the user: message boxes owned by
+// the main window and the hourglass. The application provides it; the
+// scheduler knows no window. Null where nothing may be shown (tools, tests):
+// then no box opens and a save that fails is not retried.
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+
+  // A modal box (styles and answers of platform/messagestyle.h); the button
+  // chosen, or 0 when the box could not be shown. Text and caption are
+  // Windows-1252. Timer ticks, and so the scheduler, run while it is open.
+  virtual int MessageBox(const std::string& Text, const std::string& Caption, unsigned Style) = 0;
+  // False while a further box would be refused (too many open inside each
+  // other's message loops).
+  virtual bool CanOpenMessageBox() const = 0;
+  // The hourglass (true) or the arrow.
+  virtual void ShowWaitCursor(bool Wait) = 0;
+  // True once the main window is gone or going: nothing more is started,
+  // shown or logged.
+  virtual bool Ending() const = 0;
+};
+
+// Through `Ui`, and harmless without one: no box (0), no cursor.
+int ShowMessageBox(UserInterface* Ui, const std::string& Text, const std::string& Caption,
+                   unsigned Style);
+void ShowWaitCursor(UserInterface* Ui, bool Wait);
+
+}  // namespace schedule
