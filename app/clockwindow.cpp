@@ -16,7 +16,7 @@ using platform::Message;
 
 TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
                            const std::string& programPath)
-    : Window(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
+    : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
   // The colour table starts as its type says; the drawing state starts with
@@ -41,7 +41,7 @@ void TClockWindow::SetupWindow() {
     DestroyWindow();
     return;
   }
-  Window::SetupWindow();
+  IconWindow::SetupWindow();
   Clock_->SetWindowDC(platform::GetWindowDC(*this));
   platform::DragAcceptFiles(*this, true);
   if (FirstStart_) ShowAbout();
@@ -215,7 +215,7 @@ void TClockWindow::Done() {
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
   platform::SetCursor(platform::Cursor::Arrow);
-  Window::Done();
+  IconWindow::Done();
 }
 
 iconclock::TSize TClockWindow::ScreenSize() {

@@ -9,8 +9,8 @@
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/clock.h"
+#include "platform/iconwindow.h"
 #include "platform/paths.h"
-#include "platform/window.h"
 
 namespace schedule {
 class TEntryList;
@@ -61,7 +61,7 @@ inline constexpr char kAboutItem[] =
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.
-class TClockWindow : public platform::Window, private iconclock::TClockHost {
+class TClockWindow : public platform::IconWindow, private iconclock::TClockHost {
  public:
   // Takes the file names from `programPath`, reads the settings and the entry
   // list and moves entries without catch-up past their missed runs.

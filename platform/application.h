@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/window.h"
+#include "platform/iconwindow.h"
 
 namespace platform {
 
@@ -43,7 +43,7 @@ class Application {
   int Run();
 
   const std::string& Name() const { return name_; }
-  Window* MainWindow() const { return mainWindow_.get(); }
+  IconWindow* MainWindow() const { return mainWindow_.get(); }
 
   // The lock file of the program: data directory + program file name + ".lock".
   virtual std::string LockFilePath() const;
@@ -55,7 +55,7 @@ class Application {
   virtual void InitMainWindow() = 0;
 
   int CmdShow = SW_SHOWNORMAL;
-  std::unique_ptr<Window> mainWindow_;
+  std::unique_ptr<IconWindow> mainWindow_;
 
  private:
   struct Impl;

@@ -1,3 +1,5 @@
+#include "platform/iconwindow.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -8,15 +10,15 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 
 #include "platform/codepage.h"
+#include "platform/iconwidget.h"
 #include "platform/qtwindow.h"
 
 namespace platform {
 namespace {
-
-QString FromAnsi(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 void AddItems(QMenu& target, const Menu& menu) {
   for (const auto& item : menu.Items) {
@@ -43,9 +45,176 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
   return files;
 }
 
+const QColor kIconGrey(127, 127, 127);
+
 }  // namespace
 
-IconWidget::IconWidget(Window& owner, int width, int height)
+void Menu::AppendCommand(unsigned id, std::string text) {
+  Items.push_back({Kind::Command, id, std::move(text), nullptr});
+}
+
+void Menu::AppendSeparator() { Items.push_back({Kind::Separator, 0, {}, nullptr}); }
+
+void Menu::AppendPopup(std::shared_ptr<Menu> popup, std::string text) {
+  Items.push_back({Kind::Popup, 0, std::move(text), std::move(popup)});
+}
+
+// --- the icon window
+
+IconWindow::IconWindow(Window* parent, std::string caption)
+    : Window(parent, std::move(caption)), state_(std::make_unique<State>()) {}
+
+IconWindow::~IconWindow() = default;
+
+bool IconWindow::CreateIcon(int width, int height) {
+  if (WidgetOf(*this)) return IsWindow();
+  if (!Parent()) RegisterMainWindow(*this);
+  state_->Surface = QImage(width, height, QImage::Format_RGB32);
+  state_->Surface.fill(kIconGrey);
+  return CreateWindowWith(*this, std::make_unique<IconWidget>(*this, width, height));
+}
+
+void IconWindow::Show(int cmdShow) {
+  QWidget* widget = WidgetOf(*this);
+  if (!widget || !IsWindow()) return;
+  if (cmdShow == SW_HIDE) {
+    widget->hide();
+    return;
+  }
+  if (!widget->isVisible()) {
+    // Where the desktop keeps icons: along the lower edge, from the left.
+    widget->move(8, GetSystemMetrics(SM_CYSCREEN) - widget->height() - 8);
+  }
+  SendMessage(WM_SIZE, SIZE_MINIMIZED, MakeLParam(widget->width(), widget->height()));
+  if (!IsWindow()) return;
+  InvalidateRect(*this, true);
+  widget->show();
+}
+
+void IconWindow::DefWindowProc(Message& msg) {
+  switch (msg.Msg) {
+    case WM_PAINTICON:
+      if (!state_->ClassIcon.isNull() && !state_->Surface.isNull()) {
+        QPainter painter(&state_->Surface);
+        painter.fillRect(state_->Surface.rect(), kIconGrey);
+        const QImage& icon = state_->ClassIcon;
+        painter.drawImage((state_->Surface.width() - icon.width()) / 2,
+                          (state_->Surface.height() - icon.height()) / 2, icon);
+      }
+      break;
+    case WM_SYSCOMMAND:
+      if ((msg.WParam & 0xFFF0) == SC_MOVE) {
+        if (auto* icon = static_cast<IconWidget*>(WidgetOf(*this)); icon && IsWindow())
+          icon->BeginMove();
+        break;
+      }
+      Window::DefWindowProc(msg);
+      break;
+    default:
+      Window::DefWindowProc(msg);
+      break;
+  }
+}
+
+Menu& IconWindow::SystemMenu() { return state_->SystemMenu; }
+
+void IconWindow::SetClassIcon(std::string resourcePath) {
+  state_->ClassIcon = QImage(QString::fromStdString(resourcePath));
+}
+
+// The picture is drawn for the screen through WM_PAINTICON, whose handler
+// may save the icon's position: never from inside a paint event, but from a
+// queued call (or UpdateWindow), after which the paint event copies it.
+void IconWindow::Invalidate() {
+  state_->PaintPending = true;
+  if (state_->PaintPosted) return;
+  state_->PaintPosted = true;
+  QMetaObject::invokeMethod(
+      &PortOf(*this),
+      [this] {
+        state_->PaintPosted = false;
+        UpdateNow();
+      },
+      Qt::QueuedConnection);
+}
+
+void IconWindow::UpdateNow() {
+  QWidget* widget = WidgetOf(*this);
+  if (!widget || !IsWindow() || !widget->isVisible()) return;  // pending until shown
+  if (state_->PaintPending) {
+    state_->PaintPending = false;
+    SendMessage(WM_PAINTICON);
+    if (!IsWindow()) return;
+  }
+  widget->repaint();
+}
+
+// The icon has no frame of its own: x, y is where the icon itself goes, the
+// same corner that its client position reports, whatever frame a window
+// manager puts around it.
+void IconWindow::Place(int x, int y, int width, int height) {
+  if (QWidget* widget = WidgetOf(*this)) widget->setGeometry(x, y, width, height);
+}
+
+QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
+
+void SurfaceChanged(IconWindow& window) {
+  if (QWidget* widget = WidgetOf(window)) widget->update();
+}
+
+// --- dropped files
+
+void DragAcceptFiles(IconWindow& window, bool accept) {
+  if (!window.IsWindow()) accept = false;
+  IconAccess::Of(window).AcceptDrops = accept;
+  if (QWidget* widget = WidgetOf(window)) widget->setAcceptDrops(accept);
+}
+
+bool AcceptsDroppedFiles(const IconWindow& window) { return IconAccess::Of(window).AcceptDrops; }
+
+void PostDroppedFiles(IconWindow& window, std::vector<std::string> files) {
+  auto drop = std::make_shared<DropHandle>();
+  for (const auto& file : files) drop->Files.push_back(Utf8ToCp1252(file));
+  const auto handle = reinterpret_cast<uintptr_t>(drop.get());
+  PostOwnedMessage(window, Message{WM_DROPFILES, handle, 0, 0, nullptr}, std::move(drop));
+}
+
+unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name) {
+  if (!drop) return 0;
+  if (index == 0xFFFF) return static_cast<unsigned>(drop->Files.size());
+  if (index >= drop->Files.size()) return 0;
+  if (name) *name = drop->Files[index];
+  return static_cast<unsigned>(drop->Files[index].size());
+}
+
+// The handle's memory belongs to the message that carried it.
+void DragFinish(HDROP drop) {
+  if (drop) drop->Files.clear();
+}
+
+// --- menu placement
+
+QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen) {
+  // Along the icon's edge, held on the screen where that keeps it beside.
+  const int alongX =
+      std::max(screen.left(), std::min(icon.left(), screen.right() + 1 - menu.width()));
+  const int alongY =
+      std::max(screen.top(), std::min(icon.top(), screen.bottom() + 1 - menu.height()));
+  const QPoint places[] = {
+      {alongX, icon.bottom() + 1},
+      {alongX, icon.top() - menu.height()},
+      {icon.right() + 1, alongY},
+      {icon.left() - menu.width(), alongY},
+  };
+  for (const QPoint& p : places) {
+    if (screen.contains(QRect(p, menu))) return p;
+  }
+  return {alongX, std::min(icon.bottom() + 1, screen.bottom() + 1 - menu.height())};
+}
+
+// --- the icon widget
+
+IconWidget::IconWidget(IconWindow& owner, int width, int height)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,7 +233,8 @@ std::unique_ptr<QMenu> IconWidget::BuildSystemMenu() {
 void IconWidget::OpenSystemMenu() {
   if (!owner_.IsWindow()) return;
   auto menu = BuildSystemMenu();
-  QAction* chosen = menu->exec(mapToGlobal(QPoint(0, height())));
+  const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 480);
+  QAction* chosen = menu->exec(PlaceMenu(frameGeometry(), menu->sizeHint(), desktop));
   // Posted, as the system sent it after the menu had closed.
   if (chosen && owner_.IsWindow()) owner_.PostMessage(WM_SYSCOMMAND, chosen->data().toUInt());
 }
@@ -74,40 +244,43 @@ void IconWidget::BeginMove() {
   moveOrigin_ = pos();
   pressGlobal_ = QCursor::pos();
   pressWindow_ = pos();
+  // Moves without a pressed button reach a grabbing widget only with tracking.
+  trackingBefore_ = hasMouseTracking();
+  setMouseTracking(true);
   grabMouse(Qt::SizeAllCursor);
   grabKeyboard();
 }
 
 void IconWidget::EndMove(bool keep) {
   moving_ = false;
+  setMouseTracking(trackingBefore_);
   releaseMouse();
   releaseKeyboard();
   if (!keep) move(moveOrigin_);
-  ExposeNext();
-  update();
+  InvalidateRect(owner_, true);
 }
 
 void IconWidget::paintEvent(QPaintEvent*) {
-  if (exposed_) {
-    exposed_ = false;
-    owner_.SendMessage(WM_PAINTICON);
-  }
   QPainter painter(this);
   // Exact pixels, enlarged without smoothing on a scaled screen.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(rect(), Surface(owner_));
 }
 
+void IconWidget::showEvent(QShowEvent*) {
+  if (IconAccess::Of(owner_).PaintPending) InvalidateRect(owner_, true);
+}
+
 void IconWidget::moveEvent(QMoveEvent*) {
   // A move by the user repaints once it ends, not at every step.
   if (dragging_ || moving_) return;
-  ExposeNext();
-  update();
+  InvalidateRect(owner_, true);
 }
 
 void IconWidget::mousePressEvent(QMouseEvent* event) {
   if (moving_) {
     EndMove(true);
+    swallowRelease_ = true;  // the click that put the icon down opens nothing
     return;
   }
   if (event->button() == Qt::LeftButton) {
@@ -131,6 +304,10 @@ void IconWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void IconWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (swallowRelease_) {
+    swallowRelease_ = false;
+    return;
+  }
   if (event->button() == Qt::RightButton) {
     clickTimer_.stop();
     OpenSystemMenu();
@@ -140,8 +317,7 @@ void IconWidget::mouseReleaseEvent(QMouseEvent* event) {
   pressed_ = false;
   if (dragging_) {
     dragging_ = false;
-    ExposeNext();
-    update();
+    InvalidateRect(owner_, true);
     return;
   }
   // A click opens the menu once it has turned out not to be a double click.

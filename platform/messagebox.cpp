@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "platform/codepage.h"
-#include "platform/window.h"
+#include "platform/qtwindow.h"
 
 namespace platform {
 namespace {
@@ -13,8 +13,9 @@ namespace {
 MessageBoxHandler* handler = nullptr;
 int openBoxes = 0;
 
-QString FromAnsi(const std::string& text) {
-  QString s = QString::fromStdString(Cp1252ToUtf8(text));
+// A carriage return breaks the line.
+QString BoxText(const std::string& text) {
+  QString s = FromAnsi(text);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -64,10 +65,10 @@ std::vector<Button> ButtonsOf(unsigned style) {
 int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-  auto* parent = owner ? static_cast<QWidget*>(owner->NativeWidget()) : nullptr;
+  auto* parent = owner ? WidgetOf(*owner) : nullptr;
   // A window that does not show yet (a box during its creation) owns no box.
   if (parent && !parent->isVisible()) parent = nullptr;
-  QMessageBox box(IconOf(style), FromAnsi(caption), FromAnsi(text), QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(style), BoxText(caption), BoxText(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;

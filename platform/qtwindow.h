@@ -1,69 +1,37 @@
 #pragma once
 
-// The Qt side of platform::Window, for the platform layer only (the drawing
-// layer paints into Surface). Code outside platform/ never includes this.
+// The Qt side of platform::Window, for the platform layer only (and white-box
+// tests). Code above platform/ talks to windows through messages, handlers
+// and control ids.
+//
+// Ownership of native widgets: a window of its own (an icon, a dialog) owns
+// its widget through the window object and gives it no Qt parent; the widget
+// of a child window belongs to its Qt parent, the parent window's widget, and
+// the child object only watches it (and deletes it early when the child
+// object goes first).
 
-#include <QBasicTimer>
-#include <QImage>
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/window.h"
 
-class QMenu;
-
 namespace platform {
 
-// The desktop icon: a frameless top-level window, not in the task bar, that
-// shows the window's Surface and turns mouse and drop input into messages.
-class IconWidget : public QWidget {
-  Q_OBJECT
- public:
-  IconWidget(Window& owner, int width, int height);
+// Texts of windows are Windows-1252; Qt's are Unicode. Every caption and text
+// crosses here.
+QString FromAnsi(std::string_view text);
+std::string ToAnsi(const QString& text);
 
-  // The system menu as a Qt menu, built afresh from Window::SystemMenu().
-  std::unique_ptr<QMenu> BuildSystemMenu();
-  // Opens the system menu below the icon; the chosen command is posted.
-  void OpenSystemMenu();
-  // The system menu's "Move": the icon follows the mouse until a click.
-  void BeginMove();
-  // The next paint is an exposure: it asks the window with WM_PAINTICON.
-  void ExposeNext() { exposed_ = true; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void EndMove(bool keep);
-
-  Window& owner_;
-  QTimer clickTimer_;  // a click opens the menu only once it is no double click
-  QPoint pressGlobal_;
-  QPoint pressWindow_;
-  bool pressed_ = false;
-  bool dragging_ = false;
-  bool exposed_ = true;
-  bool moving_ = false;  // the menu's Move
-  QPoint moveOrigin_;
-};
-
-// Receives the posted messages of one window.
+// Receives the posted messages of one window; also the context of the
+// connections that turn Qt signals into the window's messages, so that they
+// end with the window object.
 class MessagePort : public QObject {
  public:
   explicit MessagePort(Window& owner) : owner_(owner) {}
@@ -77,14 +45,10 @@ struct Window::Impl {
   explicit Impl(Window& owner) : Port(owner) {}
 
   MessagePort Port;
-  std::unique_ptr<QWidget> Widget;  // the icon, once created
-  QImage Surface;                   // the icon's picture, client size
-  QImage ClassIcon;
-  Menu SystemMenu;
+  std::unique_ptr<QWidget> Owned;  // a window of its own: its widget
+  QPointer<QWidget> Widget;        // the native widget, owned or a child's
   bool Created = false;
   bool Destroyed = false;
-  bool AcceptDrops = false;
-  bool IsIcon = false;
   struct Timer {
     std::unique_ptr<QTimer> Source;
     bool Pending = false;
@@ -92,21 +56,50 @@ struct Window::Impl {
   std::map<unsigned, Timer> Timers;
 };
 
-// What a timer's source does when it runs out: at most one WM_TIMER waits.
-void FireTimer(Window& window, unsigned id);
-// Files dropped on the window, local paths in the system's encoding (UTF-8);
-// the handle holds them in Windows-1252.
-void PostDroppedFiles(Window& window, std::vector<std::string> files);
-// The drawing layer changed the Surface: show it, without WM_PAINTICON.
-void SurfaceChanged(Window& window);
-
-// Runs when the main window (the first window without parent) is destroyed;
-// the application ends its message loops there.
-void SetMainWindowEndedHandler(std::function<void()> handler);
+struct WindowAccess {
+  static Window::Impl& Of(const Window& window) { return *window.impl_; }
+  static void Invalidate(Window& window) { window.Invalidate(); }
+  static void UpdateNow(Window& window) { window.UpdateNow(); }
+  static void Place(Window& window, int x, int y, int width, int height) {
+    window.Place(x, y, width, height);
+  }
+};
 
 // The QWidget of a window, nullptr while it has none.
 QWidget* WidgetOf(const Window& window);
-// The picture the icon shows; the drawing layer paints into it.
-QImage& Surface(Window& window);
+// The object that lives as long as the window object.
+QObject& PortOf(Window& window);
+
+// Gives `window`, a window of its own, its native widget (which must have no
+// Qt parent) and creates it: WM_CREATE arrives, whose default handling is
+// SetupWindow. False when the window exists already or was destroyed during
+// creation. The widget of its parent (its owner), where that shows, becomes
+// the window it stays above.
+bool CreateWindowWith(Window& window, std::unique_ptr<QWidget> widget);
+
+// Binds `child` to `widget`, a widget inside the parent's widget and owned by
+// it: a child kind's CreateWidget makes one, a dialog binds the controls of
+// its template by id. A child kind shows its caption as its text by
+// replacing ShowCaption.
+void AttachWidget(ChildWindow& child, QWidget* widget);
+
+// Turns each `signal` of the child's widget into WM_COMMAND to the parent
+// with notification `code`, as long as both the child object and the widget
+// live.
+template <class Sender, class Signal>
+void RouteCommand(ChildWindow& child, Sender* widget, Signal signal, unsigned code) {
+  QObject::connect(widget, signal, &PortOf(child), [&child, code] { child.Notify(code); });
+}
+
+// What a timer's source does when it runs out: at most one WM_TIMER waits.
+void FireTimer(Window& window, unsigned id);
+bool TimerRuns(const Window& window, unsigned id);
+// Queues a message that owns `payload` until it has been handled.
+void PostOwnedMessage(Window& window, Message message, std::shared_ptr<void> payload);
+
+// Runs when the main window (the first icon window without parent) is
+// destroyed; the application ends its message loops there.
+void SetMainWindowEndedHandler(std::function<void()> handler);
+void RegisterMainWindow(Window& window);
 
 }  // namespace platform

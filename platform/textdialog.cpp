@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 
@@ -19,14 +18,11 @@ TextDialog::TextDialog(Window* parent, std::string caption, std::vector<std::str
       buttonText_(std::move(buttonText)) {}
 
 int TextDialog::Execute() {
-  QWidget* owner = Parent() ? WidgetOf(*Parent()) : nullptr;
-  if (owner && !owner->isVisible()) owner = nullptr;
-  auto dialog = std::make_unique<QDialog>(owner);
-  dialog->setWindowTitle(QString::fromStdString(Cp1252ToUtf8(Caption())));
+  auto dialog = std::make_unique<QDialog>();
   dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   auto* layout = new QVBoxLayout(dialog.get());
   for (size_t i = 0; i < lines_.size(); ++i) {
-    auto* label = new QLabel(QString::fromStdString(Cp1252ToUtf8(lines_[i])));
+    auto* label = new QLabel(FromAnsi(lines_[i]));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter);
     if (i == 0) {
@@ -36,7 +32,7 @@ int TextDialog::Execute() {
     }
     layout->addWidget(label);
   }
-  auto* button = new QPushButton(QString::fromStdString(Cp1252ToUtf8(buttonText_)));
+  auto* button = new QPushButton(FromAnsi(buttonText_));
   button->setDefault(true);
   QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);
   auto* row = new QHBoxLayout;
@@ -48,14 +44,10 @@ int TextDialog::Execute() {
   dialog->winId();  // the frame, where the platform knows it before showing
   dialog->adjustSize();
 
-  auto& impl = Internals();
-  impl.Widget = std::move(dialog);
-  impl.Created = true;
-  SendMessage(WM_CREATE);
-  auto* shown = static_cast<QDialog*>(impl.Widget.get());
+  QDialog* shown = dialog.get();
+  if (!CreateWindowWith(*this, std::move(dialog))) return IDCANCEL;
   shown->exec();
   DestroyWindow();
-  impl.Widget.reset();
   return IDOK;
 }
 

@@ -1,11 +1,11 @@
 #include "platform/window.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/codepage.h"
 #include "platform/qtwindow.h"
@@ -24,45 +24,47 @@ const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::User + 0x1
 
 class PostedMessage : public QEvent {
  public:
-  PostedMessage(const Message& message, std::unique_ptr<DropHandle> drop)
-      : QEvent(kPostedMessage), Msg(message), Drop(std::move(drop)) {}
+  PostedMessage(const Message& message, std::shared_ptr<void> payload)
+      : QEvent(kPostedMessage), Msg(message), Payload(std::move(payload)) {}
   Message Msg;
-  std::unique_ptr<DropHandle> Drop;  // owned here until the handler is done
-  unsigned TimerId = 0;              // non-zero: a merged WM_TIMER
+  std::shared_ptr<void> Payload;  // kept until the handler is done
+  unsigned TimerId = 0;           // non-zero: a merged WM_TIMER
 };
 
-intptr_t MakeLParam(int low, int high) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) |
-                               static_cast<uint32_t>(low & 0xFFFF));
+void PostEvent(Window& window, std::unique_ptr<PostedMessage> event) {
+  QCoreApplication::postEvent(&PortOf(window), event.release());
 }
 
-void PostEvent(Window& window, std::unique_ptr<PostedMessage> event) {
-  QCoreApplication::postEvent(&window.Internals().Port, event.release());
+void StopTimers(const Window& window) {
+  auto& impl = WindowAccess::Of(window);
+  for (auto& [id, timer] : impl.Timers) {
+    if (timer.Source) --timersInUse;
+  }
+  impl.Timers.clear();
 }
 
 }  // namespace
 
-void Menu::AppendCommand(unsigned id, std::string text) {
-  Items.push_back({Kind::Command, id, std::move(text), nullptr});
-}
+QString FromAnsi(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
-void Menu::AppendSeparator() { Items.push_back({Kind::Separator, 0, {}, nullptr}); }
+std::string ToAnsi(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
-void Menu::AppendPopup(std::shared_ptr<Menu> popup, std::string text) {
-  Items.push_back({Kind::Popup, 0, std::move(text), std::move(popup)});
+unsigned NotificationCode(const Message& msg) {
+  if (msg.Msg == WM_VSCROLL || msg.Msg == WM_HSCROLL) return static_cast<unsigned>(msg.WParam);
+  return HighWord(msg.LParam);
 }
 
 bool MessagePort::event(QEvent* event) {
   if (event->type() != kPostedMessage) return QObject::event(event);
   auto* posted = static_cast<PostedMessage*>(event);
-  auto& impl = owner_.Internals();
+  auto& impl = WindowAccess::Of(owner_);
   if (impl.Destroyed) return true;
   if (posted->TimerId != 0) {
     auto timer = impl.Timers.find(posted->TimerId);
     if (timer == impl.Timers.end()) return true;  // killed meanwhile
     timer->second.Pending = false;
   }
-  owner_.SendMessage(posted->Msg.Msg, posted->Msg.WParam, posted->Msg.LParam);
+  owner_.SendMessage(posted->Msg);
   return true;
 }
 
@@ -70,69 +72,66 @@ Window::Window(Window* parent, std::string caption)
     : parent_(parent), caption_(std::move(caption)), impl_(std::make_unique<Impl>(*this)) {}
 
 Window::~Window() {
-  for (auto& [id, timer] : impl_->Timers) {
-    if (timer.Source) --timersInUse;
-  }
-  impl_->Timers.clear();
+  StopTimers(*this);
+  for (ChildWindow* child : children_) child->parent_ = nullptr;
   if (mainWindow == this) mainWindow = nullptr;
 }
 
-void* Window::NativeWidget() const { return impl_->Widget.get(); }
+QWidget* WidgetOf(const Window& window) { return WindowAccess::Of(window).Widget.data(); }
 
-QWidget* WidgetOf(const Window& window) { return window.Internals().Widget.get(); }
+QObject& PortOf(Window& window) { return WindowAccess::Of(window).Port; }
 
-QImage& Surface(Window& window) { return window.Internals().Surface; }
+bool CreateWindowWith(Window& window, std::unique_ptr<QWidget> widget) {
+  auto& impl = WindowAccess::Of(window);
+  if (impl.Created || !widget) return false;
+  impl.Created = true;
+  impl.Widget = widget.get();
+  impl.Owned = std::move(widget);
+  impl.Owned->setWindowTitle(FromAnsi(window.Caption()));
+  if (Window* owner = window.Parent()) {
+    QWidget* ownerWidget = WidgetOf(*owner);
+    if (ownerWidget && ownerWidget->isVisible() && ownerWidget->windowHandle()) {
+      impl.Owned->winId();
+      if (QWindow* handle = impl.Owned->windowHandle())
+        handle->setTransientParent(ownerWidget->windowHandle());
+    }
+  }
+  window.SendMessage(WM_CREATE);
+  return !impl.Destroyed;
+}
 
-bool Window::CreateIcon(int width, int height) {
-  if (impl_->Created) return !impl_->Destroyed;
-  impl_->Created = true;
-  impl_->IsIcon = true;
-  if (!parent_ && !mainWindow) mainWindow = this;
-  impl_->Surface = QImage(width, height, QImage::Format_RGB32);
-  impl_->Surface.fill(QColor(127, 127, 127));
-  auto widget = std::make_unique<IconWidget>(*this, width, height);
-  widget->setWindowTitle(QString::fromStdString(caption_));
-  impl_->Widget = std::move(widget);
-  SendMessage(WM_CREATE);
-  return !impl_->Destroyed;
+void RegisterMainWindow(Window& window) {
+  if (!mainWindow) mainWindow = &window;
 }
 
 void Window::Show(int cmdShow) {
-  QWidget* widget = impl_->Widget.get();
+  QWidget* widget = WidgetOf(*this);
   if (!widget || impl_->Destroyed) return;
   if (cmdShow == SW_HIDE) {
     widget->hide();
-    return;
+  } else {
+    widget->show();
   }
-  if (impl_->IsIcon) {
-    if (!widget->isVisible()) {
-      // Where the desktop keeps icons: along the lower edge, from the left.
-      const int height = widget->height();
-      widget->move(8, GetSystemMetrics(SM_CYSCREEN) - height - 8);
-    }
-    SendMessage(WM_SIZE, SIZE_MINIMIZED, MakeLParam(widget->width(), widget->height()));
-    if (impl_->Destroyed) return;
-  }
-  InvalidateRect(*this, true);
-  widget->show();
 }
 
 void Window::DestroyWindow() {
   if (!impl_->Created || impl_->Destroyed) return;
   impl_->Destroyed = true;
-  for (auto& [id, timer] : impl_->Timers) {
-    if (timer.Source) --timersInUse;
+  StopTimers(*this);
+  // A window of its own keeps its widget until the object goes: a dialog of
+  // this window may still be on the stack.
+  if (QWidget* widget = WidgetOf(*this)) {
+    widget->setAcceptDrops(false);
+    widget->hide();
   }
-  impl_->Timers.clear();
-  impl_->AcceptDrops = false;
-  // The widget itself goes with the object: a dialog of this window may
-  // still be on the stack.
-  if (impl_->Widget) {
-    impl_->Widget->setAcceptDrops(false);
-    impl_->Widget->hide();
-  }
-  Message destroy{WM_DESTROY, 0, 0, 0};
+  Message destroy{WM_DESTROY, 0, 0, 0, nullptr};
   Dispatch(destroy);
+  // A copy: a child's handlers may delete others.
+  const std::vector<ChildWindow*> children = children_;
+  for (ChildWindow* child : children) {
+    if (std::find(children_.begin(), children_.end(), child) != children_.end())
+      child->DestroyWindow();
+  }
   Done();
   if (mainWindow == this && mainWindowEnded) mainWindowEnded();
 }
@@ -144,13 +143,20 @@ void SetMainWindowEndedHandler(std::function<void()> handler) {
 bool Window::IsWindow() const { return impl_->Created && !impl_->Destroyed; }
 
 intptr_t Window::SendMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  Message message{msg, wParam, lParam, 0};
+  return SendMessage(Message{msg, wParam, lParam, 0, nullptr});
+}
+
+intptr_t Window::SendMessage(Message message) {
   Dispatch(message);
   return message.Result;
 }
 
 void Window::PostMessage(unsigned msg, uintptr_t wParam, intptr_t lParam) {
-  PostEvent(*this, std::make_unique<PostedMessage>(Message{msg, wParam, lParam, 0}, nullptr));
+  PostOwnedMessage(*this, Message{msg, wParam, lParam, 0, nullptr}, nullptr);
+}
+
+void PostOwnedMessage(Window& window, Message message, std::shared_ptr<void> payload) {
+  PostEvent(window, std::make_unique<PostedMessage>(message, std::move(payload)));
 }
 
 void Window::Dispatch(Message& msg) {
@@ -165,6 +171,8 @@ void Window::Dispatch(Message& msg) {
 
 void Window::Bind(unsigned msg, Handler handler) { handlers_[msg] = std::move(handler); }
 
+void Window::BindCommand(int id, Handler handler) { commands_[id] = std::move(handler); }
+
 void Window::DefWindowProc(Message& msg) {
   switch (msg.Msg) {
     case WM_CREATE:
@@ -173,15 +181,21 @@ void Window::DefWindowProc(Message& msg) {
     case WM_CLOSE:
       DestroyWindow();
       break;
-    case WM_PAINTICON:
-      if (!impl_->ClassIcon.isNull() && !impl_->Surface.isNull()) {
-        QPainter painter(&impl_->Surface);
-        painter.fillRect(impl_->Surface.rect(), QColor(127, 127, 127));
-        const QImage& icon = impl_->ClassIcon;
-        painter.drawImage((impl_->Surface.width() - icon.width()) / 2,
-                          (impl_->Surface.height() - icon.height()) / 2, icon);
+    case WM_COMMAND:
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      // A scroll message names its control by the child; WM_COMMAND by the id.
+      int id = static_cast<int>(LowWord(static_cast<intptr_t>(msg.WParam)));
+      if (msg.Msg != WM_COMMAND) {
+        if (!msg.Control) break;
+        id = msg.Control->Id();
+      }
+      if (auto command = commands_.find(id); command != commands_.end()) {
+        Handler h = command->second;  // a copy: the handler may rebind
+        h(msg);
       }
       break;
+    }
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
       msg.Result = 1;
@@ -190,43 +204,119 @@ void Window::DefWindowProc(Message& msg) {
       if (msg.WParam) DestroyWindow();
       break;
     case WM_SYSCOMMAND:
-      switch (msg.WParam & 0xFFF0) {
-        case SC_CLOSE:
-          SendMessage(WM_CLOSE);
-          break;
-        case SC_MOVE:
-          if (auto* icon = dynamic_cast<IconWidget*>(impl_->Widget.get()); icon && IsWindow())
-            icon->BeginMove();
-          break;
-        default:
-          break;
-      }
+      if ((msg.WParam & 0xFFF0) == SC_CLOSE) SendMessage(WM_CLOSE);
       break;
     default:
       break;
   }
 }
 
-Menu& Window::SystemMenu() { return impl_->SystemMenu; }
+void Window::SetupWindow() {
+  if (!CreateChildren()) DestroyWindow();
+}
 
-void Window::SetClassIcon(std::string resourcePath) {
-  impl_->ClassIcon = QImage(QString::fromStdString(resourcePath));
+bool Window::CreateChildren() {
+  // A copy: creating a child may make or remove others.
+  const std::vector<ChildWindow*> children = children_;
+  for (ChildWindow* child : children) {
+    if (!IsWindow()) return false;
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) continue;
+    auto& impl = WindowAccess::Of(*child);
+    if (impl.Created) continue;
+    if (!impl.Widget && !child->CreateWidget()) return false;
+    if (!impl.Widget) return false;
+    impl.Created = true;
+    child->ShowCaption();
+    child->SendMessage(WM_CREATE);
+  }
+  return IsWindow();
+}
+
+void Window::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (WidgetOf(*this)) ShowCaption();
+}
+
+ChildWindow* Window::ChildWithId(int id) const {
+  for (ChildWindow* child : children_) {
+    if (child->Id() == id) return child;
+  }
+  return nullptr;
+}
+
+void Window::ShowCaption() {
+  if (QWidget* widget = WidgetOf(*this)) widget->setWindowTitle(FromAnsi(caption_));
+}
+
+void Window::Invalidate() {
+  if (QWidget* widget = WidgetOf(*this)) widget->update();
+}
+
+void Window::UpdateNow() {
+  if (QWidget* widget = WidgetOf(*this); widget && widget->isVisible()) widget->repaint();
+}
+
+void Window::Place(int x, int y, int width, int height) {
+  QWidget* widget = WidgetOf(*this);
+  if (!widget) return;
+  // The frame keeps its size: take the client size the frame leaves.
+  const QRect frame = widget->frameGeometry();
+  const int clientWidth = width - (frame.width() - widget->width());
+  const int clientHeight = height - (frame.height() - widget->height());
+  widget->move(x, y);
+  if (clientWidth != widget->width() || clientHeight != widget->height())
+    widget->resize(clientWidth, clientHeight);
+}
+
+// --- child windows
+
+ChildWindow::ChildWindow(Window& parent, int id, std::string text)
+    : Window(&parent, std::move(text)), id_(id) {
+  parent.children_.push_back(this);
+}
+
+ChildWindow::~ChildWindow() {
+  if (Window* parent = Parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  // The parent's widget owns ours; it goes early when the object does.
+  delete WindowAccess::Of(*this).Widget.data();
+}
+
+void AttachWidget(ChildWindow& child, QWidget* widget) { WindowAccess::Of(child).Widget = widget; }
+
+void ChildWindow::Notify(unsigned code) {
+  Window* parent = Parent();
+  if (!parent || !IsWindow() || !parent->IsWindow()) return;
+  parent->SendMessage(Message{WM_COMMAND, static_cast<uintptr_t>(id_ & 0xFFFF),
+                              MakeLParam(0, static_cast<int>(code)), 0, this});
+}
+
+void ChildWindow::NotifyScroll(unsigned scrollMsg, unsigned code, int position) {
+  Window* parent = Parent();
+  if (!parent || !IsWindow() || !parent->IsWindow()) return;
+  parent->SendMessage(Message{scrollMsg, code, MakeLParam(position, 0), 0, this});
 }
 
 // --- timers
 
 void FireTimer(Window& window, unsigned id) {
-  auto& impl = window.Internals();
+  auto& impl = WindowAccess::Of(window);
   auto timer = impl.Timers.find(id);
   if (timer == impl.Timers.end() || timer->second.Pending) return;
   timer->second.Pending = true;
-  auto event = std::make_unique<PostedMessage>(Message{WM_TIMER, id, 0, 0}, nullptr);
+  auto event = std::make_unique<PostedMessage>(Message{WM_TIMER, id, 0, 0, nullptr}, nullptr);
   event->TimerId = id;
   PostEvent(window, std::move(event));
 }
 
+bool TimerRuns(const Window& window, unsigned id) {
+  return WindowAccess::Of(window).Timers.count(id) > 0;
+}
+
 unsigned SetTimer(Window& window, unsigned id, unsigned milliseconds) {
-  auto& impl = window.Internals();
+  auto& impl = WindowAccess::Of(window);
   if (id == 0 || !window.IsWindow()) return 0;
   auto& timer = impl.Timers[id];
   if (!timer.Source) {
@@ -244,44 +334,12 @@ unsigned SetTimer(Window& window, unsigned id, unsigned milliseconds) {
 }
 
 bool KillTimer(Window& window, unsigned id) {
-  auto& impl = window.Internals();
+  auto& impl = WindowAccess::Of(window);
   auto timer = impl.Timers.find(id);
   if (timer == impl.Timers.end()) return false;
   if (timer->second.Source) --timersInUse;
   impl.Timers.erase(timer);
   return true;
-}
-
-// --- dropped files
-
-void DragAcceptFiles(Window& window, bool accept) {
-  auto& impl = window.Internals();
-  if (!window.IsWindow()) accept = false;
-  impl.AcceptDrops = accept;
-  if (impl.Widget) impl.Widget->setAcceptDrops(accept);
-}
-
-bool AcceptsDroppedFiles(const Window& window) { return window.Internals().AcceptDrops; }
-
-void PostDroppedFiles(Window& window, std::vector<std::string> files) {
-  auto drop = std::make_unique<DropHandle>();
-  for (const auto& file : files) drop->Files.push_back(Utf8ToCp1252(file));
-  const auto handle = reinterpret_cast<uintptr_t>(drop.get());
-  PostEvent(window,
-            std::make_unique<PostedMessage>(Message{WM_DROPFILES, handle, 0, 0}, std::move(drop)));
-}
-
-unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name) {
-  if (!drop) return 0;
-  if (index == 0xFFFF) return static_cast<unsigned>(drop->Files.size());
-  if (index >= drop->Files.size()) return 0;
-  if (name) *name = drop->Files[index];
-  return static_cast<unsigned>(drop->Files[index].size());
-}
-
-// The handle's memory belongs to the message that carried it.
-void DragFinish(HDROP drop) {
-  if (drop) drop->Files.clear();
 }
 
 // --- geometry
@@ -335,16 +393,9 @@ Point ClientToScreen(const Window& window, Point point) {
 }
 
 void MoveWindow(Window& window, int x, int y, int width, int height, bool repaint) {
-  QWidget* widget = WidgetOf(window);
-  if (!widget) return;
-  // The frame keeps its size: take the client size the frame leaves.
-  const QRect frame = widget->frameGeometry();
-  const int clientWidth = width - (frame.width() - widget->width());
-  const int clientHeight = height - (frame.height() - widget->height());
-  widget->move(x, y);
-  if (clientWidth != widget->width() || clientHeight != widget->height())
-    widget->resize(clientWidth, clientHeight);
-  if (repaint) widget->update();
+  if (!WidgetOf(window)) return;
+  WindowAccess::Place(window, x, y, width, height);
+  if (repaint) InvalidateRect(window, true);
 }
 
 void CenterWindow(Window& window) {
@@ -358,18 +409,10 @@ void CenterWindow(Window& window) {
 }
 
 void InvalidateRect(Window& window, bool erase) {
-  // An icon is always painted whole, through WM_PAINTICON.
-  (void)erase;
-  if (auto* icon = dynamic_cast<IconWidget*>(WidgetOf(window))) icon->ExposeNext();
-  if (QWidget* widget = WidgetOf(window)) widget->update();
+  (void)erase;  // a window is always painted whole
+  WindowAccess::Invalidate(window);
 }
 
-void UpdateWindow(Window& window) {
-  if (QWidget* widget = WidgetOf(window); widget && widget->isVisible()) widget->repaint();
-}
-
-void SurfaceChanged(Window& window) {
-  if (QWidget* widget = WidgetOf(window)) widget->update();
-}
+void UpdateWindow(Window& window) { WindowAccess::UpdateNow(window); }
 
 }  // namespace platform

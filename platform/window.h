@@ -21,8 +21,11 @@ enum : unsigned {
   WM_QUERYOPEN = 0x0013,
   WM_ENDSESSION = 0x0016,
   WM_PAINTICON = 0x0026,
+  WM_COMMAND = 0x0111,
   WM_SYSCOMMAND = 0x0112,
   WM_TIMER = 0x0113,
+  WM_HSCROLL = 0x0114,
+  WM_VSCROLL = 0x0115,
   WM_DROPFILES = 0x0233,
 };
 
@@ -37,17 +40,49 @@ enum : unsigned {
   SC_TASKLIST = 0xF130,
 };
 
+// Scroll codes (WM_VSCROLL's and WM_HSCROLL's first parameter).
+enum : unsigned {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+};
+
 // WM_SIZE's first parameter.
 enum : unsigned { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1 };
 
 enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
+
+class ChildWindow;
 
 struct Message {
   unsigned Msg = 0;
   uintptr_t WParam = 0;
   intptr_t LParam = 0;
   intptr_t Result = 0;
+  // WM_COMMAND, WM_VSCROLL and WM_HSCROLL from a child window: that child.
+  ChildWindow* Control = nullptr;
 };
+
+constexpr intptr_t MakeLParam(int low, int high) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) |
+                               static_cast<uint32_t>(low & 0xFFFF));
+}
+constexpr uint16_t LowWord(intptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+constexpr uint16_t HighWord(intptr_t value) {
+  return static_cast<uint16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
+}
+
+// The notification a child sent: WM_COMMAND's code (LParam's high word) or
+// a scroll message's scroll code (WParam).
+unsigned NotificationCode(const Message& msg);
+// A scroll message's thumb position (LParam's low word, signed).
+inline int ThumbPosition(const Message& msg) { return static_cast<int16_t>(LowWord(msg.LParam)); }
 
 struct Rect {
   int Left = 0;
@@ -61,68 +96,54 @@ struct Point {
   int Y = 0;
 };
 
-// A menu as the old system built it: command items, separators and popups.
-struct Menu {
-  enum class Kind { Command, Separator, Popup };
-  struct Item {
-    Kind Type = Kind::Command;
-    unsigned Id = 0;
-    std::string Text;  // Windows-1252
-    std::shared_ptr<Menu> Popup;
-  };
-  std::vector<Item> Items;
-
-  void AppendCommand(unsigned id, std::string text);
-  void AppendSeparator();
-  void AppendPopup(std::shared_ptr<Menu> popup, std::string text);
-};
-
-// Base of every window of the program. Handlers are bound to message numbers;
-// a message without handler goes to DefWindowProc. Message boxes and dialogs
-// take a window as their owner.
+// Base of every window of the program. Handlers are bound to message numbers
+// and to the control ids of child windows; a message without handler goes to
+// DefWindowProc. Message boxes and dialogs take a window as their owner.
+//
+// Life of a window: the object is made first (a dialog's constructor makes
+// its child objects too), then its native window is created by its kind
+// (IconWindow::CreateIcon, a dialog's execution): WM_CREATE arrives, whose
+// default handling is SetupWindow; Window::SetupWindow creates the children
+// in creation order. DestroyWindow ends the native window; the object lives
+// on until it is deleted.
 class Window {
  public:
   using Handler = std::function<void(Message&)>;
 
+  // A window of its own; `parent` is its owner (dialogs and boxes of a window
+  // stay above it), nullptr for the main window.
   explicit Window(Window* parent = nullptr, std::string caption = {});
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The QWidget that stands for this window, or nullptr while it has none.
-  virtual void* NativeWidget() const;
-
-  // Creates the desktop icon of a main window (36 x 36 unless told), then
-  // WM_CREATE arrives; false when the window was destroyed during creation.
-  bool CreateIcon(int width = 36, int height = 36);
-  // Shows the window; a main window shows only as its icon, whatever is asked.
-  void Show(int cmdShow);
-  // Ends the window: its timers stop, WM_DESTROY arrives, Done runs; the end
-  // of a main window ends the message loop. The object itself lives on.
+  // Shows or hides the native window (SW_HIDE hides, any other shows it).
+  virtual void Show(int cmdShow);
+  // Ends the window: its timers stop, WM_DESTROY arrives, then the children
+  // are destroyed, then Done runs; the end of the main window ends the
+  // message loop. The object itself lives on.
   void DestroyWindow();
   bool IsWindow() const;
 
   // Handles the message now: its handler, or DefWindowProc.
   intptr_t SendMessage(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+  intptr_t SendMessage(Message message);
   // Queues the message; it is handled from the message loop that runs next,
   // also inside a modal dialog or message box.
   void PostMessage(unsigned msg, uintptr_t wParam = 0, intptr_t lParam = 0);
-  // What the system does with a message the window does not handle.
+  // What the system does with a message the window does not handle. It hands
+  // WM_COMMAND, WM_VSCROLL and WM_HSCROLL to the handler bound to the
+  // sending control's id.
   virtual void DefWindowProc(Message& msg);
 
-  // The system menu; the icon shows it on a click. Its commands arrive as
-  // WM_SYSCOMMAND with their ids.
-  Menu& SystemMenu();
-
-  // The class icon (a Qt resource path such as ":/HAUPTICON"): WM_PAINTICON's
-  // default handling draws it into the icon's picture.
-  void SetClassIcon(std::string resourcePath);
-
   Window* Parent() const { return parent_; }
+  // The caption (of a child: its text), Windows-1252.
   const std::string& Caption() const { return caption_; }
-
-  struct Impl;
-  Impl& Internals() const { return *impl_; }
+  void SetCaption(std::string caption);
+  // The child windows in the order their objects were made.
+  const std::vector<ChildWindow*>& Children() const { return children_; }
+  // The child with control id `id`, or nullptr.
+  ChildWindow* ChildWithId(int id) const;
 
  protected:
   void Bind(unsigned msg, Handler handler);
@@ -130,18 +151,73 @@ class Window {
   void Bind(unsigned msg, void (T::*handler)(Message&)) {
     Bind(msg, [this, handler](Message& m) { (static_cast<T*>(this)->*handler)(m); });
   }
-  // Called inside WM_CREATE's default handling, once the native window exists.
-  virtual void SetupWindow() {}
+  // Every notification of the child with control id `id`: WM_COMMAND with its
+  // code in LParam's high word, or the child's WM_VSCROLL / WM_HSCROLL.
+  void BindCommand(int id, Handler handler);
+  template <class T>
+  void BindCommand(int id, void (T::*handler)(Message&)) {
+    BindCommand(id, [this, handler](Message& m) { (static_cast<T*>(this)->*handler)(m); });
+  }
+  // Called inside WM_CREATE's default handling, once the native window
+  // exists. The base creates the children; a window that replaces it calls
+  // it first.
+  virtual void SetupWindow();
+  // Creates the native windows of the children that have none yet, in
+  // creation order, and sends each WM_CREATE. False when one could not be
+  // created.
+  bool CreateChildren();
   // The window's own clean-up, once, after WM_DESTROY.
   virtual void Done() {}
 
  private:
+  friend class ChildWindow;
+  friend struct WindowAccess;  // the platform's side, platform/qtwindow.h
+  struct Impl;
+
   void Dispatch(Message& msg);
+  // Shows the caption on the native window; a child kind shows it as its text.
+  virtual void ShowCaption();
+  // The window's picture must be drawn again (InvalidateRect), now (UpdateWindow).
+  virtual void Invalidate();
+  virtual void UpdateNow();
+  // MoveWindow: the frame goes to x, y.
+  virtual void Place(int x, int y, int width, int height);
 
   Window* parent_;
   std::string caption_;
+  std::vector<ChildWindow*> children_;
   std::map<unsigned, Handler> handlers_;
+  std::map<int, Handler> commands_;
   std::unique_ptr<Impl> impl_;
+};
+
+// A window inside its parent's window, known to the parent by its control id.
+// The object may be made before the parent's native window exists; it is
+// bound to its native widget when the parent creates its children: either to
+// a widget the parent made already (a dialog template's control with that id)
+// or to one its own CreateWidget makes. platform/qtwindow.h has the Qt side
+// (AttachWidget, RouteCommand) for the kinds of child the platform offers.
+class ChildWindow : public Window {
+ public:
+  ChildWindow(Window& parent, int id, std::string text = {});
+  ~ChildWindow() override;
+
+  int Id() const { return id_; }
+
+  // Sends the parent WM_COMMAND (wParam the id, LParam's high word `code`).
+  void Notify(unsigned code);
+  // Sends the parent `scrollMsg` (WM_VSCROLL or WM_HSCROLL) with `code` and
+  // the thumb position.
+  void NotifyScroll(unsigned scrollMsg, unsigned code, int position);
+
+ protected:
+  // Makes the native widget inside the parent's (AttachWidget); false when it
+  // cannot. The base makes none.
+  virtual bool CreateWidget() { return false; }
+
+ private:
+  friend class Window;
+  int id_;
 };
 
 // Timer `id` of the window posts WM_TIMER every `milliseconds`; at most one
@@ -151,18 +227,6 @@ class Window {
 unsigned SetTimer(Window& window, unsigned id, unsigned milliseconds);
 bool KillTimer(Window& window, unsigned id);
 inline constexpr int kTimerCount = 16;
-
-// Dropped files: WM_DROPFILES carries a drop handle in its first parameter.
-struct DropHandle {
-  std::vector<std::string> Files;  // Windows-1252
-};
-using HDROP = DropHandle*;
-void DragAcceptFiles(Window& window, bool accept);
-bool AcceptsDroppedFiles(const Window& window);
-// Index 0xFFFF gives the number of files; otherwise the name of file `index`
-// goes to `name` and its length is returned (0 for an index past the end).
-unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name = nullptr);
-void DragFinish(HDROP drop);
 
 // Screen size in pixels; a test can set its own.
 int GetSystemMetrics(int index);
@@ -177,6 +241,7 @@ class ScopedScreenSize {
 Rect GetWindowRect(const Window& window);
 Rect GetClientRect(const Window& window);
 Point ClientToScreen(const Window& window, Point point);
+// Places the window's frame (an icon has none: the icon itself) at x, y.
 void MoveWindow(Window& window, int x, int y, int width, int height, bool repaint);
 // Centres the window on the screen, keeping its size.
 void CenterWindow(Window& window);

@@ -1,10 +1,11 @@
 #include "platform/windowdc.h"
 
+#include "platform/iconwidget.h"
 #include "platform/qtwindow.h"
 
 namespace platform {
 
-std::unique_ptr<DC> GetWindowDC(Window& window) {
+std::unique_ptr<DC> GetWindowDC(IconWindow& window) {
   if (!WidgetOf(window)) return nullptr;
   return std::make_unique<DC>(Surface(window), [&window] { SurfaceChanged(window); });
 }

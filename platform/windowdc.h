@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "platform/gdi.h"
-#include "platform/window.h"
+#include "platform/iconwindow.h"
 
 namespace platform {
 
 // GetWindowDC: a device context over the whole icon picture of the window;
 // what is drawn shows on the desktop. Nullptr while the window has no icon.
-std::unique_ptr<DC> GetWindowDC(Window& window);
+std::unique_ptr<DC> GetWindowDC(IconWindow& window);
 
 }  // namespace platform

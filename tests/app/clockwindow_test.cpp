@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
+#include "platform/iconwidget.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/qtwindow.h"
@@ -70,13 +71,11 @@ class TestClockWindow : public TClockWindow {
   void ExecAbout() override {
     ++Abouts;
     // The timer starts only after the about box of a first start.
-    TimerRunningAtAbout = Internals().Timers.count(kClockTimer) > 0;
+    TimerRunningAtAbout = platform::TimerRuns(*this, kClockTimer);
   }
 };
 
-bool TimerRuns(platform::Window& window) {
-  return window.Internals().Timers.count(kClockTimer) > 0;
-}
+bool TimerRuns(platform::Window& window) { return platform::TimerRuns(window, kClockTimer); }
 
 void ProcessPosted() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -153,7 +152,7 @@ TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
 TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   Home home;
   platform::ScriptedMessageBoxes boxes;
-  platform::Window other;
+  platform::IconWindow other;
   ASSERT_TRUE(other.CreateIcon());
   for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
   TestClockWindow window;

@@ -7,10 +7,14 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <tuple>
 
 #include "platform/application.h"
+#include "platform/iconwidget.h"
 #include "platform/qtwindow.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
@@ -19,13 +23,14 @@ namespace platform {
 namespace {
 
 // A window that records the messages it handles.
-class RecordingWindow : public Window {
+class RecordingWindow : public IconWindow {
  public:
-  RecordingWindow() : Window(nullptr, "Test") {
+  RecordingWindow() : IconWindow(nullptr, "Test") {
     for (unsigned msg : {WM_QUERYOPEN, WM_PAINTICON, WM_SIZE, WM_DESTROY}) {
       Bind(msg, [this](Message& m) {
         Seen.push_back(m.Msg);
         DefWindowProc(m);
+        if (m.Msg == WM_PAINTICON && OnPaintIcon) OnPaintIcon();
       });
     }
     Bind(WM_TIMER, [this](Message& m) {
@@ -53,6 +58,7 @@ class RecordingWindow : public Window {
   std::vector<unsigned> Seen;
   std::vector<std::string> Dropped;
   std::function<void(Message&)> OnTimer;
+  std::function<void()> OnPaintIcon;
   int MaxDepth = 0;
   int DoneCalls = 0;
 
@@ -80,19 +86,75 @@ TEST(IconWindow, IsAFramelessToolWindowOfIconSize) {
   EXPECT_EQ(Surface(window).size(), QSize(36, 36));
 }
 
-TEST(IconWindow, PaintsIconOnExposureButNotForADrawnSurface) {
+TEST(IconWindow, PaintsTheIconOutsideItsPaintEvent) {
   RecordingWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(SW_SHOWNORMAL);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(window)));
+  QWidget* widget = WidgetOf(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
   ProcessPosted();
   EXPECT_EQ(window.Count(WM_PAINTICON), 1);
+  // The clock's own drawing shows without WM_PAINTICON.
   SurfaceChanged(window);
-  WidgetOf(window)->repaint();
+  widget->repaint();
   EXPECT_EQ(window.Count(WM_PAINTICON), 1);
+  // WM_PAINTICON's handler may write files: the paint event never sends it;
+  // it is handled from the queue, once for several requests, before the copy.
+  InvalidateRect(window, true);
+  InvalidateRect(window, true);
+  widget->repaint();
+  EXPECT_EQ(window.Count(WM_PAINTICON), 1);
+  window.OnPaintIcon = [&] { Surface(window).fill(QColor(255, 0, 0)); };
+  ProcessPosted();
+  EXPECT_EQ(window.Count(WM_PAINTICON), 2);
+  EXPECT_EQ(widget->grab().toImage().pixelColor(3, 3), QColor(255, 0, 0));
+  // UpdateWindow paints at once, outside any paint event too.
+  window.OnPaintIcon = [&] { Surface(window).fill(QColor(0, 0, 255)); };
   InvalidateRect(window, true);
   UpdateWindow(window);
-  EXPECT_EQ(window.Count(WM_PAINTICON), 2);
+  EXPECT_EQ(window.Count(WM_PAINTICON), 3);
+  EXPECT_EQ(widget->grab().toImage().pixelColor(3, 3), QColor(0, 0, 255));
+  ProcessPosted();
+  EXPECT_EQ(window.Count(WM_PAINTICON), 3);
+}
+
+TEST(IconWindow, CaptionIsWindows1252) {
+  IconWindow window(nullptr,
+                    "\xDC"
+                    "ber Deroziri");
+  ASSERT_TRUE(window.CreateIcon());
+  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("\xC3\x9C"
+                                                               "ber Deroziri"));
+  window.SetCaption(
+      "Gr\xFC\xDF"
+      "e");
+  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                               "e"));
+  EXPECT_EQ(window.Caption(),
+            "Gr\xFC\xDF"
+            "e");
+}
+
+TEST(IconWindow, MenuOpensBesideTheIconWhereItFits) {
+  const QRect screen(0, 0, 640, 480);
+  const QSize menu(150, 200);
+  struct Case {
+    const char* Name;
+    QRect Icon;
+    QPoint Expected;
+  } cases[] = {
+      {"top left: below", QRect(8, 8, 36, 36), QPoint(8, 44)},
+      {"lower left, the default place: above", QRect(8, 436, 36, 36), QPoint(8, 236)},
+      {"lower right: above, held on the screen", QRect(600, 436, 36, 36), QPoint(490, 236)},
+      {"neither below nor above: to the right", QRect(8, 180, 36, 150), QPoint(44, 180)},
+      {"at the right edge: to the left", QRect(560, 180, 36, 150), QPoint(410, 180)},
+  };
+  for (const Case& c : cases) {
+    const QPoint p = PlaceMenu(c.Icon, menu, screen);
+    EXPECT_EQ(p, c.Expected) << c.Name;
+    EXPECT_TRUE(screen.contains(QRect(p, menu))) << c.Name;
+    EXPECT_FALSE(QRect(p, menu).intersects(c.Icon)) << c.Name;
+  }
 }
 
 TEST(IconWindow, DoubleClickAsksToOpen) {
@@ -125,6 +187,29 @@ TEST(IconWindow, MovesByHandAndThroughTheMenusMove) {
   QTest::keyClick(widget, Qt::Key_Left);
   QTest::keyClick(widget, Qt::Key_Escape);
   EXPECT_EQ(widget->pos(), QPoint(128, 118));
+
+  // The menu's Move follows the mouse with no button pressed; a click puts
+  // the icon down (and opens no menu), Escape puts it back.
+  QCursor::setPos(widget->mapToGlobal(QPoint(18, 18)));
+  ProcessPosted();
+  window.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+  QTest::mouseMove(widget, QPoint(28, 25));
+  EXPECT_EQ(widget->pos(), QPoint(138, 125));
+  QTest::mouseMove(widget, QPoint(28, 25));  // the icon moved with the cursor
+  EXPECT_EQ(widget->pos(), QPoint(148, 132));
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(18, 18));
+  QTest::mouseMove(widget, QPoint(28, 25));
+  EXPECT_EQ(widget->pos(), QPoint(148, 132));
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  QCursor::setPos(widget->mapToGlobal(QPoint(18, 18)));
+  ProcessPosted();
+  window.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+  QTest::mouseMove(widget, QPoint(10, 10));
+  EXPECT_EQ(widget->pos(), QPoint(140, 124));
+  QTest::keyClick(widget, Qt::Key_Escape);
+  EXPECT_EQ(widget->pos(), QPoint(148, 132));
 }
 
 TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
@@ -234,6 +319,195 @@ TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   EXPECT_EQ(window.DoneCalls, 1);
 }
 
+// The smallest kinds of child: a push button that notifies a click, and a
+// child that makes no widget of its own.
+enum : unsigned { kClicked = 0, kPressed = 1 };
+
+class TestButton : public ChildWindow {
+ public:
+  TestButton(Window& parent, int id, std::string text, std::vector<int>* created = nullptr)
+      : ChildWindow(parent, id, std::move(text)), created_(created) {
+    Bind(WM_CREATE, [this](Message& m) {
+      if (created_) created_->push_back(Id());
+      DefWindowProc(m);
+    });
+    Bind(WM_DESTROY, [this](Message&) {
+      if (OnDestroy) OnDestroy();
+    });
+  }
+  QPushButton* Button() const { return static_cast<QPushButton*>(WidgetOf(*this)); }
+
+ protected:
+  bool CreateWidget() override {
+    if (!MakesWidget) return false;
+    auto* button = new QPushButton(WidgetOf(*Parent()));
+    AttachWidget(*this, button);
+    RouteCommand(*this, button, &QPushButton::clicked, kClicked);
+    RouteCommand(*this, button, &QPushButton::pressed, kPressed);
+    return true;
+  }
+
+ public:
+  bool MakesWidget = true;
+  std::function<void()> OnDestroy;
+
+ private:
+  void ShowCaption() override { Button()->setText(FromAnsi(Caption())); }
+  std::vector<int>* created_;
+};
+
+// A parent that makes the control with id 102 itself before its children
+// are created, as a dialog does with the controls of its template.
+class TestParent : public Window {
+ public:
+  struct Note {
+    int Id;
+    unsigned Msg;
+    unsigned Code;
+    int Position;
+    ChildWindow* Control;
+  };
+
+  TestParent() : Window(nullptr, "Eltern") {
+    for (int id : {101, 102, 103, 104}) {
+      BindCommand(id, [this, id](Message& m) {
+        Notes.push_back({id, m.Msg, NotificationCode(m), ThumbPosition(m), m.Control});
+      });
+    }
+    Bind(WM_DESTROY, [this](Message&) { Destroyed.push_back(0); });
+  }
+  bool Create() { return CreateWindowWith(*this, std::make_unique<QWidget>()); }
+
+  std::vector<Note> Notes;
+  std::vector<int> Destroyed;  // 0 for the parent, else the child's id
+  QPushButton* Made = nullptr;
+
+ protected:
+  void SetupWindow() override {
+    if (ChildWindow* child = ChildWithId(102)) {
+      Made = new QPushButton(WidgetOf(*this));
+      AttachWidget(*child, Made);
+      RouteCommand(*child, Made, &QPushButton::clicked, kClicked);
+    }
+    Window::SetupWindow();
+  }
+};
+
+TEST(ChildWindow, CreatedInConstructionOrderAndBoundById) {
+  TestParent parent;
+  std::vector<int> created;
+  TestButton first(parent, 103, "\xC4ndern", &created);
+  TestButton second(parent, 101, "Hinzuf\xFCgen", &created);
+  TestButton third(parent, 102, "Weiter", &created);
+  // The objects exist before any native window.
+  EXPECT_EQ(WidgetOf(first), nullptr);
+  EXPECT_FALSE(first.IsWindow());
+  ASSERT_EQ(parent.Children(), (std::vector<ChildWindow*>{&first, &second, &third}));
+  EXPECT_EQ(parent.ChildWithId(101), &second);
+  EXPECT_EQ(parent.ChildWithId(999), nullptr);
+
+  ASSERT_TRUE(parent.Create());
+  EXPECT_EQ(created, (std::vector<int>{103, 101, 102}));
+  for (TestButton* child : {&first, &second, &third}) {
+    EXPECT_TRUE(child->IsWindow()) << child->Id();
+    ASSERT_NE(child->Button(), nullptr) << child->Id();
+    EXPECT_EQ(child->Button()->parentWidget(), WidgetOf(parent)) << child->Id();
+  }
+  // 102 was bound to the parent's own control; the others made theirs in order.
+  EXPECT_EQ(third.Button(), parent.Made);
+  const QObjectList widgets = WidgetOf(parent)->children();
+  ASSERT_EQ(widgets.size(), 3);
+  EXPECT_EQ(widgets[0], parent.Made);
+  EXPECT_EQ(widgets[1], first.Button());
+  EXPECT_EQ(widgets[2], second.Button());
+  // Texts cross the one code-page conversion.
+  EXPECT_EQ(first.Button()->text(), QString::fromUtf8("\xC3\x84ndern"));
+  second.SetCaption("Gel\xF6scht");
+  EXPECT_EQ(second.Button()->text(), QString::fromUtf8("Gel\xC3\xB6scht"));
+}
+
+TEST(ChildWindow, NotifiesItsParentByControlId) {
+  TestParent parent;
+  TestButton button(parent, 101, "OK");
+  TestButton made(parent, 102, "Weiter");
+  TestButton spin(parent, 104, {});
+  TestButton unbound(parent, 105, {});
+  ASSERT_TRUE(parent.Create());
+  parent.Show(SW_SHOWNORMAL);
+
+  QTest::mouseClick(button.Button(), Qt::LeftButton);
+  QTest::mouseClick(made.Button(), Qt::LeftButton);
+  button.Notify(0x0400);
+  spin.NotifyScroll(WM_VSCROLL, SB_LINEDOWN, -3);
+  spin.NotifyScroll(WM_HSCROLL, SB_THUMBTRACK, 17);
+  unbound.Notify(kClicked);  // no handler: nothing happens
+  const std::vector<std::tuple<int, unsigned, unsigned, int, ChildWindow*>> expected = {
+      {101, WM_COMMAND, kPressed, 0, &button},   {101, WM_COMMAND, kClicked, 0, &button},
+      {102, WM_COMMAND, kClicked, 0, &made},     {101, WM_COMMAND, 0x0400, 0, &button},
+      {104, WM_VSCROLL, SB_LINEDOWN, -3, &spin}, {104, WM_HSCROLL, SB_THUMBTRACK, 17, &spin},
+  };
+  ASSERT_EQ(parent.Notes.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& n = parent.Notes[i];
+    EXPECT_EQ(std::make_tuple(n.Id, n.Msg, n.Code, n.Position, n.Control), expected[i]) << i;
+  }
+
+  // A WM_COMMAND sent by number reaches the handler of its id as well.
+  parent.SendMessage(WM_COMMAND, 103, MakeLParam(0, 7));
+  ASSERT_EQ(parent.Notes.size(), expected.size() + 1);
+  EXPECT_EQ(parent.Notes.back().Id, 103);
+  EXPECT_EQ(parent.Notes.back().Code, 7u);
+  EXPECT_EQ(parent.Notes.back().Control, nullptr);
+}
+
+TEST(ChildWindow, DestroyedWithTheParentAndGoneWithItsObject) {
+  TestParent parent;
+  TestButton first(parent, 101, "eins");
+  auto second = std::make_unique<TestButton>(parent, 103, "zwei");
+  auto outliving = std::make_unique<TestButton>(parent, 104, "drei");
+  for (TestButton* child : {&first, second.get(), outliving.get()}) {
+    child->OnDestroy = [&parent, child] { parent.Destroyed.push_back(child->Id()); };
+  }
+  ASSERT_TRUE(parent.Create());
+
+  // A child object that goes takes its widget along and leaves the list.
+  QPointer<QPushButton> secondWidget = second->Button();
+  second.reset();
+  EXPECT_TRUE(secondWidget.isNull());
+  EXPECT_EQ(parent.Children().size(), 2u);
+  EXPECT_EQ(parent.ChildWithId(103), nullptr);
+
+  // The parent first, then its children; no notification after that.
+  parent.DestroyWindow();
+  EXPECT_EQ(parent.Destroyed, (std::vector<int>{0, 101, 104}));
+  EXPECT_FALSE(first.IsWindow());
+  first.Notify(kClicked);
+  EXPECT_TRUE(parent.Notes.empty());
+}
+
+TEST(ChildWindow, AChildThatCannotBeMadeFailsItsParent) {
+  TestParent parent;
+  TestButton first(parent, 101, "eins");
+  TestButton broken(parent, 103, "zwei");
+  TestButton later(parent, 104, "drei");
+  broken.MakesWidget = false;
+  EXPECT_FALSE(parent.Create());
+  EXPECT_FALSE(parent.IsWindow());
+  EXPECT_EQ(WidgetOf(later), nullptr);
+}
+
+TEST(ChildWindow, OutlivesItsParentObject) {
+  std::unique_ptr<TestButton> child;
+  {
+    TestParent parent;
+    child = std::make_unique<TestButton>(parent, 101, "eins");
+    ASSERT_TRUE(parent.Create());
+  }
+  EXPECT_EQ(child->Parent(), nullptr);
+  EXPECT_EQ(WidgetOf(*child), nullptr);  // went with the parent's widget
+  child->Notify(kClicked);
+}
+
 TEST(CenterWindow, CentresAndKeepsTheSize) {
   struct Case {
     int ScreenWidth, ScreenHeight, Width, Height, X, Y;
@@ -243,8 +517,9 @@ TEST(CenterWindow, CentresAndKeepsTheSize) {
     ScopedScreenSize screen(c.ScreenWidth, c.ScreenHeight);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.ScreenWidth);
     Window window;
-    window.Internals().Widget = std::make_unique<QWidget>();
-    window.Internals().Widget->resize(c.Width, c.Height);
+    auto widget = std::make_unique<QWidget>();
+    widget->resize(c.Width, c.Height);
+    ASSERT_TRUE(CreateWindowWith(window, std::move(widget)));
     CenterWindow(window);
     const Rect r = GetWindowRect(window);
     EXPECT_EQ(r.Left, c.X) << c.Width;

@@ -1,0 +1,94 @@
+#pragma once
+
+// The Qt side of platform::IconWindow, for the platform layer only (the
+// drawing layer paints into its Surface) and white-box tests.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/iconwindow.h"
+
+class QMenu;
+
+namespace platform {
+
+// The desktop icon: a frameless top-level window, not in the task bar, that
+// shows the window's Surface and turns mouse and drop input into messages.
+// Its paint event only copies the Surface to the screen.
+class IconWidget : public QWidget {
+  Q_OBJECT
+ public:
+  IconWidget(IconWindow& owner, int width, int height);
+
+  // The system menu as a Qt menu, built afresh from IconWindow::SystemMenu().
+  std::unique_ptr<QMenu> BuildSystemMenu();
+  // Opens the system menu beside the icon; the chosen command is posted.
+  void OpenSystemMenu();
+  // The system menu's "Move": the icon follows the mouse until a click or
+  // Enter puts it down; Escape puts it back.
+  void BeginMove();
+  bool Moving() const { return moving_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void EndMove(bool keep);
+
+  IconWindow& owner_;
+  QTimer clickTimer_;  // a click opens the menu only once it is no double click
+  QPoint pressGlobal_;
+  QPoint pressWindow_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+  bool moving_ = false;  // the menu's Move
+  bool trackingBefore_ = false;
+  bool swallowRelease_ = false;
+  QPoint moveOrigin_;
+};
+
+struct IconWindow::State {
+  QImage Surface;  // the icon's picture, client size
+  QImage ClassIcon;
+  Menu SystemMenu;
+  bool AcceptDrops = false;
+  bool PaintPending = false;  // WM_PAINTICON is due before the next blit
+  bool PaintPosted = false;   // ... and a message to handle it is queued
+};
+
+struct IconAccess {
+  static IconWindow::State& Of(const IconWindow& window) { return *window.state_; }
+};
+
+// The picture the icon shows; the drawing layer paints into it.
+QImage& Surface(IconWindow& window);
+// The drawing layer changed the Surface: show it, without WM_PAINTICON.
+void SurfaceChanged(IconWindow& window);
+// Files dropped on the window, local paths in the system's encoding (UTF-8);
+// the handle holds them in Windows-1252.
+void PostDroppedFiles(IconWindow& window, std::vector<std::string> files);
+
+// Where a menu of `menu` size opens for the icon at `icon` on `screen`: below
+// the icon, else above it, else to its right, else to its left, the first
+// place where it fits whole; else below, held on the screen.
+QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen);
+
+}  // namespace platform
