@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/iconwidget.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/qtwindow.h"
@@ -66,7 +67,7 @@ testsupport::ModalDriver::Step AnswerColorDialog(Seen& seen, QColor pick) {
   };
 }
 
-int PixelsOf(platform::Window& window, QColor color) {
+int PixelsOf(platform::IconWindow& window, QColor color) {
   const QImage& picture = platform::Surface(window);
   int n = 0;
   for (int y = 0; y < picture.height(); ++y) {
@@ -77,7 +78,7 @@ int PixelsOf(platform::Window& window, QColor color) {
 
 // Shows the icon and lets its first exposure paint, so that later paints
 // are the colour choice's own.
-void ShowIcon(platform::Window& window) {
+void ShowIcon(platform::IconWindow& window) {
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
