@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/autostart.h"
+#include "dialogs/numbertext.h"
 #include "platform/cursor.h"
 #include "platform/profile.h"
 
@@ -105,38 +106,12 @@ int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -3276
 
 }  // namespace
 
-// A value outside the 16-bit range does not fit the record and counts as
-// unreadable.
+// The number fields' rule; a value outside the 16-bit range does not fit the
+// record and counts as unreadable.
 std::optional<int16_t> ParseProfileNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i == text.size()) return std::nullopt;
-  long value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * base + digit;
-    if (value > 32768) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return std::nullopt;
-  return static_cast<int16_t>(value);
+  const auto value = dialogs::ReadNumber(text);
+  if (!value || *value < INT16_MIN || *value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*value);
 }
 
 int16_t ReadProfileNumber(std::string_view section, std::string_view key, int16_t defaultValue,

@@ -19,6 +19,7 @@
 
 #include "platform/paths.h"
 #include "platform/qtwindow.h"
+#include "platform/translation.h"
 
 namespace platform {
 namespace {
@@ -87,6 +88,8 @@ Application::Application(std::string name, int& argc, char** argv)
   QApplication::setApplicationName(QString::fromStdString(name_));
   // Only the main window's Close ends the program, never a closed message box.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own colour and file dialogs speak German, as the program does.
+  InstallGermanQtTranslation();
 
   // SIGTERM, SIGHUP and SIGINT end the program as its Close does, from the
   // message loop (a self-pipe: the handler itself may do nothing more).

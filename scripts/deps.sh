@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()

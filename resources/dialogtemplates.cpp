@@ -1,0 +1,206 @@
+#include "resources/dialogtemplates.h"
+
+namespace resources {
+namespace {
+
+using namespace platform;  // the template types and the style constants
+
+constexpr ControlClass Button = ControlClass::Button;
+constexpr ControlClass Edit = ControlClass::Edit;
+constexpr ControlClass Static = ControlClass::Static;
+constexpr ControlClass ListBox = ControlClass::ListBox;
+constexpr ControlClass ScrollBar = ControlClass::ScrollBar;
+constexpr ControlClass ComboBox = ControlClass::ComboBox;
+
+constexpr uint32_t kDialogStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+constexpr uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr uint32_t kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP;
+constexpr uint32_t kTextField = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr uint32_t kNumberField = WS_BORDER | WS_TABSTOP | ES_CENTER;
+constexpr uint32_t kSpin = SBS_VERT | SBS_LEFTALIGN;
+constexpr uint32_t kDropDown = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr uint32_t kDayBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
+
+// The execution list.
+constexpr ControlTemplate kListControls[] = {
+    {105, Static, "Ausf\xFChrungsbeschreibungen", 5, 5, 116, 8, SS_LEFT},
+    {101, ListBox, "", 5, 15, 117, 89, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER},
+    {102, Button, "Hinzuf\xFCgen", 127, 15, 60, 12, kPush},
+    {103, Button, "\xC4ndern", 127, 30, 60, 12, kPush | WS_DISABLED},
+    {104, Button, "L\xF6schen", 127, 45, 60, 12, kPush | WS_DISABLED},
+    {1, Button, "Weiter", 127, 92, 60, 12, kDefault},
+};
+
+// The entry dialog. Its number texts are placeholders the set-up replaces.
+constexpr ControlTemplate kEntryControls[] = {
+    {kNoId, Static, "Beschreibung :", 4, 5, 55, 8, SS_RIGHT},
+    {110, Edit, "", 60, 4, 162, 12, kTextField},
+    {142, Static, "Befehlszeile :", 4, 20, 55, 8, SS_RIGHT},
+    {111, Edit, "", 60, 18, 162, 12, kTextField},
+    {kNoId, Static, "Stunde", 8, 45, 25, 8, SS_LEFT},
+    {112, Edit, "12", 8, 54, 15, 12, kNumberField},
+    {113, ScrollBar, "", 23, 54, 10, 12, kSpin},
+    {kNoId, Static, "Minute", 37, 45, 23, 8, SS_LEFT},
+    {114, Edit, "30", 37, 54, 15, 12, kNumberField},
+    {115, ScrollBar, "", 52, 54, 10, 12, kSpin},
+    {kNoId, Static, "Tag", 8, 69, 16, 8, SS_LEFT},
+    {116, Edit, "30", 8, 78, 15, 12, kNumberField},
+    {117, ScrollBar, "", 23, 78, 10, 12, kSpin},
+    {kNoId, Static, "Monat", 37, 69, 24, 8, SS_LEFT},
+    {118, ComboBox, "", 37, 78, 54, 58, kDropDown},
+    {kNoId, Static, "Jahr", 95, 69, 23, 8, SS_LEFT},
+    {119, Edit, "1991", 95, 78, 21, 12, kNumberField},
+    {120, ScrollBar, "", 116, 78, 10, 12, kSpin},
+    {132, Button, "erste Ausf\xFChung", 4, 31, 127, 68, BS_GROUPBOX},
+    {121, Button, "Mo", 9, 114, 21, 10, kDayBox},
+    {122, Button, "Di", 9, 126, 21, 10, kDayBox},
+    {123, Button, "Mi", 38, 114, 21, 10, kDayBox},
+    {124, Button, "Do", 38, 126, 21, 10, kDayBox},
+    {125, Button, "Fr", 67, 114, 21, 10, kDayBox},
+    {126, Button, "Sa", 67, 126, 21, 10, kDayBox},
+    {127, Button, "So", 96, 114, 21, 10, kDayBox},
+    {133, Button, "Ausf\xFChrungstage", 4, 101, 127, 40, BS_GROUPBOX | WS_TABSTOP},
+    {140, Button, "Programm", 150, 56, 56, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {139, Button, "Nachricht", 150, 67, 56, 12, BS_AUTORADIOBUTTON | WS_TABSTOP},
+    {143, Button, "als Symbol", 150, 84, 55, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {kNoId, Static, "", 135, 81, 87, 1, SS_GRAYRECT},
+    {141, Button, "Ausf\xFChrungsart", 135, 46, 87, 53, BS_GROUPBOX},
+    {128, Edit, "999", 139, 115, 18, 12, kNumberField},
+    {129, ScrollBar, "", 157, 115, 10, 12, SBS_VERT},
+    {130, ComboBox, "Ausf\xFChrungszeitraum", 171, 115, 47, 55, kDropDown},
+    {134, Button, "Ausf\xFChungsabstand", 135, 101, 87, 31, BS_GROUPBOX},
+    {136, Button, "alle", 144, 145, 32, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {137, Button, "letzte", 144, 157, 32, 12, BS_AUTORADIOBUTTON | WS_TABSTOP},
+    {138, Button, "keine", 181, 145, 32, 12, BS_AUTORADIOBUTTON | WS_TABSTOP},
+    {135, Button, "Nachholen", 135, 133, 87, 40, BS_GROUPBOX},
+    {131, Button, "Durchsuchen", 148, 33, 60, 12, kPush},
+    {2, Button, "Abbrechen", 4, 161, 60, 12, kPush},
+    {1, Button,
+     "\xDC"
+     "bernehmen",
+     71, 161, 60, 12, kDefault | WS_DISABLED},
+};
+
+// The entry view: eight rows of a right-aligned label, a black frame and a
+// value text inside it.
+constexpr char kPlaceholder[] = "1234567890123456789012345678901234567890";
+
+constexpr ControlTemplate kViewControls[] = {
+    {kNoId, Static, "Beschreibung:", 0, 4, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 2, 167, 12, SS_BLACKFRAME},
+    {101, Static, kPlaceholder, 90, 4, 163, 8, SS_LEFT},
+    {100, Static, "Befehlszeile:", 0, 18, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 16, 167, 12, SS_BLACKFRAME},
+    {102, Static, kPlaceholder, 90, 18, 163, 8, SS_LEFT},
+    {kNoId, Static, "erste Ausf\xFChrung: ", 0, 32, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 30, 167, 12, SS_BLACKFRAME},
+    {103, Static, kPlaceholder, 90, 32, 163, 8, SS_LEFT},
+    {kNoId, Static, "bisher letzte Ausf\xFChrung:", 0, 46, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 44, 167, 12, SS_BLACKFRAME},
+    {106, Static, kPlaceholder, 90, 46, 163, 8, SS_LEFT},
+    {kNoId, Static,
+     "n\xE4"
+     "chste Ausf\xFChrung:",
+     0, 60, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 58, 167, 12, SS_BLACKFRAME},
+    {107, Static, kPlaceholder, 90, 60, 163, 8, SS_LEFT},
+    {kNoId, Static, "Ausf\xFChungsabstand:", 0, 74, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 72, 167, 12, SS_BLACKFRAME},
+    {104, Static, kPlaceholder, 90, 74, 163, 8, SS_LEFT},
+    {kNoId, Static, "Ausf\xFChungstage:", 0, 88, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 86, 167, 12, SS_BLACKFRAME},
+    {105, Static, kPlaceholder, 90, 88, 163, 8, SS_LEFT},
+    {1, Button, "Weiter", 195, 116, 60, 12, kDefault},
+    {kNoId, Static, "Ausf\xFChungsart:", 0, 102, 87, 8, SS_RIGHT},
+    {kNoId, Static, "", 88, 100, 167, 12, SS_BLACKFRAME},
+    {108, Static, kPlaceholder, 90, 102, 163, 8, SS_LEFT},
+};
+
+// The settings dialog: per hand a group box with three value columns (label,
+// black frame, centred number, spin) and the two style buttons.
+constexpr uint32_t kStyleButton = BS_AUTORADIOBUTTON;
+constexpr uint32_t kSwitch = BS_AUTOCHECKBOX | WS_TABSTOP;
+
+constexpr ControlTemplate kSettingsControls[] = {
+    {131, Button, "Stundenanzeige", 4, 3, 169, 44, BS_GROUPBOX},
+    {kNoId, Static, "Anfang", 9, 17, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 9, 25, 20, 12, SS_BLACKFRAME},
+    {111, Static, "###", 12, 27, 14, 8, SS_CENTER},
+    {101, ScrollBar, "", 29, 25, 10, 12, kSpin},
+    {kNoId, Static, "Ende", 49, 17, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 49, 25, 20, 12, SS_BLACKFRAME},
+    {112, Static, "###", 52, 27, 14, 8, SS_CENTER},
+    {102, ScrollBar, "", 69, 25, 10, 12, kSpin},
+    {kNoId, Static, "St\xE4rke", 89, 17, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 89, 25, 20, 12, SS_BLACKFRAME},
+    {113, Static, "##", 92, 27, 14, 8, SS_CENTER},
+    {103, ScrollBar, "", 109, 25, 10, 12, kSpin},
+    {121, Button, "Linie", 127, 16, 44, 11, kStyleButton | WS_GROUP},
+    {122, Button, "Dreieck", 127, 28, 44, 11, kStyleButton},
+    {132, Button, "Minutenanzeige", 4, 48, 169, 44, BS_GROUPBOX},
+    {kNoId, Static, "Anfang", 9, 62, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 9, 70, 20, 12, SS_BLACKFRAME},
+    {114, Static, "###", 12, 72, 14, 8, SS_CENTER},
+    {104, ScrollBar, "", 29, 70, 10, 12, kSpin},
+    {kNoId, Static, "Ende", 49, 62, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 49, 70, 20, 12, SS_BLACKFRAME},
+    {115, Static, "###", 52, 72, 14, 8, SS_CENTER},
+    {105, ScrollBar, "", 69, 70, 10, 12, kSpin},
+    {kNoId, Static, "St\xE4rke", 89, 62, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 89, 70, 20, 12, SS_BLACKFRAME},
+    {116, Static, "##", 92, 72, 14, 8, SS_CENTER},
+    {106, ScrollBar, "", 109, 70, 10, 12, kSpin},
+    {124, Button, "Linie", 127, 62, 44, 11, kStyleButton | WS_GROUP},
+    {125, Button, "Dreieck", 127, 73, 44, 11, kStyleButton},
+    {133, Button, "Sekundenanzeige", 4, 93, 169, 44, BS_GROUPBOX},
+    {kNoId, Static, "Anfang", 9, 107, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 9, 115, 20, 12, SS_BLACKFRAME},
+    {117, Static, "###", 12, 117, 14, 8, SS_CENTER},
+    {107, ScrollBar, "", 29, 115, 10, 12, kSpin},
+    {kNoId, Static, "Ende", 49, 107, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 49, 115, 20, 12, SS_BLACKFRAME},
+    {118, Static, "###", 52, 117, 14, 8, SS_CENTER},
+    {108, ScrollBar, "", 69, 115, 10, 12, kSpin},
+    {kNoId, Static, "St\xE4rke", 89, 107, 30, 8, SS_LEFT},
+    {kNoId, Static, "", 89, 115, 20, 12, SS_BLACKFRAME},
+    {119, Static, "##", 92, 117, 14, 8, SS_CENTER},
+    {109, ScrollBar, "", 109, 115, 10, 12, kSpin},
+    {127, Button, "Linie", 127, 99, 44, 11, kStyleButton | WS_GROUP},
+    {128, Button, "Dreieck", 127, 111, 44, 11, kStyleButton},
+    {134, Button, "Anzeigen", 127, 123, 42, 13, kSwitch},
+    {120, Button, "weitere Einstellungen", 178, 3, 97, 89, BS_GROUPBOX},
+    {136, Button, "Symbolposition merken", 182, 19, 90, 11, kSwitch | WS_GROUP},
+    {138, Button, "Uhr im Symbol anzeigen", 182, 36, 90, 11, kSwitch | WS_GROUP},
+    {140, Button, "automatisch starten", 182, 53, 90, 11, kSwitch | WS_GROUP},
+    {141, Button, "Protokoll f\xFChren", 182, 70, 90, 11, kSwitch | WS_GROUP},
+    {1, Button,
+     "\xDC"
+     "bernehmen",
+     210, 106, 65, 12, kDefault},
+    {2, Button, "Abbrechen", 210, 125, 65, 12, kPush},
+};
+
+constexpr DialogTemplate kTemplates[] = {
+    {ListDialogName, "Deroziri - Ausf\xFChrungsliste", 19, 19, 191, 107, kDialogStyle, "Helv", 8,
+     kListControls},
+    {EntryDialogName, "Deroziri -- Eintrag hinzuf\xFCgen", 12, 25, 227, 177, kDialogStyle, "Helv",
+     8, kEntryControls},
+    {ViewDialogName, "Deroziri - Bestehenden Eintrag ansehen", 12, 43, 258, 131, kDialogStyle,
+     "Helv", 8, kViewControls},
+    {SettingsDialogName, "Deroziri - Einstellung", 5, 21, 278, 140, kDialogStyle, "Helv", 8,
+     kSettingsControls},
+};
+
+// Registers the templates when the program starts, as the old system found
+// its dialog resources in the program file. This file is linked as an object,
+// never dropped from the archive.
+const bool registered = [] {
+  for (const auto& t : kTemplates) platform::RegisterDialogTemplate(t);
+  return true;
+}();
+
+}  // namespace
+
+std::span<const platform::DialogTemplate> DialogTemplates() { return kTemplates; }
+
+}  // namespace resources
