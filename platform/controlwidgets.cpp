@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/codepage.h"
+#include "platform/qtwindow.h"
 
 namespace platform {
 
@@ -454,7 +454,7 @@ std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
   std::vector<QWidget*> focusChain;
   std::shared_ptr<std::vector<RadioButtonWidget*>> group;
   for (const auto& control : dialogTemplate.Controls) {
-    const QString text = QString::fromStdString(Cp1252ToUtf8(control.Text));
+    const QString text = FromAnsi(control.Text);
     QRect geometry = units.ToPixels(control.X, control.Y, control.Width, control.Height);
     QWidget* widget = nullptr;
     bool focusable = true;
@@ -527,6 +527,7 @@ std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
       }
     }
     widget->setGeometry(geometry);
+    widget->setProperty(kTemplateIndex, static_cast<int>(widgets.size()));
     if (control.Style & WS_DISABLED) widget->setEnabled(false);
     if (focusable) {
       widget->setFocusPolicy((control.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);

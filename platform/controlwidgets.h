@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/dialogtemplate.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -180,37 +182,10 @@ class ComboBoxWidget : public QComboBox {
   bool quiet_ = false;
 };
 
-// Scroll codes (WM_VSCROLL's first parameter).
-enum : unsigned {
-  SB_LINEUP = 0,
-  SB_LINEDOWN = 1,
-  SB_PAGEUP = 2,
-  SB_PAGEDOWN = 3,
-  SB_THUMBPOSITION = 4,
-  SB_THUMBTRACK = 5,
-  SB_TOP = 6,
-  SB_BOTTOM = 7,
-};
-
 // The new position of a scroll action (SB_ code), clamped into low..high
 // (low where the range is upside down); codes that move nothing keep it.
 int ScrollPosition(unsigned code, int position, int lineStep, int pageStep, int low, int high,
                    int thumb);
-
-// The notification codes the widgets send.
-enum : unsigned {
-  BN_CLICKED = 0,
-  EN_SETFOCUS = 0x0100,
-  EN_KILLFOCUS = 0x0200,
-  EN_CHANGE = 0x0300,
-  LBN_SELCHANGE = 1,
-  LBN_DBLCLK = 2,
-  LBN_SETFOCUS = 4,
-  LBN_KILLFOCUS = 5,
-  CBN_SELCHANGE = 1,
-  CBN_SETFOCUS = 3,
-  CBN_KILLFOCUS = 4,
-};
 
 // --- the dialog's window
 
@@ -228,6 +203,9 @@ class DialogWidget : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 };
+
+// The property that holds a control widget's index in its template.
+inline constexpr char kTemplateIndex[] = "templateIndex";
 
 // The widgets of a template's controls inside `dialog`, in template order, at
 // their positions and sizes converted with `units`, with their texts (given

@@ -39,9 +39,9 @@ struct Seen {
 // Looks at the colour dialog, then picks `pick` and presses OK, or cancels
 // when `pick` is invalid.
 testsupport::ModalDriver::Step AnswerColorDialog(Seen& seen, QColor pick) {
-  return [&seen, pick](QWidget* modal) {
-    auto* dialog = qobject_cast<QColorDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+  return [&seen, pick](QDialog& modal) {
+    auto* dialog = qobject_cast<QColorDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr) << modal.metaObject()->className();
     seen.Initial = dialog->currentColor();
     seen.FirstCustom = QColorDialog::customColor(0);
     seen.CanAddCustom = false;
@@ -119,7 +119,7 @@ TEST_F(ColorChoice, BackgroundOffersTheDesktopColourOrReportsAFaultyEntry) {
     boxes.OnShow = [&](const auto&) { dialogOpenAtBox = QApplication::activeModalWidget(); };
     Seen seen;
     {
-      testsupport::ModalDriver user({AnswerColorDialog(seen, {})});
+      testsupport::ModalDriver user(AnswerColorDialog(seen, {}));
       window.SendMessage(platform::WM_SYSCOMMAND, CM_BACKGROUNDCOLOR);
     }
     const std::string entry = c.Entry ? c.Entry : "(none)";
@@ -145,7 +145,7 @@ TEST_F(ColorChoice, HandCommandsOfferNoDesktopColourAndNoWayToDefineCustomColour
   Seen background;
   ASSERT_TRUE(platform::WriteProfileString("COLORS", "BACKGROUND", "1 2 3"));
   {
-    testsupport::ModalDriver user({AnswerColorDialog(background, {})});
+    testsupport::ModalDriver user(AnswerColorDialog(background, {}));
     window.SendMessage(platform::WM_SYSCOMMAND, CM_BACKGROUNDCOLOR);
   }
   ASSERT_EQ(background.FirstCustom, QColor(1, 2, 3));
@@ -160,7 +160,7 @@ TEST_F(ColorChoice, HandCommandsOfferNoDesktopColourAndNoWayToDefineCustomColour
   for (const auto& hand : hands) {
     Seen seen;
     {
-      testsupport::ModalDriver user({AnswerColorDialog(seen, {})});
+      testsupport::ModalDriver user(AnswerColorDialog(seen, {}));
       window.SendMessage(platform::WM_SYSCOMMAND, hand.Id);
     }
     EXPECT_EQ(seen.Initial, hand.Initial) << hand.Id;
@@ -176,14 +176,14 @@ TEST_F(ColorChoice, SameColourAgainOrCancelChangesNothing) {
   const std::vector<QColor> picks = {QColor(255, 0, 0), QColor()};  // OK on the same; Cancel
   for (const QColor& pick : picks) {
     Seen seen;
-    testsupport::ModalDriver user({AnswerColorDialog(seen, pick)});
+    testsupport::ModalDriver user(AnswerColorDialog(seen, pick));
     window.SendMessage(platform::WM_SYSCOMMAND, CM_HOURCOLOR);
   }
   {  // a new colour, then Cancel
-    testsupport::ModalDriver user({[](QWidget* modal) {
-      static_cast<QColorDialog*>(modal)->setCurrentColor(QColor(1, 2, 3));
-      static_cast<QColorDialog*>(modal)->reject();
-    }});
+    testsupport::ModalDriver user([](QDialog& modal) {
+      static_cast<QColorDialog&>(modal).setCurrentColor(QColor(1, 2, 3));
+      modal.reject();
+    });
     window.SendMessage(platform::WM_SYSCOMMAND, CM_HOURCOLOR);
   }
   const auto& entry = window.ColorTable().Entries[iconclock::HourColor];
@@ -202,7 +202,7 @@ TEST_F(ColorChoice, NewMinuteColourRewritesAllFourSectionsAndRepaintsFromScratch
   const iconclock::TPaintCounts before = loaded.Clock().PaintCounts();
   Seen seen;
   {
-    testsupport::ModalDriver user({AnswerColorDialog(seen, chosen)});
+    testsupport::ModalDriver user(AnswerColorDialog(seen, chosen));
     loaded.SendMessage(platform::WM_SYSCOMMAND, CM_MINUTECOLOR);
   }
   EXPECT_EQ(seen.Initial, QColor(0, 255, 0));

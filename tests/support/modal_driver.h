@@ -1,5 +1,10 @@
 #pragma once
 
+// Drives modal dialogs from a timer, as a user at the screen would: each new
+// modal widget that opens is handed to the next step. A test fails instead of
+// hanging: a dialog still open after the last step, or a step whose dialog
+// never opens within the deadline, is reported and closed.
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,62 +17,57 @@
 
 namespace testsupport {
 
-// Acts as the user on the modal dialogs that open while it lives: each new
-// modal widget gets the next step, which looks at it and closes it. A modal
-// widget without a step, or one still open after the deadline, is rejected
-// and fails the test, so that a test fails instead of hanging.
 class ModalDriver {
  public:
-  using Step = std::function<void(QWidget*)>;
+  using Step = std::function<void(QDialog& dialog)>;
 
-  explicit ModalDriver(std::deque<Step> steps, int deadlineMs = 20000)
+  explicit ModalDriver(std::deque<Step> steps, int deadlineMs = 10000)
       : steps_(std::move(steps)), deadlineMs_(deadlineMs) {
     clock_.start();
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Poll(); });
-    poll_.start(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start(5);
   }
-  ~ModalDriver() { EXPECT_TRUE(steps_.empty()) << steps_.size() << " dialog(s) never opened"; }
-  ModalDriver(const ModalDriver&) = delete;
-  ModalDriver& operator=(const ModalDriver&) = delete;
+  explicit ModalDriver(Step step, int deadlineMs = 10000)
+      : ModalDriver(std::deque<Step>{std::move(step)}, deadlineMs) {}
+  ~ModalDriver() {
+    if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " dialog step(s) never ran";
+  }
 
-  int Answered() const { return answered_; }
+  int StepsRun() const { return run_; }
 
  private:
   void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal && modal != last_ && !steps_.empty()) {
+      // One step per dialog; a step that leaves its dialog open ends it.
+      last_ = modal;
+      Step step = std::move(steps_.front());
+      steps_.pop_front();
+      ++run_;
+      clock_.restart();
+      step(*modal);
+      if (QPointer<QDialog> still = modal;
+          still && still->isVisible() && QApplication::activeModalWidget() == still) {
+        ADD_FAILURE() << "the dialog is still open after its step";
+        still->done(QDialog::Rejected);
+      }
+      return;
+    }
     if (clock_.elapsed() > deadlineMs_) {
-      ADD_FAILURE() << "a modal dialog was still open at the deadline";
-      Close(modal);
-      return;
-    }
-    if (modal == current_) return;  // the step left it open; the deadline decides
-    current_ = modal;
-    if (steps_.empty()) {
-      ADD_FAILURE() << "an unexpected modal dialog: " << modal->windowTitle().toStdString();
-      Close(modal);
-      return;
-    }
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    ++answered_;
-    step(modal);
-  }
-
-  static void Close(QWidget* modal) {
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      dialog->reject();
-    } else {
-      modal->close();
+      clock_.restart();
+      if (modal) {
+        ADD_FAILURE() << "a dialog without a step stayed open";
+        modal->done(QDialog::Rejected);
+      }
     }
   }
 
   std::deque<Step> steps_;
   int deadlineMs_;
-  int answered_ = 0;
+  int run_ = 0;
+  QPointer<QDialog> last_;
+  QTimer timer_;
   QElapsedTimer clock_;
-  QTimer poll_;
-  QPointer<QWidget> current_;
 };
 
 }  // namespace testsupport
