@@ -20,6 +20,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
                            const std::string& programPath)
     : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
+  // The lock is ours, so no save of another instance can be under way.
+  if (FirstInstance) RemoveSaveLeftovers(Names, ProgramPath);
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
   // The colour table starts as its type says; the drawing state starts with
   // no bitmaps and both cache markers at 255.

@@ -129,8 +129,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   std::string ProgramPath;
   TFileNames Names;
   bool FirstStart_ = false;
-  // Packed, but its scroll-bar records are used as aligned objects.
-  alignas(4) iconclock::TClockSettings Settings_{};
+  iconclock::TClockSettings Settings_{};
   iconclock::TColorTable ColorTable_;
   int16_t IconX = 0;
   int16_t IconY = 0;

@@ -1,12 +1,25 @@
 #include "app/filenames.h"
 
 #include "app/autostart.h"
+#include "platform/autostart.h"
+#include "platform/file.h"
+#include "platform/profile.h"
 
 namespace app {
 
 TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory) {
   const std::string name = ShortNamePart(programPath);
   return {dataDirectory + name + ".DAT", name + ".INI", dataDirectory + name + ".LOG"};
+}
+
+int RemoveSaveLeftovers(const TFileNames& names, const std::string& programPath) {
+  int removed = 0;
+  for (const std::string& path :
+       {names.DataFileName, platform::ProfileFilePath(names.IniFileName), platform::WinIniPath(),
+        platform::AutostartEntryPath(ShortNamePart(programPath))}) {
+    removed += platform::RemoveReplacementLeftovers(path);
+  }
+  return removed;
 }
 
 }  // namespace app

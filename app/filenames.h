@@ -17,4 +17,9 @@ struct TFileNames {
 // `dataDirectory` ends in '/'.
 TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory);
 
+// Removes what saves cut short by a kill left beside the data file, the
+// settings file, WIN.INI and the autostart entry. Only for the instance that
+// holds the lock. Returns how many files went.
+int RemoveSaveLeftovers(const TFileNames& names, const std::string& programPath);
+
 }  // namespace app

@@ -28,64 +28,28 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// One hand's part of the record. The record is packed, so its fields are
-// copied in and out by name rather than bound to references.
-struct HandValues {
-  int16_t Start;
-  int16_t End;
-  int16_t Width;
-  uint16_t Line;
-  uint16_t Triangle;
-};
-
-struct HandKeys {
+// One hand's members of the record and its section with its defaults; the
+// three hands are copied in and out through this one table.
+struct HandMembers {
   const char* Section;
   int16_t DefaultEnd;
+  iconclock::TScrollBarData TClockSettings::*Start;
+  iconclock::TScrollBarData TClockSettings::*End;
+  iconclock::TScrollBarData TClockSettings::*Width;
+  uint16_t TClockSettings::*Line;
+  uint16_t TClockSettings::*Triangle;
 };
 
-constexpr HandKeys kHands[3] = {{kHourSection, 13}, {kMinuteSection, 17}, {kSecondSection, 17}};
+constexpr HandMembers kHands[3] = {
+    {kHourSection, 13, &TClockSettings::HourStart, &TClockSettings::HourEnd,
+     &TClockSettings::HourWidth, &TClockSettings::HourLine, &TClockSettings::HourTriangle},
+    {kMinuteSection, 17, &TClockSettings::MinuteStart, &TClockSettings::MinuteEnd,
+     &TClockSettings::MinuteWidth, &TClockSettings::MinuteLine, &TClockSettings::MinuteTriangle},
+    {kSecondSection, 17, &TClockSettings::SecondStart, &TClockSettings::SecondEnd,
+     &TClockSettings::SecondWidth, &TClockSettings::SecondLine, &TClockSettings::SecondTriangle},
+};
 constexpr int16_t kDefaultStart = -5;
 constexpr int16_t kDefaultWidth = 1;
-
-HandValues GetHand(const TClockSettings& s, int hand) {
-  switch (hand) {
-    case 0:
-      return {s.HourStart.Position, s.HourEnd.Position, s.HourWidth.Position, s.HourLine,
-              s.HourTriangle};
-    case 1:
-      return {s.MinuteStart.Position, s.MinuteEnd.Position, s.MinuteWidth.Position, s.MinuteLine,
-              s.MinuteTriangle};
-    default:
-      return {s.SecondStart.Position, s.SecondEnd.Position, s.SecondWidth.Position, s.SecondLine,
-              s.SecondTriangle};
-  }
-}
-
-void SetHand(TClockSettings& s, int hand, const HandValues& v) {
-  switch (hand) {
-    case 0:
-      s.HourStart.Position = v.Start;
-      s.HourEnd.Position = v.End;
-      s.HourWidth.Position = v.Width;
-      s.HourLine = v.Line;
-      s.HourTriangle = v.Triangle;
-      break;
-    case 1:
-      s.MinuteStart.Position = v.Start;
-      s.MinuteEnd.Position = v.End;
-      s.MinuteWidth.Position = v.Width;
-      s.MinuteLine = v.Line;
-      s.MinuteTriangle = v.Triangle;
-      break;
-    default:
-      s.SecondStart.Position = v.Start;
-      s.SecondEnd.Position = v.End;
-      s.SecondWidth.Position = v.Width;
-      s.SecondLine = v.Line;
-      s.SecondTriangle = v.Triangle;
-      break;
-  }
-}
 
 struct ColorKeys {
   const char* Section;
@@ -143,6 +107,8 @@ void WriteProfileYesNo(std::string_view section, std::string_view key, bool valu
 
 void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorTable& colors,
                   int16_t& iconX, int16_t& iconY) {
+  // Thirty-one values, one reading of the file.
+  platform::ProfileReadBatch batch;
   for (int i = 0; i < 4; ++i) {
     const ColorKeys& c = kColors[i];
     // Only the low 8 bits count: 300 is taken as 44.
@@ -153,22 +119,19 @@ void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorT
     colors.Entries[i].Blue =
         static_cast<uint8_t>(ReadProfileNumber(c.Section, kBlueKey, c.Blue, fileName));
   }
-  for (int i = 0; i < 3; ++i) {
-    HandValues hand = GetHand(settings, i);
-    hand.Start = ReadProfileNumber(kHands[i].Section, kStartKey, kDefaultStart, fileName);
-    hand.End = ReadProfileNumber(kHands[i].Section, kEndKey, kHands[i].DefaultEnd, fileName);
-    hand.Width = ReadProfileNumber(kHands[i].Section, kWidthKey, kDefaultWidth, fileName);
-    SetHand(settings, i, hand);
-  }
-  for (int i = 0; i < 3; ++i) {
+  for (const HandMembers& hand : kHands) {
+    (settings.*hand.Start).Position =
+        ReadProfileNumber(hand.Section, kStartKey, kDefaultStart, fileName);
+    (settings.*hand.End).Position =
+        ReadProfileNumber(hand.Section, kEndKey, hand.DefaultEnd, fileName);
+    (settings.*hand.Width).Position =
+        ReadProfileNumber(hand.Section, kWidthKey, kDefaultWidth, fileName);
     // An unknown style (also "dreieck", or an empty entry) leaves the hand
     // without a style, and it is not drawn; only a missing entry is "Linie".
-    const std::string style = platform::GetPrivateProfileString(kHands[i].Section, kStyleKey,
-                                                                kLineStyle, kStyleBuffer, fileName);
-    HandValues hand = GetHand(settings, i);
-    hand.Line = Flag(style == kLineStyle);
-    hand.Triangle = Flag(style == kTriangleStyle);
-    SetHand(settings, i, hand);
+    const std::string style = platform::GetPrivateProfileString(hand.Section, kStyleKey, kLineStyle,
+                                                                kStyleBuffer, fileName);
+    settings.*hand.Line = Flag(style == kLineStyle);
+    settings.*hand.Triangle = Flag(style == kTriangleStyle);
   }
   settings.ShowSeconds = Flag(ReadProfileYesNo(kSecondSection, kShowKey, true, fileName));
   settings.RememberIconPos = Flag(ReadProfileYesNo(kGeneralSection, kRememberKey, false, fileName));
@@ -182,20 +145,18 @@ void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorT
 void SaveSettings(const std::string& fileName, const TClockSettings& settings,
                   const IconPositionSource& iconPosition, const std::string& programPath) {
   WaitCursor wait;
-  for (int i = 0; i < 3; ++i) {
-    const HandValues hand = GetHand(settings, i);
-    WriteProfileNumber(kHands[i].Section, kStartKey, hand.Start, fileName);
-    WriteProfileNumber(kHands[i].Section, kEndKey, hand.End, fileName);
-    WriteProfileNumber(kHands[i].Section, kWidthKey, hand.Width, fileName);
+  for (const HandMembers& hand : kHands) {
+    WriteProfileNumber(hand.Section, kStartKey, (settings.*hand.Start).Position, fileName);
+    WriteProfileNumber(hand.Section, kEndKey, (settings.*hand.End).Position, fileName);
+    WriteProfileNumber(hand.Section, kWidthKey, (settings.*hand.Width).Position, fileName);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (const HandMembers& hand : kHands) {
     // A hand with neither style keeps the entry it has; both set means line.
-    const HandValues hand = GetHand(settings, i);
-    if (hand.Triangle != 0) {
-      platform::WritePrivateProfileString(kHands[i].Section, kStyleKey, kTriangleStyle, fileName);
+    if (settings.*hand.Triangle != 0) {
+      platform::WritePrivateProfileString(hand.Section, kStyleKey, kTriangleStyle, fileName);
     }
-    if (hand.Line != 0) {
-      platform::WritePrivateProfileString(kHands[i].Section, kStyleKey, kLineStyle, fileName);
+    if (settings.*hand.Line != 0) {
+      platform::WritePrivateProfileString(hand.Section, kStyleKey, kLineStyle, fileName);
     }
   }
   WriteProfileYesNo(kSecondSection, kShowKey, settings.ShowSeconds != 0, fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace iconclock {
@@ -13,8 +14,8 @@ struct TScrollBarData {
 
 // The settings record. Its field order is the order of the settings
 // dialog's controls, because it is that dialog's transfer record: the bytes
-// are laid out exactly, 76 in all.
-#pragma pack(push, 1)
+// are laid out exactly, 76 in all. Every field is 16 bits wide, so the
+// natural layout is that one without packing (checked below).
 struct TClockSettings {
   TScrollBarData HourStart;    // 101
   TScrollBarData HourEnd;      // 102
@@ -37,8 +38,17 @@ struct TClockSettings {
   uint16_t Autostart;          // 140
   uint16_t KeepLog;            // 141
 };
-#pragma pack(pop)
+static_assert(sizeof(TScrollBarData) == 6);
 static_assert(sizeof(TClockSettings) == 76);
+static_assert(offsetof(TClockSettings, HourStart) == 0);
+static_assert(offsetof(TClockSettings, HourWidth) == 12);
+static_assert(offsetof(TClockSettings, MinuteStart) == 18);
+static_assert(offsetof(TClockSettings, SecondStart) == 36);
+static_assert(offsetof(TClockSettings, SecondWidth) == 48);
+static_assert(offsetof(TClockSettings, HourLine) == 54);
+static_assert(offsetof(TClockSettings, SecondTriangle) == 64);
+static_assert(offsetof(TClockSettings, ShowSeconds) == 66);
+static_assert(offsetof(TClockSettings, KeepLog) == 74);
 
 // The four colours as a logical palette in the old palette layout:
 // version 0x300, 4 entries of red, green, blue, flags (PC_RESERVED).
@@ -52,7 +62,6 @@ struct TPaletteEntry {
 
 inline constexpr uint8_t PC_RESERVED = 1;
 
-#pragma pack(push, 1)
 struct TColorTable {
   uint16_t Version = 0x300;
   uint16_t Count = 4;
@@ -61,9 +70,11 @@ struct TColorTable {
                               {0, 0, 0, PC_RESERVED},
                               {0, 0, 0, PC_RESERVED}};
 };
-#pragma pack(pop)
-// The old allocation was 24 bytes: the header with one entry declared, plus four.
+// The old allocation was 24 bytes: the header with one entry declared, plus
+// four. Unpacked, the layout is the same.
 static_assert(sizeof(TColorTable) == 4 + 4 * 4);
+static_assert(offsetof(TColorTable, Count) == 2);
+static_assert(offsetof(TColorTable, Entries) == 4);
 
 enum ColorIndex : int { HourColor = 0, MinuteColor = 1, SecondColor = 2, BackgroundColor = 3 };
 

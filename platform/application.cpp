@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,10 +34,110 @@ void OnSignal(int) {
   errno = saved;
 }
 
+// Qt cannot run without its display and ends the process with advice to
+// reinstall. While the application object is made, its messages are held
+// back: a fatal one means no desktop, said in one line, with status 1; else
+// they are passed on as they came.
+class StartupMessages {
+ public:
+  StartupMessages() { previous_ = qInstallMessageHandler(&StartupMessages::Hold); }
+  ~StartupMessages() {
+    qInstallMessageHandler(previous_);
+    for (const auto& m : held_) {
+      const QMessageLogContext context(nullptr, 0, nullptr, m.Category);
+      if (previous_) {
+        previous_(m.Type, context, m.Text);
+      } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.Type, context, m.Text)));
+      }
+    }
+    held_.clear();
+  }
+  StartupMessages(const StartupMessages&) = delete;
+  StartupMessages& operator=(const StartupMessages&) = delete;
+
+ private:
+  struct Held {
+    QtMsgType Type;
+    const char* Category;  // Qt's categories are static names
+    QString Text;
+  };
+
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) NoDesktop();
+    held_.push_back({type, context.category, text});
+  }
+
+  static inline QtMessageHandler previous_ = nullptr;
+  static inline std::vector<Held> held_;
+};
+
+// Qt's quit (the end of the session) leaves every message loop at once, the
+// modal ones too. The main window goes first, so that code going on after a
+// message box closed by it sees that the end has come.
+class QuitFilter : public QObject {
+ public:
+  explicit QuitFilter(const Application& application) : application_(application) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+      if (Window* window = application_.MainWindow()) window->SendMessage(WM_ENDSESSION, 1);
+    }
+    return false;
+  }
+
+ private:
+  const Application& application_;
+};
+
+// Qt's shared-memory images cost an X round trip before every frame (the main
+// thread waits for the reply), twice the wake-ups of the clock itself for a
+// 36 x 36 picture that fits in one request. Set while the X connection is
+// made, where Qt reads it, and taken back, so started programs do not get it.
+class NoSharedMemoryImages {
+ public:
+  NoSharedMemoryImages() : wasSet_(std::getenv(kName) != nullptr) {
+    if (!wasSet_) setenv(kName, "1", 1);
+  }
+  ~NoSharedMemoryImages() {
+    if (!wasSet_) unsetenv(kName);
+  }
+  NoSharedMemoryImages(const NoSharedMemoryImages&) = delete;
+  NoSharedMemoryImages& operator=(const NoSharedMemoryImages&) = delete;
+
+ private:
+  static constexpr const char* kName = "QT_XCB_NO_MITSHM";
+  bool wasSet_;
+};
+
 }  // namespace
 
+void NoDesktop() {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    std::fprintf(stderr,
+                 "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: keine Verbindung "
+                 "zur Anzeige \"%s\".\n",
+                 display);
+  } else {
+    std::fprintf(stderr,
+                 "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: DISPLAY ist nicht "
+                 "gesetzt.\n");
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 InstanceLock::InstanceLock(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Only a regular file is a lock file; a FIFO or a device in its place is
+  // not waited for, and the socket below stands in.
+  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  struct stat st {};
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd_);
+    fd_ = -1;
+  }
   if (fd_ >= 0) {
     held_ = flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     return;
@@ -71,20 +172,30 @@ struct Application::Impl {
   std::unique_ptr<QApplication> qt;
   std::unique_ptr<InstanceLock> lock;
   std::unique_ptr<QSocketNotifier> signalNotifier;
+  std::unique_ptr<QuitFilter> quitFilter;
 };
 
 Application::Application(std::string name, int& argc, char** argv)
     : name_(std::move(name)), impl_(std::make_unique<Impl>()) {
   for (int i = 0; i < argc; ++i) impl_->arguments.emplace_back(argv[i]);
   // Chosen by argument, not by environment, so started programs do not inherit it.
-  if (std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+  // A platform asked for by name (tests run offscreen) is taken as it is.
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) NoDesktop();
     impl_->arguments.emplace_back("-platform");
     impl_->arguments.emplace_back("xcb");
   }
   for (auto& a : impl_->arguments) impl_->argv.push_back(a.data());
   impl_->argv.push_back(nullptr);
   impl_->argc = static_cast<int>(impl_->arguments.size());
-  impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
+  {
+    StartupMessages startup;
+    NoSharedMemoryImages noShm;
+    impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
+  }
+  impl_->quitFilter = std::make_unique<QuitFilter>(*this);
+  impl_->qt->installEventFilter(impl_->quitFilter.get());
   QApplication::setApplicationName(QString::fromStdString(name_));
   // Only the main window's Close ends the program, never a closed message box.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -120,6 +231,7 @@ Application::~Application() {
   mainWindow_.reset();
   impl_->signalNotifier.reset();
   impl_->lock.reset();
+  impl_->quitFilter.reset();
   impl_->qt.reset();
 }
 

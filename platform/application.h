@@ -27,13 +27,18 @@ class InstanceLock {
   bool held_ = false;
 };
 
+// Says on standard error that the program needs a running X11 or XWayland
+// desktop (DISPLAY unset, or its server unreachable) and ends it with status 1.
+[[noreturn]] void NoDesktop();
+
 // The application object of the window framework. Run: InitApplication when
 // no other instance runs, then InitInstance for every instance, then the
 // message loop until the main window is destroyed.
 class Application {
  public:
-  // Creates the QApplication. With DISPLAY set and no QT_QPA_PLATFORM the
-  // xcb platform is chosen, where the icon can be placed.
+  // Creates the QApplication. Without QT_QPA_PLATFORM the xcb platform is
+  // chosen, where the icon can be placed; without a display to reach there
+  // the program ends at once (NoDesktop).
   Application(std::string name, int& argc, char** argv);
   virtual ~Application();
   Application(const Application&) = delete;

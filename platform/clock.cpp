@@ -3,6 +3,7 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -62,7 +63,7 @@ long long ToCalendarSeconds(const LocalTime& l) {
 
 LocalTime GetLocalTime() { return installed ? installed->Read() : systemClock.Read(); }
 
-void SetTimeSource(TimeSource* source) { installed = source; }
+TimeSource* SetTimeSource(TimeSource* source) { return std::exchange(installed, source); }
 
 TestClock::TestClock(int year, int month, int day, int hour, int minute, int second) {
   Set(year, month, day, hour, minute, second);
@@ -84,10 +85,8 @@ void TestClock::AdvanceSeconds(long long seconds) {
 }
 
 ScopedTestClock::ScopedTestClock(int year, int month, int day, int hour, int minute, int second)
-    : clock_(year, month, day, hour, minute, second) {
-  SetTimeSource(&clock_);
-}
+    : clock_(year, month, day, hour, minute, second), previous_(SetTimeSource(&clock_)) {}
 
-ScopedTestClock::~ScopedTestClock() { SetTimeSource(nullptr); }
+ScopedTestClock::~ScopedTestClock() { SetTimeSource(previous_); }
 
 }  // namespace platform

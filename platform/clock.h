@@ -27,9 +27,10 @@ class TimeSource {
 // a test replaced it).
 LocalTime GetLocalTime();
 
-// Installs a source for GetLocalTime; nullptr restores the system clock. The
-// caller keeps ownership and must restore before the source dies.
-void SetTimeSource(TimeSource* source);
+// Installs a source for GetLocalTime (nullptr: the system clock) and returns
+// the one it replaces. The caller keeps ownership and must put the old one
+// back before the source dies.
+TimeSource* SetTimeSource(TimeSource* source);
 
 // A clock that stands still until a test moves it.
 class TestClock : public TimeSource {
@@ -45,7 +46,8 @@ class TestClock : public TimeSource {
   LocalTime now_;
 };
 
-// Installs a TestClock for the lifetime of the object.
+// Installs a TestClock for the lifetime of the object, then puts back the
+// source that was there before.
 class ScopedTestClock {
  public:
   ScopedTestClock(int year, int month, int day, int hour, int minute, int second = 0);
@@ -57,6 +59,7 @@ class ScopedTestClock {
 
  private:
   TestClock clock_;
+  TimeSource* previous_;
 };
 
 }  // namespace platform

@@ -104,6 +104,11 @@ StaticWidget::StaticWidget(uint32_t style, QWidget* parent) : QLabel(parent) {
 GroupBoxWidget::GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  // As the old group box: its title sits on the frame's top line, whose
+  // place the template gives.
+  setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 0.4em; padding: 0 0.15em; }"));
 }
 
 // --- buttons

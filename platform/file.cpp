@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -7,13 +8,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace platform {
 namespace {
 
 FileFaults* faults = nullptr;
+
+// Marks the temporary files of a replacement, so that leftovers are told
+// apart from the user's own files beside ours ("deroziri.INI.backup").
+constexpr char kTemporaryMark[] = ".~";
+constexpr std::size_t kTemporaryLetters = 6;  // mkostemp's XXXXXX
 
 bool OpenFails() { return faults && faults->FailOpen; }
 
@@ -22,12 +30,23 @@ FileStatus StatusOfWriteErrno(int error) {
                                                                 : FileStatus::AccessError;
 }
 
+// Only regular files are ours to read and write. A FIFO, a device, a socket
+// or a directory in a file's place counts as a file that cannot be opened;
+// O_NONBLOCK keeps the open itself from waiting for a FIFO's other end (it
+// has no effect on a regular file).
 int Reopen(const std::string& path, int flags, unsigned permissions) {
   if (OpenFails()) return -1;
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, permissions);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
   } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
   return fd;
 }
 
@@ -53,7 +72,35 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-void SetFileFaults(FileFaults* f) { faults = f; }
+FileFaults* SetFileFaults(FileFaults* f) { return std::exchange(faults, f); }
+
+int RemoveReplacementLeftovers(const std::string& path) {
+  const std::string target = ResolveLink(path);
+  const std::string directory = DirectoryOf(target);
+  const auto slash = target.rfind('/');
+  const std::string prefix =
+      (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryMark;
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + kTemporaryLetters || !name.starts_with(prefix)) continue;
+    const std::string_view letters = name.substr(prefix.size());
+    if (!std::all_of(letters.begin(), letters.end(), [](char c) {
+          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        })) {
+      continue;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        unlinkat(dirfd(dir), entry->d_name, 0) == 0) {
+      ++removed;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -167,12 +214,15 @@ FileStatus File::Close() {
 ReplacementFile::ReplacementFile(const std::string& path, unsigned permissions)
     : target_(ResolveLink(path)) {
   struct stat st {};
-  if (stat(target_.c_str(), &st) == 0) permissions = st.st_mode & 07777;
-  if (OpenFails()) {
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists) permissions = st.st_mode & 07777;
+  // Something other than a regular file (a FIFO, a directory, a link to
+  // /dev/zero) is never replaced: it is not a file of ours.
+  if (OpenFails() || (exists && !S_ISREG(st.st_mode))) {
     status_ = FileStatus::OpenError;
     return;
   }
-  std::string pattern = target_ + ".XXXXXX";
+  std::string pattern = target_ + kTemporaryMark + "XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     status_ = FileStatus::OpenError;

@@ -14,7 +14,10 @@ enum class FileStatus {
   NoSpace,      // a write could not store all bytes (full disk, quota)
 };
 
-// A file descriptor with ownership. Paths are in the system's encoding.
+// A file descriptor with ownership. Paths are in the system's encoding. Only
+// regular files open: anything else in a file's place (a FIFO, a device, a
+// directory) fails at once, as a file that cannot be opened, and is never
+// waited for.
 class File {
  public:
   enum class Mode { ReadOnly, ReadWrite, Append };
@@ -56,7 +59,8 @@ class File {
 
 // Replaces a file as a whole: the bytes go to a temporary file beside the
 // target, and only Commit, once every byte is on disk, renames it over the
-// target. Until then, and after any failure, the old file is untouched.
+// target. Until then, and after any failure, the old file is untouched. A
+// target that exists but is not a regular file is an OpenError.
 class ReplacementFile {
  public:
   // A new target gets `permissions`; an existing one keeps its own.
@@ -81,6 +85,13 @@ class ReplacementFile {
 
 bool FileExists(const std::string& path);
 
+// Removes the temporary files that ReplacementFile made for `path` and that a
+// kill in the middle of a save left behind: regular files named like `path`
+// plus ".~" and six letters or digits, beside the file (a linked file's
+// target). Only the instance that holds the lock may call it, as no save of
+// another can then be running. Returns how many were removed.
+int RemoveReplacementLeftovers(const std::string& path);
+
 // Fault injection for tests: writes through File store at most `WriteBudget`
 // further bytes in all, then fail with `Failure`; FailOpen makes every Open,
 // Create and ReplacementFile fail with OpenError.
@@ -89,7 +100,26 @@ struct FileFaults {
   FileStatus Failure = FileStatus::NoSpace;
   bool FailOpen = false;
 };
-// nullptr removes the faults. The caller keeps ownership.
-void SetFileFaults(FileFaults* faults);
+// Installs `faults` (nullptr: none) and returns what it replaces. The caller
+// keeps ownership.
+FileFaults* SetFileFaults(FileFaults* faults);
+
+// Injects faults for the lifetime of the object, then puts back what was
+// there before, so that a failed assertion leaves no fault behind.
+class ScopedFileFaults {
+ public:
+  explicit ScopedFileFaults(FileFaults faults = {})
+      : faults_(faults), previous_(SetFileFaults(&faults_)) {}
+  ~ScopedFileFaults() { SetFileFaults(previous_); }
+  ScopedFileFaults(const ScopedFileFaults&) = delete;
+  ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+
+  FileFaults& operator*() { return faults_; }
+  FileFaults* operator->() { return &faults_; }
+
+ private:
+  FileFaults faults_;
+  FileFaults* previous_;
+};
 
 }  // namespace platform

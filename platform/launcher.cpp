@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 
@@ -90,6 +91,28 @@ class SpawnAttributes {
   bool ok_ = false;
 };
 
+// The program gets standard input, output and error and nothing else of
+// ours: not the instance lock (it would keep a second instance out after we
+// end), not the signal pipe, not the X connection, nor any descriptor a
+// library opened without close-on-exec.
+class SpawnFileActions {
+ public:
+  SpawnFileActions() {
+    ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+    if (ok_) ok_ = posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+  }
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+  bool Ok() const { return ok_; }
+  const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  bool ok_ = false;
+};
+
 int Spawn(const std::string& commandLine) {
   std::vector<std::string> words = SplitCommandLine(commandLine);
   if (words.empty()) return 2;
@@ -100,11 +123,13 @@ int Spawn(const std::string& commandLine) {
   argv.push_back(nullptr);
 
   SpawnAttributes attributes;
-  if (!attributes.Ok()) return 0;
+  SpawnFileActions fileActions;
+  if (!attributes.Ok() || !fileActions.Ok()) return 0;
   ReapChildren();
   Pending().reserve(Pending().size() + 1);  // no allocation left after the start
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], nullptr, attributes.Get(), argv.data(), environ);
+  const int error =
+      posix_spawnp(&pid, argv[0], fileActions.Get(), attributes.Get(), argv.data(), environ);
   if (error != 0) return CodeOfError(error, words[0]);
   Pending().push_back(pid);
   return 33;
@@ -155,15 +180,15 @@ void ReapChildren() {
 
 int PendingChildren() { return static_cast<int>(Pending().size()); }
 
-void SetLauncherHandler(LauncherHandler* h) { handler = h; }
+LauncherHandler* SetLauncherHandler(LauncherHandler* h) { return std::exchange(handler, h); }
 
-ScriptedLauncher::ScriptedLauncher() { SetLauncherHandler(this); }
+ScriptedLauncher::ScriptedLauncher() : previous_(SetLauncherHandler(this)) {}
 
-ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(nullptr); }
+ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(previous_); }
 
 int ScriptedLauncher::Launch(const std::string& commandLine, int show) {
   Launches.push_back({commandLine, show});
-  if (Answers.empty()) return 33;
+  if (Answers.empty()) return AnswerFor ? AnswerFor(commandLine) : 33;
   const int answer = Answers.front();
   Answers.pop_front();
   return answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,14 @@ class LauncherHandler {
   virtual int Launch(const std::string& commandLine, int show) = 0;
 };
 
-// nullptr restores the real launcher. The caller keeps ownership.
-void SetLauncherHandler(LauncherHandler* handler);
+// Installs `handler` (nullptr: the real launcher) and returns the one it
+// replaces. The caller keeps ownership.
+LauncherHandler* SetLauncherHandler(LauncherHandler* handler);
 
 // Test double: records every launch and answers from a script; with the
-// script used up it answers 33 (started).
+// script used up it answers what AnswerFor gives for the command line, or 33
+// (started). It is installed for its lifetime
+// and then puts back what was there.
 class ScriptedLauncher : public LauncherHandler {
  public:
   struct Launched {
@@ -53,7 +57,7 @@ class ScriptedLauncher : public LauncherHandler {
     int Show;
   };
 
-  ScriptedLauncher();  // installs itself
+  ScriptedLauncher();
   ~ScriptedLauncher() override;
   ScriptedLauncher(const ScriptedLauncher&) = delete;
   ScriptedLauncher& operator=(const ScriptedLauncher&) = delete;
@@ -61,7 +65,11 @@ class ScriptedLauncher : public LauncherHandler {
   int Launch(const std::string& commandLine, int show) override;
 
   std::deque<int> Answers;
+  std::function<int(const std::string& commandLine)> AnswerFor;
   std::vector<Launched> Launches;
+
+ private:
+  LauncherHandler* previous_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/qtwindow.h"
@@ -76,11 +77,7 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
     ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
   const size_t defaultIndex = (style & MB_DEFBUTTON2) && ids.size() > 1 ? 1 : 0;
   box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
-  // Escape answers Cancel, else No, else the only button, as the old boxes did.
-  int escapeId = ids.size() == 1 ? ids.front().second : 0;
-  for (const auto& [button, id] : ids) {
-    if (id == IDCANCEL || (id == IDNO && escapeId != IDCANCEL)) escapeId = id;
-  }
+  const int escapeId = EscapeAnswer(style);
   for (const auto& [button, id] : ids) {
     if (id == escapeId) box.setEscapeButton(button);
   }
@@ -109,11 +106,21 @@ int MessageBox(const Window* owner, const std::string& text, const std::string& 
 
 int OpenMessageBoxes() { return openBoxes; }
 
-void SetMessageBoxHandler(MessageBoxHandler* h) { handler = h; }
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* h) { return std::exchange(handler, h); }
 
-ScriptedMessageBoxes::ScriptedMessageBoxes() { SetMessageBoxHandler(this); }
+int EscapeAnswer(unsigned style) {
+  // As the old boxes did: Cancel, else No, else the only button.
+  const auto buttons = ButtonsOf(style);
+  int answer = buttons.size() == 1 ? buttons.front().Id : 0;
+  for (const auto& b : buttons) {
+    if (b.Id == IDCANCEL || (b.Id == IDNO && answer != IDCANCEL)) answer = b.Id;
+  }
+  return answer;
+}
 
-ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxHandler(nullptr); }
+ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(SetMessageBoxHandler(this)) {}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxHandler(previous_); }
 
 int ScriptedMessageBoxes::Show(const Window* owner, const std::string& text,
                                const std::string& caption, unsigned style) {
@@ -122,20 +129,13 @@ int ScriptedMessageBoxes::Show(const Window* owner, const std::string& text,
   ++OpenCount;
   if (OnShow) OnShow(shown);
   --OpenCount;
-  if (!Answers.empty()) {
-    const int answer = Answers.front();
-    Answers.pop_front();
-    return answer;
+  if (Answers.empty()) {
+    ++Unscripted;
+    return EscapeAnswer(style);
   }
-  switch (style & 0x0F) {
-    case MB_RETRYCANCEL:
-      return IDRETRY;
-    case MB_YESNO:
-    case MB_YESNOCANCEL:
-      return IDYES;
-    default:
-      return IDOK;
-  }
+  const int answer = Answers.front();
+  Answers.pop_front();
+  return answer;
 }
 
 }  // namespace platform

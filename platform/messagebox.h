@@ -33,12 +33,19 @@ class MessageBoxHandler {
                    unsigned style) = 0;
 };
 
-// nullptr restores the real message box. The caller keeps ownership.
-void SetMessageBoxHandler(MessageBoxHandler* handler);
+// Installs `handler` (nullptr: the real message box) and returns the one it
+// replaces, so that a test double can put it back. The caller keeps ownership.
+MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
+
+// The answer of a box of `style` closed with Escape: Cancel, else No, else
+// its only button.
+int EscapeAnswer(unsigned style);
 
 // Test double: records every box and answers from a script; with the script
-// used up it answers the box's first button (OK, Retry, Yes). OnShow runs
-// while the box "is open", so a test can act as the message loop would.
+// used up it answers as Escape would, so that a test whose code keeps asking
+// (a lasting save fault answered "Wiederholen") ends instead of looping.
+// OnShow runs while the box "is open", so a test can act as the message loop
+// would. It is installed for its lifetime and then puts back what was there.
 class ScriptedMessageBoxes : public MessageBoxHandler {
  public:
   struct Shown {
@@ -48,7 +55,7 @@ class ScriptedMessageBoxes : public MessageBoxHandler {
     unsigned Style;
   };
 
-  ScriptedMessageBoxes();  // installs itself
+  ScriptedMessageBoxes();
   ~ScriptedMessageBoxes() override;
   ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
   ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
@@ -59,7 +66,11 @@ class ScriptedMessageBoxes : public MessageBoxHandler {
   std::deque<int> Answers;
   std::vector<Shown> Boxes;
   std::function<void(const Shown&)> OnShow;
-  int OpenCount = 0;  // boxes open right now (nested through OnShow)
+  int OpenCount = 0;   // boxes open right now (nested through OnShow)
+  int Unscripted = 0;  // boxes answered with the script used up
+
+ private:
+  MessageBoxHandler* previous_;
 };
 
 }  // namespace platform

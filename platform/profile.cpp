@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,27 +18,62 @@ namespace {
 
 enum class ReadResult { Ok, Missing, Unreadable };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
+// The identity of a file's present contents as far as stat tells: a rename
+// over it changes the inode, a write the size or the times.
+struct FileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};
+  timespec Changed{};
+
+  static FileStamp Of(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  }
+  bool operator==(const FileStamp& o) const {
+    return Device == o.Device && Inode == o.Inode && Size == o.Size &&
+           Modified.tv_sec == o.Modified.tv_sec && Modified.tv_nsec == o.Modified.tv_nsec &&
+           Changed.tv_sec == o.Changed.tv_sec && Changed.tv_nsec == o.Changed.tv_nsec;
+  }
+};
+
+// Files read while a ProfileReadBatch lives, each with what stat said of it
+// just before it was read.
+struct CachedFile {
+  std::string Path;
+  bool Exists = false;
+  FileStamp Stamp{};
+  ReadResult Result = ReadResult::Missing;
+  std::string Bytes{};
+};
+int batchDepth = 0;
+std::vector<CachedFile> cache;
+
+// Reads the whole file, or says why not. Anything but a regular file is
+// unreadable, a FIFO included, and the open does not wait for its writer; a
+// file beyond MaxProfileFileSize is unreadable (damaged) and is not read.
+ReadResult ReadFileOnce(const std::string& path, std::string& bytes) {
   bytes.clear();
-  if (path.empty()) return ReadResult::Unreadable;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
   }
   ReadResult result = ReadResult::Ok;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > static_cast<off_t>(MaxProfileFileSize)) {
     result = ReadResult::Unreadable;
   } else {
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[64 * 1024];
     for (;;) {
       const ssize_t n = ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        result = ReadResult::Unreadable;
+      if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > MaxProfileFileSize) {
+        result = ReadResult::Unreadable;  // also a file grown past the limit meanwhile
         break;
       }
       if (n == 0) break;
@@ -47,6 +83,27 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
   ::close(fd);
   if (result != ReadResult::Ok) bytes.clear();
   return result;
+}
+
+// The file's bytes; inside a batch from the cache while stat finds the file
+// as it was.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (path.empty()) return ReadResult::Unreadable;
+  if (batchDepth == 0) return ReadFileOnce(path, bytes);
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const FileStamp stamp = exists ? FileStamp::Of(st) : FileStamp{};
+  auto cached =
+      std::find_if(cache.begin(), cache.end(), [&](const CachedFile& c) { return c.Path == path; });
+  if (cached == cache.end() || cached->Exists != exists || !(cached->Stamp == stamp)) {
+    if (cached == cache.end()) cached = cache.insert(cache.end(), CachedFile{.Path = path});
+    cached->Exists = exists;
+    cached->Stamp = stamp;
+    cached->Result = ReadFileOnce(path, cached->Bytes);
+  }
+  bytes = cached->Bytes;
+  return cached->Result;
 }
 
 struct Line {
@@ -124,6 +181,12 @@ bool FitsOneLine(std::string_view text) {
 
 }  // namespace
 
+ProfileReadBatch::ProfileReadBatch() { ++batchDepth; }
+
+ProfileReadBatch::~ProfileReadBatch() {
+  if (--batchDepth == 0) cache.clear();
+}
+
 std::string ProfileFilePath(const std::string& fileName) {
   if (fileName.empty() || fileName.find('/') != std::string::npos) return fileName;
   return SettingsDirectory() + fileName;
@@ -131,43 +194,40 @@ std::string ProfileFilePath(const std::string& fileName) {
 
 std::string WinIniPath() { return SettingsDirectory() + "WIN.INI"; }
 
-std::string GetPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t bufferSize,
-                                    const std::string& fileName) {
+std::string ProfileStringFromBytes(std::string_view bytes, std::string_view section,
+                                   std::string_view key, std::string_view defaultValue,
+                                   std::size_t bufferSize) {
   section = Trim(section);
   key = Trim(key);
-  std::string bytes;
-  if (ReadWholeFile(ProfileFilePath(fileName), bytes) == ReadResult::Ok) {
-    bool inSection = false;
-    for (const Line& line : SplitLines(bytes)) {
-      if (IsHeader(line)) {
-        inSection = IsSection(line, section);
-        continue;
-      }
-      if (!inSection) continue;
-      const auto entry = ParseKeyLine(line.Text);
-      if (entry && EqualIgnoringCase(entry->Key, key))
-        return CutForBuffer(entry->Value, bufferSize);
+  // Line by line without copying: a batch of reads scans the same bytes.
+  bool inSection = false;
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    const std::string_view text = rest.substr(0, lf);
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    if (const auto name = SectionName(text)) {
+      inSection = EqualIgnoringCase(*name, section);
+      continue;
     }
+    if (!inSection) continue;
+    const auto entry = ParseKeyLine(text);
+    if (entry && EqualIgnoringCase(entry->Key, key)) return CutForBuffer(entry->Value, bufferSize);
   }
   return CutForBuffer(defaultValue, bufferSize);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& fileName) {
+std::optional<std::string> ProfileBytesWithValue(std::string_view old, std::string_view section,
+                                                 std::string_view key, std::string_view value) {
   // The file's names are read without their blanks, so they are matched so.
   section = Trim(section);
   key = Trim(key);
   if (section.empty() || key.empty() || !FitsOneLine(section) || !FitsOneLine(key) ||
       !FitsOneLine(value) || section.find(']') != std::string_view::npos ||
       key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') {
-    return false;
+    return std::nullopt;
   }
-  const std::string path = ProfileFilePath(fileName);
-  std::string old;
-  if (path.empty() || ReadWholeFile(path, old) == ReadResult::Unreadable) return false;
-
-  std::vector<Line> lines = SplitLines(old);
+  std::vector<Line> lines = SplitLines(std::string(old));
   const std::string style = (!lines.empty() && lines.front().Ending == "\r\n") ? "\r\n" : "\n";
   const std::string newEntry = std::string(key) + "=" + std::string(value);
   auto insertAfter = [&](std::size_t index, std::string text) {
@@ -209,10 +269,28 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   std::string bytes;
   bytes.reserve(old.size() + newEntry.size() + section.size() + 8);
   for (const Line& line : lines) bytes += line.Text + line.Ending;
-  if (bytes == old && FileExists(path)) return true;
+  return bytes;
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::string& fileName) {
+  std::string bytes;
+  if (ReadWholeFile(ProfileFilePath(fileName), bytes) != ReadResult::Ok) bytes.clear();
+  return ProfileStringFromBytes(bytes, section, key, defaultValue, bufferSize);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& fileName) {
+  const std::string path = ProfileFilePath(fileName);
+  std::string old;
+  if (path.empty() || ReadWholeFile(path, old) == ReadResult::Unreadable) return false;
+  const std::optional<std::string> bytes = ProfileBytesWithValue(old, section, key, value);
+  if (!bytes) return false;
+  if (*bytes == old && FileExists(path)) return true;
 
   ReplacementFile file(path, 0600);
-  file.Write(bytes.data(), bytes.size());
+  file.Write(bytes->data(), bytes->size());
   return file.Commit() == FileStatus::Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,23 @@ namespace platform {
 //   uses the style of the file's first line for the lines it adds.
 // - A missing file reads as empty and is created (mode 0600) by the first
 //   write. A file that exists but cannot be read is never rewritten, so its
-//   lines cannot be lost.
+//   lines cannot be lost. Only a regular file can be read: a FIFO, a device or
+//   a directory in the file's place cannot, and is never waited for; neither
+//   can a file beyond MaxProfileFileSize (damaged), which is not even read.
+
+// Far beyond any settings file or WIN.INI (the old system's limit was 64 kB).
+inline constexpr std::size_t MaxProfileFileSize = 1024 * 1024;
+
+// While one lives, each profile file is read once for all reads (again
+// whenever it changed, a write of our own included), so that a batch of reads
+// such as the start-up's scans the file once.
+class ProfileReadBatch {
+ public:
+  ProfileReadBatch();
+  ~ProfileReadBatch();
+  ProfileReadBatch(const ProfileReadBatch&) = delete;
+  ProfileReadBatch& operator=(const ProfileReadBatch&) = delete;
+};
 
 // Where a profile file lives: a bare name (no '/') in SettingsDirectory(),
 // a name with a '/' as it is.
@@ -45,6 +62,15 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // change the file's bytes leaves the file alone and is true.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName);
+
+// The reader and the writer on a file's bytes in memory (the functions above
+// use them; the fuzzer tests them). ProfileBytesWithValue gives the file's
+// new bytes, or nothing when the write is refused as above.
+std::string ProfileStringFromBytes(std::string_view bytes, std::string_view section,
+                                   std::string_view key, std::string_view defaultValue,
+                                   std::size_t bufferSize);
+std::optional<std::string> ProfileBytesWithValue(std::string_view bytes, std::string_view section,
+                                                 std::string_view key, std::string_view value);
 
 // The same for WIN.INI.
 std::string GetProfileString(std::string_view section, std::string_view key,

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/qtwindow.h"
@@ -364,13 +365,16 @@ int GetSystemMetrics(int index) {
   }
 }
 
-ScopedScreenSize::ScopedScreenSize(int width, int height) {
-  screenSizeSet = true;
-  testScreenWidth = width;
-  testScreenHeight = height;
-}
+ScopedScreenSize::ScopedScreenSize(int width, int height)
+    : previousSet_(std::exchange(screenSizeSet, true)),
+      previousWidth_(std::exchange(testScreenWidth, width)),
+      previousHeight_(std::exchange(testScreenHeight, height)) {}
 
-ScopedScreenSize::~ScopedScreenSize() { screenSizeSet = false; }
+ScopedScreenSize::~ScopedScreenSize() {
+  screenSizeSet = previousSet_;
+  testScreenWidth = previousWidth_;
+  testScreenHeight = previousHeight_;
+}
 
 Rect GetWindowRect(const Window& window) {
   QWidget* widget = WidgetOf(window);

@@ -230,12 +230,19 @@ inline constexpr int kTimerCount = 16;
 
 // Screen size in pixels; a test can set its own.
 int GetSystemMetrics(int index);
+// Sets the screen size for the lifetime of the object, then puts back the
+// size that was set before (or the real screen's).
 class ScopedScreenSize {
  public:
   ScopedScreenSize(int width, int height);
   ~ScopedScreenSize();
   ScopedScreenSize(const ScopedScreenSize&) = delete;
   ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
+
+ private:
+  bool previousSet_;
+  int previousWidth_;
+  int previousHeight_;
 };
 
 Rect GetWindowRect(const Window& window);

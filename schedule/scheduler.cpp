@@ -27,11 +27,24 @@ class OpenMessageBox {
   OpenMessageBox& operator=(const OpenMessageBox&) = delete;
 };
 
+bool Ending(const TSchedulerContext& Context) { return Context.Owner && Context.Owner->Ending(); }
+
 // A message entry shows its text even when its program flag is set too, so
-// the limit on open boxes applies to every entry with the message flag.
-bool TakenUp(const TEntry& E) {
-  if (E.IsMessage) return openMessageBoxes < MaxOpenMessageBoxes;
+// the limit on open boxes applies to every entry with the message flag. A
+// message whose box would be refused waits, as beyond the limit.
+bool TakenUp(const TSchedulerContext& Context, const TEntry& E) {
+  if (E.IsMessage) {
+    return openMessageBoxes < MaxOpenMessageBoxes && Context.Owner &&
+           Context.Owner->CanOpenMessageBox();
+  }
   return E.IsProgram != 0;
+}
+
+// Only a damaged file holds these; Advance would leave such an entry due for
+// ever (or move it back), so it runs for its minute and then no more.
+bool HasInterval(const TEntry& E) {
+  return E.IntervalCount >= 1 && E.IntervalUnit >= static_cast<int16_t>(IntervalUnit::Once) &&
+         E.IntervalUnit <= static_cast<int16_t>(IntervalUnit::Years);
 }
 
 // DayOfWeek counts from Sunday, Days from Monday.
@@ -87,6 +100,11 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
       result = ShowMessageBox(Context.Owner, command, MessageCaption,
                               platform::MB_ICONINFORMATION | platform::MB_OK);
     }
+    // The end closed the box: shown is run, but nothing is logged after it.
+    if (Ending(Context)) {
+      SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
+      return;
+    }
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, true, result == 0);
   } else {
     const int show = E.Minimized ? platform::SW_SHOWMINNOACTIVE : platform::SW_SHOWNORMAL;
@@ -118,6 +136,7 @@ std::string LaunchErrorText(const std::string& Command, int Result) {
 void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int Month, int Year,
                   int Hour, int Minute) {
   platform::ReapChildren();
+  if (Ending(Context)) return;
   const TTimeStamp Now(static_cast<int16_t>(Day), static_cast<int16_t>(Month),
                        static_cast<int16_t>(Year), static_cast<int16_t>(Hour),
                        static_cast<int16_t>(Minute), 0);
@@ -127,12 +146,13 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
   // next tick. Boxes of the walk may also shrink the list, so each position
   // is checked against the list as it is now; after a removal the walk goes
   // on, and an entry that moved up past the position waits a tick.
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !Ending(Context); ++i) {
     TEntry* E = List.EntryAt(i);
     if (!E) break;
     if (Compare(Now, E->NextRun) < 0 || E->NextRun.IsZero()) continue;
-    if (!TakenUp(*E)) continue;
+    if (!TakenUp(Context, *E)) continue;
     E->Advance();
+    if (!HasInterval(*E)) E->NextRun.SetZero();
     if (E->CatchUpLast && RepeatsEver(*E)) E->AdvancePast(Now, true);
     // Today's weekday decides, also for a run caught up from an earlier day.
     if (!RunsOnDay(*E, static_cast<int16_t>(DayOfWeek))) continue;

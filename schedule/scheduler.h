@@ -10,7 +10,7 @@ class UserInterface;
 // What the check works with, all owned by the main window. Only references:
 // building one per tick costs nothing.
 struct TSchedulerContext {
-  UserInterface* Owner;  // shows the check's message boxes; null shows none
+  UserInterface* Owner;  // shows the check's message boxes; without it messages wait
   TEntryList& EntryList;
   const std::string& DataFileName;
   const std::string& LogFileName;
@@ -29,7 +29,9 @@ inline constexpr const char* LaunchErrorCaption = "Deroziri - Ausf\xFChrungsfehl
 // Runs every entry that is due in the given minute, in list order: advance,
 // catch-up, weekday filter, LastRun, message or program, log line, save.
 // DayOfWeek is 0 for Sunday. Called once per second; re-entered from inside
-// its own message boxes.
+// its own message boxes. A message entry whose box could not open now stays
+// due and untouched. Once the user interface is ending nothing more is
+// started, shown or logged; a message shown up to the end is saved as run.
 void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int Month, int Year,
                   int Hour, int Minute);
 

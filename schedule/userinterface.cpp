@@ -4,7 +4,7 @@ namespace schedule {
 
 int ShowMessageBox(UserInterface* Ui, const std::string& Text, const std::string& Caption,
                    unsigned Style) {
-  return Ui ? Ui->MessageBox(Text, Caption, Style) : 0;
+  return Ui && !Ui->Ending() ? Ui->MessageBox(Text, Caption, Style) : 0;
 }
 
 void ShowWaitCursor(UserInterface* Ui, bool Wait) {

@@ -28,7 +28,8 @@ class UserInterface {
   virtual bool Ending() const = 0;
 };
 
-// Through `Ui`, and harmless without one: no box (0), no cursor.
+// Through `Ui`, and harmless without one: no box (0), no cursor. Once the
+// end has come no box opens (0) either.
 int ShowMessageBox(UserInterface* Ui, const std::string& Text, const std::string& Caption,
                    unsigned Style);
 void ShowWaitCursor(UserInterface* Ui, bool Wait);

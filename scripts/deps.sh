@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core
+  xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core desktop-file-utils
   qt6-translations-l10n
 )
 

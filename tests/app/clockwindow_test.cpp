@@ -25,16 +25,17 @@
 #include "platform/profile.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
+#include "support/home.h"
 #include "support/modal_driver.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
-#include "support/test_home.h"
 
 namespace app {
 namespace {
 
 using platform::Message;
 
-using Home = testsupport::TestHome;
+using testsupport::Home;
 
 // The commands' dialogs replaced by recorders.
 class TestClockWindow : public TClockWindow {
@@ -316,19 +317,25 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
 }
 
+// Daily entries due at 10:00 on 21 December 2026 (a Monday) in the data
+// file, and the log switched on.
+bool WriteDailyEntries(const Home& home, std::vector<std::pair<std::string, bool>> commands) {
+  schedule::TEntryList list;
+  for (const auto& [command, isMessage] : commands) {
+    list.Append(std::make_unique<schedule::TEntry>(
+        command, command, 10, 0, 21, 12, 2026, true, true, true, true, true, true, true, true,
+        false, false, isMessage, !isMessage, false, 1, int16_t(schedule::IntervalUnit::Days)));
+  }
+  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
+  return schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT");
+}
+
 TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
   platform::ScriptedLauncher launcher;
   platform::ScriptedMessageBoxes boxes;
-  {
-    schedule::TEntryList list;
-    list.Append(std::make_unique<schedule::TEntry>(
-        "Marke", "touch /tmp/x", 10, 0, 21, 12, 2026, true, true, true, true, true, true, true,
-        true, false, false, false, true, false, 1, int16_t(schedule::IntervalUnit::Days)));
-    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT"));
-  }
-  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
+  ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/x", false}}));
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
@@ -355,6 +362,39 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   window.SendMessage(platform::WM_TIMER, kClockTimer);
   EXPECT_EQ(launcher.Launches.size(), 1u);
   EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Close chosen from the message loop of a message entry's box, or the end of
+// the session meanwhile: the box goes, and the program due in the same minute
+// is not started after it, nor anything logged; the shown message is saved.
+TEST(ClockWindow, EndWhileAMessageBoxIsOpenStartsAndLogsNothingMore) {
+  for (const unsigned end :
+       {unsigned(platform::WM_SYSCOMMAND), unsigned(platform::WM_ENDSESSION)}) {
+    Home home;
+    platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+    platform::ScriptedLauncher launcher;
+    platform::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(WriteDailyEntries(home, {{"Pause", true}, {"touch /tmp/x", false}}));
+    TestClockWindow window;
+    ASSERT_TRUE(window.CreateIcon());
+    window.Show(platform::SW_MINIMIZE);
+    boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown& box) {
+      EXPECT_EQ(box.Owner, &window);
+      if (end == platform::WM_SYSCOMMAND) {
+        window.SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE);
+      } else {
+        window.SendMessage(platform::WM_ENDSESSION, 1);
+      }
+    };
+    window.SendMessage(platform::WM_TIMER, kClockTimer);
+    EXPECT_EQ(boxes.Boxes.size(), 1u) << end;
+    EXPECT_TRUE(launcher.Launches.empty()) << end;
+    EXPECT_FALSE(platform::FileExists(home.Data() + "deroziri.LOG")) << end;
+    const auto saved = schedule::LoadEntries(home.Data() + "deroziri.DAT");
+    ASSERT_EQ(saved->Count(), 2);
+    EXPECT_EQ(saved->EntryAt(0)->NextRun.Day, 22) << end;
+    EXPECT_EQ(saved->EntryAt(1)->NextRun.Day, 21) << end;
+  }
 }
 
 // The real about box, answered from a timer as a user would.

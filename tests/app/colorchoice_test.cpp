@@ -12,9 +12,9 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/qtwindow.h"
+#include "support/home.h"
 #include "support/modal_driver.h"
 #include "support/temp_dir.h"
-#include "support/test_home.h"
 
 namespace app {
 namespace {
@@ -89,7 +89,7 @@ class ColorChoice : public ::testing::Test {
   void SetUp() override { ShowIcon(window); }
   std::string Ini() const { return home.Config() + "deroziri.INI"; }
 
-  testsupport::TestHome home;
+  testsupport::Home home;
   platform::ScopedTestClock clock{2026, 12, 21, 10, 0, 30};
   ColorWindow window;
 };

@@ -14,13 +14,13 @@ set -euo pipefail
 deroziri=$1
 entries=$2
 . "$(dirname "$0")/e2e_lib.sh"
-e2e_begin
+start_xvfb
 
-data=$work/data/deroziri/deroziri.DAT
-log=$work/data/deroziri/deroziri.LOG
+data=$data_dir/deroziri.DAT
+log=$data_dir/deroziri.LOG
 mark=$work/mark
 # A settings file with the log on (its presence also keeps the about box away).
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$work/config/deroziri/deroziri.INI"
+printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
 command="sh -c \"echo gelaufen > $mark\""
 "$entries" make "$data" "$command" 2026 12 21 10 0 || fail "data file not written"
 

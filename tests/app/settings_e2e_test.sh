@@ -12,9 +12,9 @@ set -euo pipefail
 
 deroziri=$1
 . "$(dirname "$0")/e2e_lib.sh"
-e2e_begin
+start_xvfb
 
-ini=$work/config/deroziri/deroziri.INI
+ini=$config_dir/deroziri.INI
 # A settings file keeps the about box away.
 printf '[Allgemeines]\r\nProtokoll=Nein\r\n' >"$ini"
 

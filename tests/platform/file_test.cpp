@@ -44,15 +44,12 @@ TEST(ReplacementFile, FailedWriteLeavesOldFileAndNoLitter) {
   TempDir dir;
   const auto path = dir.File("data");
   WriteFileBytes(path, "old contents");
-  platform::FileFaults faults;
-  faults.WriteBudget = 2;
-  platform::SetFileFaults(&faults);
   {
+    platform::ScopedFileFaults faults({.WriteBudget = 2});
     platform::ReplacementFile f(path);
     EXPECT_EQ(f.Write("abcdef", 6), FileStatus::NoSpace);
     EXPECT_EQ(f.Commit(), FileStatus::NoSpace);
   }
-  platform::SetFileFaults(nullptr);
   EXPECT_EQ(ReadFileBytes(path), "old contents");
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
@@ -81,11 +78,8 @@ TEST(ReplacementFile, FullDiskIsNoSpaceAndKeepsTheOldFile) {
 
 TEST(ReplacementFile, InjectedOpenFailure) {
   TempDir dir;
-  platform::FileFaults faults;
-  faults.FailOpen = true;
-  platform::SetFileFaults(&faults);
+  platform::ScopedFileFaults faults({.FailOpen = true});
   platform::ReplacementFile f(dir.File("data"));
-  platform::SetFileFaults(nullptr);
   EXPECT_EQ(f.Status(), FileStatus::OpenError);
 }
 

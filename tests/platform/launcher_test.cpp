@@ -1,15 +1,19 @@
 #include "platform/launcher.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "platform/application.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -157,6 +161,28 @@ TEST_F(RealLauncher, ProgramRunsInItsOwnSessionAndIsReaped) {
 
   ASSERT_TRUE(WaitUntilReaped());
   EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)));
+}
+
+// Descriptors without close-on-exec (as a library may open them) and the
+// instance lock stay ours: the program holds its standard ones only.
+TEST_F(RealLauncher, ProgramHoldsOnlyTheStandardDescriptors) {
+  platform::InstanceLock lock(dir_.File("deroziri.lock"));
+  ASSERT_TRUE(lock.Held());
+  const int plain = ::open(dir_.File("plain").c_str(), O_RDWR | O_CREAT, 0600);
+  int pipeEnds[2];
+  ASSERT_GE(plain, 0);
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const std::string out = dir_.File("fds");
+  EXPECT_EQ(platform::WinExec(std::string(LIST_FDS_PROGRAM) + " " + out, platform::SW_SHOWNORMAL),
+            33);
+  ASSERT_TRUE(WaitFor(out));
+  ::close(plain);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+  std::istringstream lines(ReadFileBytes(out));
+  std::string line;
+  while (std::getline(lines, line)) EXPECT_LT(std::stoi(line), 3) << line;
+  EXPECT_TRUE(WaitUntilReaped());
 }
 
 TEST(ScriptedLauncher, RecordsLaunchesAndAnswersFromItsScript) {

@@ -2,9 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
+
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDRETRY;
+using platform::IDYES;
 
 TEST(MessageBox, RefusesBoxesBeyondTheNestingLimit) {
   platform::ScriptedMessageBoxes boxes;
@@ -21,6 +38,201 @@ TEST(MessageBox, RefusesBoxesBeyondTheNestingLimit) {
   // Once they are closed, boxes open again.
   boxes.OnShow = nullptr;
   EXPECT_EQ(platform::MessageBox(nullptr, "later", "Deroziri", platform::MB_OK), platform::IDOK);
+}
+
+// Each style by its buttons, as the user sees them, and what Escape answers.
+struct StyleCase {
+  const char* Name;
+  unsigned Style;
+  std::vector<std::string> Buttons;
+  std::string Default;
+  int Enter;  // the default button's answer
+  int Escape;
+};
+
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.Name; }
+
+const StyleCase kStyles[] = {
+    {"Ok", platform::MB_OK, {"OK"}, "OK", IDOK, IDOK},
+    {"OkCancel", platform::MB_OKCANCEL, {"OK", "Abbrechen"}, "OK", IDOK, IDCANCEL},
+    {"YesNoCancel", platform::MB_YESNOCANCEL, {"Ja", "Nein", "Abbrechen"}, "Ja", IDYES, IDCANCEL},
+    {"YesNo", platform::MB_YESNO, {"Ja", "Nein"}, "Ja", IDYES, IDNO},
+    {"RetryCancel",
+     platform::MB_RETRYCANCEL,
+     {"Wiederholen", "Abbrechen"},
+     "Wiederholen",
+     IDRETRY,
+     IDCANCEL},
+    {"YesNoSecondDefault",
+     platform::MB_YESNO | platform::MB_DEFBUTTON2,
+     {"Ja", "Nein"},
+     "Nein",
+     IDNO,
+     IDNO},
+    {"OkCancelSecondDefault",
+     platform::MB_OKCANCEL | platform::MB_DEFBUTTON2,
+     {"OK", "Abbrechen"},
+     "Abbrechen",
+     IDCANCEL,
+     IDCANCEL},
+    {"OkSecondDefaultHasNoSecond",
+     platform::MB_OK | platform::MB_DEFBUTTON2,
+     {"OK"},
+     "OK",
+     IDOK,
+     IDOK},
+    {"IconDoesNotChangeButtons",
+     platform::MB_RETRYCANCEL | platform::MB_ICONEXCLAMATION,
+     {"Wiederholen", "Abbrechen"},
+     "Wiederholen",
+     IDRETRY,
+     IDCANCEL},
+};
+
+// A box whose script is used up answers as Escape would: a caller that
+// retries while the answer is Retry stops after one box.
+TEST(ScriptedMessageBoxes, UnscriptedBoxAnswersAsEscape) {
+  platform::ScriptedMessageBoxes boxes;
+  for (const auto& c : kStyles) {
+    EXPECT_EQ(platform::MessageBox(nullptr, "t", "c", c.Style), c.Escape) << c.Name;
+    EXPECT_EQ(platform::EscapeAnswer(c.Style), c.Escape) << c.Name;
+  }
+  EXPECT_EQ(boxes.Unscripted, static_cast<int>(std::size(kStyles)));
+
+  int shown = 0;
+  while (platform::MessageBox(nullptr, "Zugriffsfehler", "Deroziri", platform::MB_RETRYCANCEL) ==
+             IDRETRY &&
+         shown < 100)
+    ++shown;
+  EXPECT_EQ(shown, 0);
+
+  boxes.Answers = {IDRETRY};
+  EXPECT_EQ(platform::MessageBox(nullptr, "t", "c", platform::MB_RETRYCANCEL), IDRETRY);
+  EXPECT_EQ(platform::MessageBox(nullptr, "t", "c", platform::MB_RETRYCANCEL), IDCANCEL);
+}
+
+// A double installed inside another gives the outer one back, not the real box.
+TEST(ScriptedMessageBoxes, PutsBackTheHandlerBeforeIt) {
+  platform::ScriptedMessageBoxes outer;
+  {
+    platform::ScriptedMessageBoxes inner;
+    platform::MessageBox(nullptr, "inner", "c", platform::MB_OK);
+    EXPECT_EQ(inner.Boxes.size(), 1u);
+  }
+  platform::MessageBox(nullptr, "outer", "c", platform::MB_OK);
+  ASSERT_EQ(outer.Boxes.size(), 1u);
+  EXPECT_EQ(outer.Boxes[0].Text, "outer");
+}
+
+// The real box, driven as a user would: `act` runs on the open box and must
+// close it; a box that stays open past the deadline fails the test.
+struct SeenBox {
+  bool Opened = false;
+  std::vector<std::string> Buttons;
+  std::string Default;
+  std::string Caption;
+  std::string Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+};
+
+int ShowRealBox(const std::string& text, const std::string& caption, unsigned style,
+                const std::function<void(QMessageBox&)>& act, SeenBox& seen) {
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      if (clock.elapsed() > 10000) ADD_FAILURE() << "no box within 10 s";
+      return;
+    }
+    if (clock.elapsed() > 10000) {
+      ADD_FAILURE() << "the box did not close";
+      box->reject();
+      return;
+    }
+    if (seen.Opened) return;
+    seen.Opened = true;
+    for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->text().toStdString());
+    if (box->defaultButton()) seen.Default = box->defaultButton()->text().toStdString();
+    seen.Caption = box->windowTitle().toStdString();
+    seen.Text = box->text().toStdString();
+    seen.Icon = box->icon();
+    act(*box);
+  });
+  poll.start(10);
+  return platform::MessageBox(nullptr, text, caption, style);
+}
+
+class RealMessageBox : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(RealMessageBox, GermanButtonsDefaultAndEscape) {
+  const StyleCase& c = GetParam();
+  SeenBox seen;
+  const int escaped = ShowRealBox(
+      "Text", "Deroziri", c.Style, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+      seen);
+  ASSERT_TRUE(seen.Opened);
+  std::vector<std::string> sorted = seen.Buttons;
+  std::vector<std::string> expected = c.Buttons;
+  // The button row's order is the desktop style's; the set is ours.
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sorted, expected);
+  EXPECT_EQ(seen.Default, c.Default);
+  EXPECT_EQ(escaped, c.Escape);
+
+  SeenBox entered;
+  const int enterAnswer = ShowRealBox(
+      "Text", "Deroziri", c.Style, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+      entered);
+  EXPECT_EQ(enterAnswer, c.Enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, RealMessageBox, testing::ValuesIn(kStyles),
+                         [](const testing::TestParamInfo<StyleCase>& row) {
+                           return std::string(row.param.Name);
+                         });
+
+TEST(RealMessageBoxAnswers, EachButtonAnswersItsId) {
+  const struct {
+    unsigned Style;
+    const char* Button;
+    int Answer;
+  } clicks[] = {
+      {platform::MB_YESNOCANCEL, "Ja", IDYES},
+      {platform::MB_YESNOCANCEL, "Nein", IDNO},
+      {platform::MB_YESNOCANCEL, "Abbrechen", IDCANCEL},
+      {platform::MB_RETRYCANCEL, "Wiederholen", IDRETRY},
+      {platform::MB_OKCANCEL, "OK", IDOK},
+  };
+  for (const auto& c : clicks) {
+    SeenBox seen;
+    const int answer = ShowRealBox(
+        "Text", "Deroziri", c.Style,
+        [&](QMessageBox& box) {
+          for (QAbstractButton* b : box.buttons()) {
+            if (b->text() == QString::fromUtf8(c.Button)) QTest::mouseClick(b, Qt::LeftButton);
+          }
+        },
+        seen);
+    EXPECT_EQ(answer, c.Answer) << c.Button;
+  }
+}
+
+// Texts arrive in Windows-1252 with CR as the line break; the box shows them
+// as a user reads them, with the icon of the style.
+TEST(RealMessageBoxAnswers, ShowsTextCaptionAndIcon) {
+  SeenBox seen;
+  ShowRealBox(
+      "Zahnarzt\rum 14 Uhr \x96 gr\xFC\xDF",
+      "\xDC"
+      "ber Deroziri",
+      platform::MB_OK | platform::MB_ICONEXCLAMATION,
+      [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, seen);
+  EXPECT_EQ(seen.Text, "Zahnarzt\num 14 Uhr \u2013 gr\u00FC\u00DF");
+  EXPECT_EQ(seen.Caption, "\u00DCber Deroziri");
+  EXPECT_EQ(seen.Icon, QMessageBox::Warning);
 }
 
 }  // namespace

@@ -177,11 +177,10 @@ TEST(ProfileWrite, FailuresKeepTheOldFile) {
 
   const auto path = dir.File("test.INI");
   WriteFileBytes(path, "[a]\nx=1\n");
-  platform::FileFaults faults;
-  faults.WriteBudget = 3;
-  platform::SetFileFaults(&faults);
-  EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
-  platform::SetFileFaults(nullptr);
+  {
+    platform::ScopedFileFaults faults({.WriteBudget = 3});
+    EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
+  }
   EXPECT_EQ(ReadFileBytes(path), "[a]\nx=1\n");
 }
 
@@ -197,7 +196,7 @@ TEST(ProfileWrite, ReadOnlyDiskKeepsTheOldFile) {
 TEST(ProfileWrite, HugeLinesSurvive) {
   TempDir dir;
   const auto path = dir.File("test.INI");
-  const std::string huge(1024 * 1024, 'x');
+  const std::string huge(platform::MaxProfileFileSize / 2 - 100, 'x');
   const std::string before = "[a]\nbig=" + huge + "\n" + huge + "\n[b]\ny=1";
   WriteFileBytes(path, before);
   ASSERT_TRUE(platform::WritePrivateProfileString("b", "z", "2", path));

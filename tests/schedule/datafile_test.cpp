@@ -280,18 +280,15 @@ TEST_F(SaveFailure, ASaveInsideTheOpenRetryBoxIsNotUndoneByCancel) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");
   WriteFileBytes(path, old);
-  platform::FileFaults faults;
-  faults.WriteBudget = 100;
-  platform::SetFileFaults(&faults);
+  platform::ScopedFileFaults faults({.WriteBudget = 100});
   TEntryList changed;
   changed.Append(Numbered(7));
   boxes.Answers = {platform::IDCANCEL};
   boxes.OnShow = [&](const auto&) {
-    platform::SetFileFaults(nullptr);
+    *faults = {};
     EXPECT_TRUE(schedule::SaveEntries(&boxes, changed, path));
   };
   EXPECT_FALSE(schedule::SaveEntries(&boxes, list, path));
-  platform::SetFileFaults(nullptr);
   EXPECT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(changed));
 }
@@ -315,16 +312,14 @@ TEST_F(SaveFailure, InjectedFaultsShowTheirTextAndRetrySucceedsOnceTheyAreGone) 
   };
   for (const auto& c : cases) {
     WriteFileBytes(path, old);
-    platform::FileFaults faults = c.faults;
-    platform::SetFileFaults(&faults);
+    platform::ScopedFileFaults faults(c.faults);
     boxes.Boxes.clear();
     boxes.Answers = {platform::IDRETRY};
     boxes.OnShow = [&](const auto&) {
       EXPECT_EQ(ReadFileBytes(path), old) << c.name;
-      platform::SetFileFaults(nullptr);
+      *faults = {};
     };
     EXPECT_TRUE(schedule::SaveEntries(&boxes, list, path)) << c.name;
-    platform::SetFileFaults(nullptr);
     ASSERT_EQ(boxes.Boxes.size(), 1u) << c.name;
     ExpectSaveBox(boxes.Boxes[0], c.text);
     EXPECT_EQ(ReadFileBytes(path), schedule::EntryFileBytes(list)) << c.name;

@@ -136,9 +136,10 @@ TEST_F(EventLog, FailedWritesAreReported) {
     boxes_.Boxes.clear();
     std::remove(log_.c_str());
     if (c.LogExists) WriteFileBytes(log_, Header);
-    platform::SetFileFaults(&c.Faults);
-    WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
-    platform::SetFileFaults(nullptr);
+    {
+      platform::ScopedFileFaults faults(c.Faults);
+      WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
+    }
     ASSERT_EQ(boxes_.Boxes.size(), 1u) << c.Name;
     EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("NOTEPAD.EXE", log_)) << c.Name;
     if (c.LogAfter) {

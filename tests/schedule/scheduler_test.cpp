@@ -15,6 +15,7 @@
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
 #include "scripted_ui.h"
+#include "stamps.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,6 +65,13 @@ std::unique_ptr<TEntry> MakeEntry(const EntrySpec& s) {
 TTimeStamp At(int day, int hour, int minute) {  // in April 1993; the 5th is a Monday
   return TTimeStamp(static_cast<int16_t>(day), 4, 1993, static_cast<int16_t>(hour),
                     static_cast<int16_t>(minute), 0);
+}
+
+std::string EntryBytes(const TEntry& e) {
+  schedule::MemoryDevice memory;
+  schedule::ObjectStream stream(memory, schedule::DataFileTypes());
+  stream.Put(&e);
+  return memory.Bytes();
 }
 
 std::string LogLine(const char* weekday, const std::string& dateTime, char kind,
@@ -459,6 +467,119 @@ TEST_F(Scheduler, LogWithKeepLogOffHoldsOnlyItsHeader) {
   EXPECT_EQ(boxes_.Boxes.size(), 1u);
   EXPECT_EQ(Log(), Header);
   EXPECT_TRUE(Saved());
+}
+
+}  // namespace
+
+namespace {
+
+// Told to end while a box of the check is open (SIGTERM, the end of the
+// session, Close from the box's message loop): the box goes, and nothing
+// after it is started, shown or logged; what ran is saved.
+TEST_F(Scheduler, NothingRunsShowsOrLogsOnceTheEndCameWhileABoxWasOpen) {
+  TEntry& message = Add({.Description = "m", .What = Kind::Message, .NextRun = At(5, 10, 0)});
+  Add({.Description = "p", .NextRun = At(5, 10, 0)});
+  Add({.Description = "broken", .NextRun = At(5, 10, 0), .Command = "x"});
+  launcher_.Answers = {2};
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
+    boxes_.Ended = true;
+    Tick(At(5, 10, 0));  // a tick still queued behind the end
+  };
+  Tick(At(5, 10, 0));
+  EXPECT_EQ(boxes_.Boxes.size(), 1u);
+  EXPECT_TRUE(launcher_.Launches.empty());
+  EXPECT_FALSE(platform::FileExists(log_));
+  const auto saved = schedule::LoadEntries(data_);
+  ASSERT_EQ(saved->Count(), 3);
+  EXPECT_EQ(saved->EntryAt(0)->NextRun, message.NextRun);  // shown, so saved as run
+  EXPECT_EQ(saved->EntryAt(0)->LastRun, At(5, 10, 0));
+  EXPECT_EQ(saved->EntryAt(1)->NextRun, At(5, 10, 0));
+  Tick(At(5, 10, 1));
+  EXPECT_TRUE(launcher_.Launches.empty());
+
+  // The end inside a failed start's log box: no error box, no save box.
+  boxes_.Ended = false;
+  boxes_.Boxes.clear();
+  list_.RemoveByDescription("m");
+  list_.RemoveByDescription("p");
+  std::remove(log_.c_str());
+  log_ = dir_.File("no-dir/deroziri.LOG");
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) { boxes_.Ended = true; };
+  Tick(At(5, 10, 1));
+  ASSERT_EQ(boxes_.Boxes.size(), 1u);
+  EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Fehlerinformation");
+  EXPECT_EQ(launcher_.Launches.size(), 1u);
+}
+
+// A program failing every minute while nobody is at the screen keeps its
+// error boxes open, each inside the last; the one-time reminder that comes
+// due meanwhile waits while no further box can open, and is shown (not
+// logged as failed) once one can.
+TEST_F(Scheduler, ReminderWaitsWhileBoxesAreRefusedInsteadOfBeingLost) {
+  boxes_.NestingLimit = 3;
+  Add({.Description = "broken", .NextRun = At(5, 10, 0), .Unit = Minutes, .Command = "x"});
+  TEntry& reminder = Add({.Description = "Zahnarzt",
+                          .What = Kind::Message,
+                          .NextRun = At(5, 10, 2),
+                          .Unit = Once,
+                          .Command = "Zahnarzt um 14 Uhr"});
+  launcher_.Answers.assign(10, 2);
+  int minute = 0;
+  bool checkedWhileRefused = false;
+  boxes_.OnShow = [&](const ScriptedUserInterface::Shown& box) {
+    if (box.Text == "Zahnarzt um 14 Uhr") return;
+    Tick(At(5, 10, ++minute));  // a minute later, the box still open
+    if (boxes_.OpenCount == boxes_.NestingLimit && !checkedWhileRefused) {
+      checkedWhileRefused = true;
+      EXPECT_EQ(reminder.NextRun, At(5, 10, 2));  // due and untouched
+      EXPECT_TRUE(reminder.LastRun.IsZero());
+    }
+  };
+  Tick(At(5, 10, 0));
+  EXPECT_TRUE(checkedWhileRefused);
+  const auto shown = std::count_if(boxes_.Boxes.begin(), boxes_.Boxes.end(),
+                                   [](const auto& b) { return b.Text == "Zahnarzt um 14 Uhr"; });
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(reminder.NextRun.IsZero());
+  EXPECT_NE(Log().find(LogLine("Mo", "05.04.1993 10:02:00", 'N', "Zahnarzt um 14 Uhr")),
+            std::string::npos);
+  EXPECT_EQ(Log().find("- Mo 05.04.1993 10:03:00 N"), std::string::npos);
+}
+
+// A damaged data file's entry (no interval, or an unknown unit) runs at most
+// once in the minute it is due in and then never again; its other bytes stay.
+TEST_F(Scheduler, DamagedIntervalRunsOnceAndThenNeverAgain) {
+  struct Case {
+    int16_t Count;
+    int16_t Unit;
+    CatchUp Mode;
+    const char* Name;
+  } cases[] = {
+      {0, Days, CatchUp::All, "count 0"},   {-3, Minutes, CatchUp::Last, "negative count, Last"},
+      {1, 6, CatchUp::All, "unit 6"},       {5, -1, CatchUp::None, "unit -1, None"},
+      {-32768, 100, CatchUp::Last, "both"},
+  };
+  for (const auto& c : cases) {
+    while (list_.Count() > 0) list_.RemoveByDescription(list_.EntryAt(0)->Description);
+    launcher_.Launches.clear();
+    TEntry& e = Add({.Description = c.Name, .NextRun = At(5, 9, 58), .Mode = c.Mode});
+    e.IntervalCount = c.Count;
+    e.IntervalUnit = c.Unit;
+    TEntry read = e;
+    {
+      platform::ScopedTestClock clock(1993, 4, 5, 10, 0, 30);
+      schedule::SkipMissedRuns(list_);
+    }
+    for (int second = 0; second < 10; ++second) Tick(At(5, 10, 0));
+    Tick(At(5, 10, 1));
+    Tick(At(6, 10, 0));
+    EXPECT_EQ(launcher_.Launches.size(), 1u) << c.Name;
+    EXPECT_TRUE(e.NextRun.IsZero()) << c.Name;
+    EXPECT_EQ(e.LastRun, At(5, 10, 0)) << c.Name;
+    read.NextRun = e.NextRun;
+    read.LastRun = e.LastRun;
+    EXPECT_EQ(EntryBytes(e), EntryBytes(read)) << c.Name;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -24,7 +25,13 @@ class ModalDriver {
   explicit ModalDriver(std::deque<Step> steps, int deadlineMs = 10000)
       : steps_(std::move(steps)), deadlineMs_(deadlineMs) {
     clock_.start();
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    // Queued: a timer's slot is not called again while it runs, but a posted
+    // call is, so a step that waits (or opens a box) can be followed by the
+    // step for the dialog that opens inside it.
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QMetaObject::invokeMethod(
+          &timer_, [this] { Poll(); }, Qt::QueuedConnection);
+    });
     timer_.start(5);
   }
   explicit ModalDriver(Step step, int deadlineMs = 10000)
@@ -45,6 +52,12 @@ class ModalDriver {
       steps_.pop_front();
       ++run_;
       clock_.restart();
+      // The user works in the dialog: it is the active window, so focus
+      // moves and their notifications happen as on the desktop.
+      if (!modal->isActiveWindow()) {
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000)) << "the dialog never became active";
+      }
       step(*modal);
       if (QPointer<QDialog> still = modal;
           still && still->isVisible() && QApplication::activeModalWidget() == still) {

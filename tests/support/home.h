@@ -8,11 +8,11 @@
 
 namespace testsupport {
 
-// Fresh home, data and settings directories for one test, made as at the
+// Fresh data and settings directories (and HOME) for one test, made as at the
 // program's start.
-class TestHome {
+class Home {
  public:
-  TestHome()
+  Home()
       : data_("XDG_DATA_HOME", dir_.File("data")),
         config_("XDG_CONFIG_HOME", dir_.File("config")),
         home_("HOME", dir_.Path()) {

@@ -1,0 +1,76 @@
+// Killed in the middle of a save: a helper saves two large lists in turn
+// and is killed with SIGKILL at a random moment, many times. The data file
+// always loads as the one list or the other, whole, and the next start
+// removes every temporary file the kills left.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "app/filenames.h"
+#include "killsave_lists.h"
+#include "schedule/datafile.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/tmpfs.h"
+
+extern char** environ;
+
+namespace {
+
+int CountLeftovers(const std::string& directory) {
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(directory)) {
+    if (e.path().filename().string().starts_with("deroziri.DAT.")) ++count;
+  }
+  return count;
+}
+
+TEST(KillDuringSave, DataFileIsOldOrNewAndLeftoversGoAtTheNextStart) {
+  testsupport::ScopedTmpfs fs(64 * 1024);
+  testsupport::TempDir dir;
+  const std::string directory = fs.Mounted() ? fs.Path() : dir.Path();
+  // The settings side of the start-up clean-up looks here; nothing to find.
+  testsupport::ScopedEnv config("XDG_CONFIG_HOME", directory + "/config");
+  testsupport::ScopedEnv data("XDG_DATA_HOME", directory + "/data");
+  const std::string path = directory + "/deroziri.DAT";
+  const std::string a = schedule::EntryFileBytes(*testlists::LargeList('A'));
+  const std::string b = schedule::EntryFileBytes(*testlists::LargeList('B'));
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, *testlists::LargeList('A'), path));
+
+  std::mt19937 random(1220);
+  int leftovers = 0;
+  int sawB = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    char program[] = SAVE_LOOP_PROGRAM;
+    std::string target = path;
+    char* argv[] = {program, target.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself: " << status;
+
+    const std::string loaded = schedule::EntryFileBytes(*schedule::LoadEntries(path));
+    ASSERT_TRUE(loaded == a || loaded == b) << "kill " << kill << ": " << loaded.size() << " bytes";
+    sawB += loaded == b;
+    leftovers = CountLeftovers(directory);
+  }
+  EXPECT_GT(sawB, 0) << "no kill came after a whole save";
+  RecordProperty("LeftoversBeforeStart", leftovers);
+
+  const app::TFileNames names = app::MakeFileNames("/usr/local/bin/deroziri", directory + "/");
+  EXPECT_EQ(app::RemoveSaveLeftovers(names, "/usr/local/bin/deroziri"), leftovers);
+  EXPECT_EQ(CountLeftovers(directory), 0);
+  const std::string loaded = schedule::EntryFileBytes(*schedule::LoadEntries(path));
+  EXPECT_TRUE(loaded == a || loaded == b);
+}
+
+}  // namespace

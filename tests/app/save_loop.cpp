@@ -1,0 +1,19 @@
+// Helper of the kill test: saves one of two large lists over the data file,
+// again and again, until it is killed.
+//   save_loop <data file>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "killsave_lists.h"
+#include "schedule/datafile.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: save_loop <data file>\n");
+    return 2;
+  }
+  const auto a = testlists::LargeList('A');
+  const auto b = testlists::LargeList('B');
+  for (long i = 0;; ++i) schedule::SaveEntries(nullptr, i % 2 ? *a : *b, argv[1]);
+}
