@@ -1,6 +1,7 @@
 #include "app/clockwindow.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 
 namespace app {
@@ -18,6 +19,11 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
   // The seconds are not passed on: the check works by the minute.
   schedule::CheckEntries(context, now.DayOfWeek, now.Day, now.Month, now.Year, now.Hour,
                          now.Minute);
+}
+
+void TClockWindow::WMIconToolTip(platform::Message& msg) {
+  *reinterpret_cast<std::string*>(msg.LParam) =
+      schedule::ToolTipText(*EntryList_, schedule::StampOf(platform::GetLocalTime()));
 }
 
 void TClockWindow::SaveEntryList() {

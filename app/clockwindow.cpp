@@ -37,6 +37,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_SYSCOMMAND, &TClockWindow::WMSysCommand);
   Bind(platform::WM_TIMER, &TClockWindow::WMTimer);
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
+  Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
 }
 
 void TClockWindow::SetupWindow() {

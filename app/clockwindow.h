@@ -110,6 +110,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void WMSysCommand(platform::Message& msg);
   void WMTimer(platform::Message& msg);
   void WMDropFiles(platform::Message& msg);
+  // The icon's tooltip: the date and what runs next, from the list as it is.
+  void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
   // The scheduler's side (clockschedule.cpp): LoadEntries and SkipMissedRuns,
   // the tick's CheckEntries, SaveEntries.

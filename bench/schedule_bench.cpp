@@ -1,7 +1,12 @@
 // Loading and saving the largest data file, and the next-run rule.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "schedule/datafile.h"
@@ -49,10 +54,57 @@ void BM_LoadEntries16380(benchmark::State& state) {
     auto list = schedule::LoadEntries(path);
     if (list->Count() != TEntryList::kMaxCount) state.SkipWithError("short load");
     benchmark::DoNotOptimize(list);
+    // The program frees its list only at the end.
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * (8 + 223LL * TEntryList::kMaxCount));
 }
 BENCHMARK(BM_LoadEntries16380)->Unit(benchmark::kMillisecond);
+
+// The limits in the same run. Loading: reading the file and copying each
+// 223-byte record once.
+void BM_LimitReadAndCopy16380(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("deroziri.DAT");
+  schedule::SaveEntries(nullptr, *FullList(), path);
+  struct Record {
+    char Bytes[223];
+  };
+  for (auto _ : state) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
+    if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+      state.SkipWithError("short read");
+    }
+    close(fd);
+    std::vector<Record> records(TEntryList::kMaxCount);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      std::memcpy(records[i].Bytes, bytes.data() + 8 + 223 * i, sizeof records[i].Bytes);
+    }
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetBytesProcessed(state.iterations() * (8 + 223LL * TEntryList::kMaxCount));
+}
+BENCHMARK(BM_LimitReadAndCopy16380)->Unit(benchmark::kMillisecond);
+
+// Saving: writing the same bytes beside, fsync, rename.
+void BM_LimitWriteFsyncRename16380(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("deroziri.DAT");
+  const std::string beside = path + ".new";
+  const std::string bytes = schedule::EntryFileBytes(*FullList());
+  for (auto _ : state) {
+    const int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        fsync(fd) != 0 || close(fd) != 0 || std::rename(beside.c_str(), path.c_str()) != 0) {
+      state.SkipWithError("write failed");
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes.size()));
+}
+BENCHMARK(BM_LimitWriteFsyncRename16380)->Unit(benchmark::kMillisecond);
 
 // One step of the next-run rule per unit; 90 minutes and 31 January monthly
 // carry through the calendar.

@@ -2,10 +2,13 @@
 // the start-up skip of the runs missed while the program was not running.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/launcher.h"
@@ -49,18 +52,22 @@ std::unique_ptr<TEntry> MinuteEntry(const TTimeStamp& next, bool none) {
 }
 
 // A full list (16380 entries) of which none is due at 10:00 on 5 April 1993.
-void BM_CheckEntriesNoneDue(benchmark::State& state) {
-  TEntryList list;
+void FillNoneDue(TEntryList& list) {
   for (int i = 0; i < TEntryList::kMaxCount; ++i) {
     list.Append(
         MinuteEntry(TTimeStamp(5, 4, 1993, 10, static_cast<int16_t>(1 + i % 50), 0), false));
   }
-  const std::string data = "/nonexistent/deroziri.DAT";
-  const std::string log = "/nonexistent/deroziri.LOG";
+}
+const std::string kNoData = "/nonexistent/deroziri.DAT";
+const std::string kNoLog = "/nonexistent/deroziri.LOG";
+
+void BM_CheckEntriesNoneDue(benchmark::State& state) {
+  TEntryList list;
+  FillNoneDue(list);
   platform::ScriptedLauncher launcher;
   const long before = allocations;
   for (auto _ : state) {
-    const schedule::TSchedulerContext context{nullptr, list, data, log, true};
+    const schedule::TSchedulerContext context{nullptr, list, kNoData, kNoLog, true};
     schedule::CheckEntries(context, 1, 5, 4, 1993, 10, 0);
   }
   state.counters["allocs_per_tick"] =
@@ -69,6 +76,55 @@ void BM_CheckEntriesNoneDue(benchmark::State& state) {
   if (!launcher.Launches.empty()) state.SkipWithError("an entry ran");
 }
 BENCHMARK(BM_CheckEntriesNoneDue)->Unit(benchmark::kMicrosecond);
+
+// Evicts the caches (64 MB written and read, far above the last level's size;
+// about 10 ms, so the cold benchmarks run a fixed number of iterations),
+// so that the next call starts cold as a tick does after a second of idling.
+void EvictCaches() {
+  static std::vector<uint64_t> buffer(8u << 20);
+  uint64_t sum = 0;
+  for (auto& word : buffer) sum += ++word;
+  benchmark::DoNotOptimize(sum);
+}
+
+template <class F>
+void TimeCold(benchmark::State& state, F&& call) {
+  for (auto _ : state) {
+    EvictCaches();
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+// The same tick with the caches cold.
+void BM_CheckEntriesNoneDueCold(benchmark::State& state) {
+  TEntryList list;
+  FillNoneDue(list);
+  platform::ScriptedLauncher launcher;
+  const schedule::TSchedulerContext context{nullptr, list, kNoData, kNoLog, true};
+  schedule::CheckEntries(context, 1, 5, 4, 1993, 10, 0);
+  TimeCold(state, [&] { schedule::CheckEntries(context, 1, 5, 4, 1993, 10, 0); });
+  if (!launcher.Launches.empty()) state.SkipWithError("an entry ran");
+}
+BENCHMARK(BM_CheckEntriesNoneDueCold)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// The limit: one walk over a packed array of 16380 64-bit next-run keys,
+// cache cold.
+void BM_LimitPackedKeysCold(benchmark::State& state) {
+  std::vector<uint64_t> keys(TEntryList::kMaxCount);
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = 1000 + i % 50;
+  TimeCold(state, [&] {
+    int due = 0;
+    for (const uint64_t key : keys) due += key <= 999;
+    benchmark::DoNotOptimize(due);
+  });
+}
+BENCHMARK(BM_LimitPackedKeysCold)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // 1000 entries every minute, catch-up None, last due 30 days before the start.
 void BM_SkipMissedRuns30Days(benchmark::State& state) {

@@ -1,8 +1,9 @@
-// The settings file is read whole for each value and replaced whole for each
-// write; these show what that costs for a full settings file.
+// The settings file is read once for all values of a load and replaced whole
+// for each write; these show what that costs for a full settings file.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -52,6 +53,28 @@ void BM_LoadSettings(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSettings);
+
+// The largest settings file still read (1 MiB of keys, the settings last):
+// start-up reads it once for all thirty-one values.
+void BM_LoadSettingsLargestFile(benchmark::State& state) {
+  ConfigHome home;
+  std::string bytes = "[Allgemeines]\n";
+  for (int i = 0; bytes.size() < platform::MaxProfileFileSize - 1000; ++i) {
+    bytes += "K" + std::to_string(i) + "=1\n";
+  }
+  FILE* file = std::fopen(platform::ProfileFilePath(kIni).c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  WriteFullFile();
+  iconclock::TClockSettings settings{};
+  iconclock::TColorTable colors;
+  int16_t x = 0, y = 0;
+  for (auto _ : state) {
+    app::LoadSettings(kIni, settings, colors, x, y);
+    benchmark::DoNotOptimize(settings);
+  }
+}
+BENCHMARK(BM_LoadSettingsLargestFile)->Unit(benchmark::kMillisecond);
 
 // Every repaint of a remembered icon saves its position; unchanged, the file
 // is left alone.

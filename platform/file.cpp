@@ -74,13 +74,13 @@ std::string DirectoryOf(const std::string& path) {
 
 FileFaults* SetFileFaults(FileFaults* f) { return std::exchange(faults, f); }
 
-int RemoveReplacementLeftovers(const std::string& path) {
-  const std::string target = ResolveLink(path);
-  const std::string directory = DirectoryOf(target);
+namespace {
+
+int RemoveLeftoversOf(const std::string& target) {
   const auto slash = target.rfind('/');
   const std::string prefix =
       (slash == std::string::npos ? target : target.substr(slash + 1)) + kTemporaryMark;
-  DIR* dir = opendir(directory.c_str());
+  DIR* dir = opendir(DirectoryOf(target).c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* entry = readdir(dir)) {
@@ -100,6 +100,15 @@ int RemoveReplacementLeftovers(const std::string& path) {
   }
   closedir(dir);
   return removed;
+}
+
+}  // namespace
+
+int RemoveReplacementLeftovers(const std::string& path) {
+  // A linked file is replaced beside its target; earlier, or before it was
+  // a link, beside the link itself.
+  const std::string target = ResolveLink(path);
+  return RemoveLeftoversOf(path) + (target != path ? RemoveLeftoversOf(target) : 0);
 }
 
 bool FileExists(const std::string& path) {

@@ -87,8 +87,8 @@ bool FileExists(const std::string& path);
 
 // Removes the temporary files that ReplacementFile made for `path` and that a
 // kill in the middle of a save left behind: regular files named like `path`
-// plus ".~" and six letters or digits, beside the file (a linked file's
-// target). Only the instance that holds the lock may call it, as no save of
+// plus ".~" and six letters or digits, beside the file (and beside a linked
+// file's target). Only the instance that holds the lock may call it, as no save of
 // another can then be running. Returns how many were removed.
 int RemoveReplacementLeftovers(const std::string& path);
 

@@ -35,8 +35,11 @@ class IconWidget : public QWidget {
   // Enter puts it down; Escape puts it back.
   void BeginMove();
   bool Moving() const { return moving_; }
+  // The tooltip's text as the window last gave it.
+  const QString& ShownToolTip() const { return toolTipShown_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -52,9 +55,16 @@ class IconWidget : public QWidget {
 
  private:
   void EndMove(bool keep);
+  // The window's WM_ICONTOOLTIP answer; empty for none.
+  QString ToolTipText();
+  void ShowToolTip(const QPoint& global);
+  void RefreshToolTip();
 
   IconWindow& owner_;
-  QTimer clickTimer_;  // a click opens the menu only once it is no double click
+  QTimer clickTimer_;    // a click opens the menu only once it is no double click
+  QTimer toolTipTimer_;  // runs only while the tooltip shows
+  QPoint toolTipAt_;
+  QString toolTipShown_;  // as the window gave it
   QPoint pressGlobal_;
   QPoint pressWindow_;
   bool pressed_ = false;

@@ -1,5 +1,8 @@
 #include "platform/iconwindow.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -11,7 +14,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QUrl>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "platform/iconwidget.h"
@@ -46,6 +52,22 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }
 
 const QColor kIconGrey(127, 127, 127);
+
+// Where the X server has the widget's client area; nothing off X11.
+std::optional<QPoint> ServerOrigin(QWidget& widget) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle())
+    return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const auto cookie =
+      xcb_translate_coordinates(connection, static_cast<xcb_window_t>(widget.winId()), root, 0, 0);
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+      xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+  if (!reply) return std::nullopt;
+  return QPoint(reply->dst_x, reply->dst_y);
+}
 
 }  // namespace
 
@@ -170,7 +192,9 @@ void DragAcceptFiles(IconWindow& window, bool accept) {
   if (QWidget* widget = WidgetOf(window)) widget->setAcceptDrops(accept);
 }
 
-bool AcceptsDroppedFiles(const IconWindow& window) { return IconAccess::Of(window).AcceptDrops; }
+bool AcceptsDroppedFiles(const IconWindow& window) {
+  return window.IsWindow() && IconAccess::Of(window).AcceptDrops;
+}
 
 void PostDroppedFiles(IconWindow& window, std::vector<std::string> files) {
   auto drop = std::make_shared<DropHandle>();
@@ -220,8 +244,51 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
+  // The icon is never the active window; its tooltip shows all the same.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   clickTimer_.setSingleShot(true);
   connect(&clickTimer_, &QTimer::timeout, this, &IconWidget::OpenSystemMenu);
+  toolTipTimer_.setInterval(1000);
+  connect(&toolTipTimer_, &QTimer::timeout, this, &IconWidget::RefreshToolTip);
+}
+
+// The text is asked for on hover and, while it shows, once a second (it
+// names the time), never while nobody looks.
+bool IconWidget::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  if (!pressed_ && !moving_) ShowToolTip(static_cast<QHelpEvent*>(event)->globalPos());
+  return true;
+}
+
+QString IconWidget::ToolTipText() {
+  std::string text;
+  if (owner_.IsWindow()) owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
+  return FromAnsi(text);
+}
+
+void IconWidget::ShowToolTip(const QPoint& global) {
+  toolTipShown_ = ToolTipText();
+  toolTipAt_ = global;
+  if (toolTipShown_.isEmpty()) {
+    QToolTip::hideText();
+    toolTipTimer_.stop();
+    return;
+  }
+  // Always plain text: a description such as "<b>" must not be taken for
+  // markup. Blanks are kept, lines break only at '\n'.
+  QToolTip::showText(global,
+                     "<p style=\"white-space:pre\">" +
+                         toolTipShown_.toHtmlEscaped().replace('\n', "<br>") + "</p>",
+                     this);
+  toolTipTimer_.start();
+}
+
+void IconWidget::RefreshToolTip() {
+  if (!QToolTip::isVisible()) {
+    toolTipTimer_.stop();
+    return;
+  }
+  if (ToolTipText() != toolTipShown_) ShowToolTip(toolTipAt_);
 }
 
 std::unique_ptr<QMenu> IconWidget::BuildSystemMenu() {
@@ -274,6 +341,12 @@ void IconWidget::showEvent(QShowEvent*) {
 void IconWidget::moveEvent(QMoveEvent*) {
   // A move by the user repaints once it ends, not at every step.
   if (dragging_ || moving_) return;
+  // Under some window managers (openbox) Qt at times learns a place the icon
+  // never went to while the frame is put around it, and nothing corrects it
+  // later: the remembered position and the next drag would start there. The
+  // X server knows where the icon is.
+  if (auto server = ServerOrigin(*this); server && *server != mapToGlobal(QPoint(0, 0)))
+    setGeometry(QRect(*server, size()));
   InvalidateRect(owner_, true);
 }
 

@@ -24,6 +24,13 @@ struct Menu {
   void AppendPopup(std::shared_ptr<Menu> popup, std::string text);
 };
 
+// Sent to the icon's window when the pointer rests on the icon, and once a
+// second while the tooltip shows: the handler puts the tooltip's text
+// (Windows-1252, lines split by '\n') into the std::string that LParam points
+// to; left empty, no tooltip shows. The old system had no tooltips; the
+// number is the first of those it left to programs.
+enum : unsigned { WM_ICONTOOLTIP = 0x0400 };
+
 // A main window that lives as its desktop icon: a frameless 36 x 36 window
 // that shows a picture (drawn through GetWindowDC, or the class icon), opens
 // the system menu on a click, asks to open (WM_QUERYOPEN) on a double click,

@@ -46,7 +46,13 @@ bool MakeDirectories(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string DataDirectory() { return AppDirectory(XdgBase("XDG_DATA_HOME", "/.local/share")); }
+std::string DataDirectory() {
+  std::string dir = DataDirectoryPath();
+  MakeDirectories(dir);
+  return dir;
+}
+
+std::string DataDirectoryPath() { return XdgBase("XDG_DATA_HOME", "/.local/share") + "deroziri/"; }
 
 std::string SettingsDirectory() { return AppDirectory(ConfigHome()); }
 

@@ -12,6 +12,8 @@ std::string DataDirectory();
 // The settings file and WIN.INI live in SettingsDirectory():
 //   $XDG_CONFIG_HOME/deroziri/ (default ~/.config/deroziri/).
 std::string SettingsDirectory();
+// DataDirectory() without creating it, for readers that must change nothing.
+std::string DataDirectoryPath();
 // $XDG_CONFIG_HOME itself (default ~/.config/), not created.
 std::string ConfigHome();
 

@@ -185,12 +185,9 @@ void Window::DefWindowProc(Message& msg) {
     case WM_COMMAND:
     case WM_VSCROLL:
     case WM_HSCROLL: {
-      // A scroll message names its control by the child; WM_COMMAND by the id.
-      int id = static_cast<int>(LowWord(static_cast<intptr_t>(msg.WParam)));
-      if (msg.Msg != WM_COMMAND) {
-        if (!msg.Control) break;
-        id = msg.Control->Id();
-      }
+      // WM_COMMAND carries the id in WParam, a scroll message in LParam's high word.
+      const int id =
+          msg.Msg == WM_COMMAND ? LowWord(static_cast<intptr_t>(msg.WParam)) : HighWord(msg.LParam);
       if (auto command = commands_.find(id); command != commands_.end()) {
         Handler h = command->second;  // a copy: the handler may rebind
         h(msg);
@@ -224,10 +221,12 @@ bool Window::CreateChildren() {
     if (std::find(children_.begin(), children_.end(), child) == children_.end()) continue;
     auto& impl = WindowAccess::Of(*child);
     if (impl.Created) continue;
-    if (!impl.Widget && !child->CreateWidget()) return false;
+    // A widget the parent made (a template's control) keeps its own text.
+    const bool ownWidget = !impl.Widget;
+    if (ownWidget && !child->CreateWidget()) return false;
     if (!impl.Widget) return false;
     impl.Created = true;
-    child->ShowCaption();
+    if (ownWidget) child->ShowCaption();
     child->SendMessage(WM_CREATE);
   }
   return IsWindow();
@@ -297,7 +296,7 @@ void ChildWindow::Notify(unsigned code) {
 void ChildWindow::NotifyScroll(unsigned scrollMsg, unsigned code, int position) {
   Window* parent = Parent();
   if (!parent || !IsWindow() || !parent->IsWindow()) return;
-  parent->SendMessage(Message{scrollMsg, code, MakeLParam(position, 0), 0, this});
+  parent->SendMessage(Message{scrollMsg, code, MakeLParam(position, id_), 0, this});
 }
 
 // --- timers

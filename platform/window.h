@@ -60,12 +60,16 @@ enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1 };
 
 class ChildWindow;
 
+// From a control: WM_COMMAND has the control id in WParam and the
+// notification code in LParam's high word; WM_VSCROLL and WM_HSCROLL have the
+// scroll code in WParam, the thumb position in LParam's low word and the
+// control id in its high word (where the old system had the control's
+// handle). `Control` names the sending child object, where there is one.
 struct Message {
   unsigned Msg = 0;
   uintptr_t WParam = 0;
   intptr_t LParam = 0;
   intptr_t Result = 0;
-  // WM_COMMAND, WM_VSCROLL and WM_HSCROLL from a child window: that child.
   ChildWindow* Control = nullptr;
 };
 
@@ -78,8 +82,8 @@ constexpr uint16_t HighWord(intptr_t value) {
   return static_cast<uint16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
 }
 
-// The notification a child sent: WM_COMMAND's code (LParam's high word) or
-// a scroll message's scroll code (WParam).
+// The notification a control sent: WM_COMMAND's code or a scroll message's
+// scroll code.
 unsigned NotificationCode(const Message& msg);
 // A scroll message's thumb position (LParam's low word, signed).
 inline int ThumbPosition(const Message& msg) { return static_cast<int16_t>(LowWord(msg.LParam)); }
@@ -151,8 +155,9 @@ class Window {
   void Bind(unsigned msg, void (T::*handler)(Message&)) {
     Bind(msg, [this, handler](Message& m) { (static_cast<T*>(this)->*handler)(m); });
   }
-  // Every notification of the child with control id `id`: WM_COMMAND with its
-  // code in LParam's high word, or the child's WM_VSCROLL / WM_HSCROLL.
+  // Every notification of the control with id `id` (WM_COMMAND, WM_VSCROLL,
+  // WM_HSCROLL; NotificationCode gives its code), whether it has a child
+  // object or not.
   void BindCommand(int id, Handler handler);
   template <class T>
   void BindCommand(int id, void (T::*handler)(Message&)) {
@@ -194,9 +199,10 @@ class Window {
 // A window inside its parent's window, known to the parent by its control id.
 // The object may be made before the parent's native window exists; it is
 // bound to its native widget when the parent creates its children: either to
-// a widget the parent made already (a dialog template's control with that id)
-// or to one its own CreateWidget makes. platform/qtwindow.h has the Qt side
-// (AttachWidget, RouteCommand) for the kinds of child the platform offers.
+// a widget the parent made already (a dialog template's control with that id;
+// it keeps the template's text) or to one its own CreateWidget makes (which
+// then shows the caption). platform/qtwindow.h has the Qt side (AttachWidget,
+// RouteCommand) for the kinds of child the platform offers.
 class ChildWindow : public Window {
  public:
   ChildWindow(Window& parent, int id, std::string text = {});

@@ -31,6 +31,35 @@ std::unique_ptr<TEntryList> LoadEntries(const std::string& fileName) {
   return std::make_unique<TEntryList>();
 }
 
+TEntryFileReading ReadEntryFile(const std::string& fileName) {
+  using Outcome = TEntryFileReading::Outcome;
+  TEntryFileReading reading;
+  if (!platform::FileExists(fileName)) {
+    reading.List = std::make_unique<TEntryList>();
+    return reading;
+  }
+  platform::File file = platform::File::Open(fileName, platform::File::Mode::ReadOnly);
+  if (file.IsOpen()) {
+    FileReader reader(file);
+    ObjectStream stream(reader, DataFileTypes());
+    // An empty file loses nothing: the program simply starts with no entries.
+    if (file.Size() == 0) {
+      reading.Result = Outcome::Whole;
+    } else {
+      reading.List = stream.GetRequired<TEntryList>();
+      reading.Result = stream.Status() == stOk      ? Outcome::Whole
+                       : stream.Status() == stError ? Outcome::Unreadable
+                                                    : Outcome::Damaged;
+    }
+  } else {
+    reading.Result = Outcome::Unreadable;
+  }
+  if (reading.Result == Outcome::Unreadable || !reading.List) {
+    reading.List = std::make_unique<TEntryList>();
+  }
+  return reading;
+}
+
 std::string EntryFileBytes(const TEntryList& list) {
   MemoryDevice memory;
   ObjectStream stream(memory, DataFileTypes());

@@ -24,6 +24,20 @@ const TypeRegistry& DataFileTypes();
 // the damage. Never fails, shows nothing.
 std::unique_ptr<TEntryList> LoadEntries(const std::string& FileName);
 
+// The data file as a reader outside the running program sees it: opened for
+// reading only, never created or changed.
+struct TEntryFileReading {
+  enum class Outcome {
+    Missing,     // no file: the program starts with an empty list
+    Unreadable,  // it cannot be opened or read
+    Whole,       // read to the end of the list
+    Damaged,     // List holds the entries read whole before the damage
+  };
+  Outcome Result = Outcome::Missing;
+  std::unique_ptr<TEntryList> List;  // never null
+};
+TEntryFileReading ReadEntryFile(const std::string& FileName);
+
 // The list as the data file's bytes would hold it.
 std::string EntryFileBytes(const TEntryList& List);
 

@@ -23,14 +23,6 @@ long long FloorDiv(long long a, long long b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Days since 1 January of year 0 in the calendar Normalize counts in: real
-// month lengths and a leap year whenever the year is divisible by 4.
-long long DayNumber(const TTimeStamp& s) {
-  long long days = 365LL * s.Year + FloorDiv(s.Year + 3, 4);
-  for (int16_t m = 1; m < s.Month; ++m) days += MonthLength(m, s.Year);
-  return days + s.Day - 1;
-}
-
 void SetDayNumber(TTimeStamp& s, long long n) {
   const long long cycles = FloorDiv(n, 1461);  // four years, the first a leap year
   long long rest = n - cycles * 1461;
@@ -73,14 +65,50 @@ void SkipWholeSteps(TTimeStamp& next, const TTimeStamp& now, int16_t unit, int16
     if (count > 32767 - 31) return;
     step *= 1440;
   }
-  const long long from = DayNumber(next) * 1440 + next.Hour * 60 + next.Minute;
-  const long long to = DayNumber(now) * 1440 + now.Hour * 60 + now.Minute;
+  const long long from = MinuteNumber(next);
+  const long long to = MinuteNumber(now);
   if (to - from <= step) return;
   const long long target = from + (to - from - 1) / step * step;
   SetDayNumber(next, FloorDiv(target, 1440));
   const long long minuteOfDay = target - FloorDiv(target, 1440) * 1440;
   next.Hour = static_cast<int16_t>(minuteOfDay / 60);
   next.Minute = static_cast<int16_t>(minuteOfDay % 60);
+}
+
+// The record's pieces at their offsets, each word little-endian.
+constexpr std::size_t kDescriptionAt = 2, kCommandAt = 83, kDaysAt = 164, kFlagsAt = 171,
+                      kCountAt = 177, kUnitAt = 179, kStampsAt = 181, kStampSize = 14;
+
+void PutWord(char* at, int16_t value) {
+  const auto u = static_cast<uint16_t>(value);
+  at[0] = static_cast<char>(u & 0xFF);
+  at[1] = static_cast<char>(u >> 8);
+}
+
+int16_t GetWord(const char* at) {
+  return static_cast<int16_t>(static_cast<unsigned char>(at[0]) | static_cast<unsigned char>(at[1])
+                                                                      << 8);
+}
+
+void PutStamp(char* at, const TTimeStamp& s) {
+  PutWord(at, TTimeStamp::TypeNumber);
+  const int16_t fields[6] = {s.Day, s.Month, s.Year, s.Hour, s.Minute, s.Second};
+  for (int i = 0; i < 6; ++i) PutWord(at + 2 + 2 * i, fields[i]);
+}
+
+void GetStamp(const char* at, TTimeStamp& s) {
+  int16_t* fields[6] = {&s.Day, &s.Month, &s.Year, &s.Hour, &s.Minute, &s.Second};
+  for (int i = 0; i < 6; ++i) *fields[i] = GetWord(at + 2 + 2 * i);
+}
+
+// The six flag bytes after the weekdays, in their stored order.
+void SetFlags(TEntry& e, const uint8_t (&flags)[6]) {
+  e.CatchUpAll = flags[0];
+  e.CatchUpLast = flags[1];
+  e.CatchUpNone = flags[2];
+  e.IsMessage = flags[3];
+  e.IsProgram = flags[4];
+  e.Minimized = flags[5];
 }
 
 bool SameButYear(const TTimeStamp& a, const TTimeStamp& b) {
@@ -198,6 +226,42 @@ void TEntry::WriteTo(ObjectStream& stream) const {
   stream.Put(&NextRun);
 }
 
+void TEntry::ToRecord(char* record) const {
+  PutWord(record, TypeNumber);
+  std::memcpy(record + kDescriptionAt, Description, sizeof Description);
+  std::memcpy(record + kCommandAt, Command, sizeof Command);
+  std::memcpy(record + kDaysAt, Days, sizeof Days);
+  const uint8_t flags[6] = {CatchUpAll, CatchUpLast, CatchUpNone, IsMessage, IsProgram, Minimized};
+  std::memcpy(record + kFlagsAt, flags, sizeof flags);
+  PutWord(record + kCountAt, IntervalCount);
+  PutWord(record + kUnitAt, IntervalUnit);
+  PutStamp(record + kStampsAt, FirstRun);
+  PutStamp(record + kStampsAt + kStampSize, LastRun);
+  PutStamp(record + kStampsAt + 2 * kStampSize, NextRun);
+}
+
+std::unique_ptr<TEntry> TEntry::FromRecord(const char* record) {
+  if (GetWord(record) != TypeNumber) return nullptr;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (GetWord(record + kStampsAt + i * kStampSize) != TTimeStamp::TypeNumber) return nullptr;
+  }
+  auto entry = std::make_unique<TEntry>();
+  std::memcpy(entry->Description, record + kDescriptionAt, sizeof entry->Description);
+  std::memcpy(entry->Command, record + kCommandAt, sizeof entry->Command);
+  entry->Description[kTextSize - 1] = 0;
+  entry->Command[kTextSize - 1] = 0;
+  std::memcpy(entry->Days, record + kDaysAt, sizeof entry->Days);
+  uint8_t flags[6];
+  std::memcpy(flags, record + kFlagsAt, sizeof flags);
+  SetFlags(*entry, flags);
+  entry->IntervalCount = GetWord(record + kCountAt);
+  entry->IntervalUnit = GetWord(record + kUnitAt);
+  GetStamp(record + kStampsAt, entry->FirstRun);
+  GetStamp(record + kStampsAt + kStampSize, entry->LastRun);
+  GetStamp(record + kStampsAt + 2 * kStampSize, entry->NextRun);
+  return entry;
+}
+
 std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {
   auto entry = std::make_unique<TEntry>();
   stream.ReadBytes(entry->Description, sizeof entry->Description);
@@ -208,12 +272,7 @@ std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {
   stream.ReadBytes(entry->Days, sizeof entry->Days);
   uint8_t flags[6];
   stream.ReadBytes(flags, sizeof flags);
-  entry->CatchUpAll = flags[0];
-  entry->CatchUpLast = flags[1];
-  entry->CatchUpNone = flags[2];
-  entry->IsMessage = flags[3];
-  entry->IsProgram = flags[4];
-  entry->Minimized = flags[5];
+  SetFlags(*entry, flags);
   entry->IntervalCount = stream.ReadWord();
   entry->IntervalUnit = stream.ReadWord();
   for (TTimeStamp* stamp : {&entry->FirstRun, &entry->LastRun, &entry->NextRun}) {

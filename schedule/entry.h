@@ -61,6 +61,13 @@ class TEntry : public TStreamable {
   // Null unless the whole entry with its three stamps was read.
   static std::unique_ptr<TStreamable> ReadFrom(ObjectStream& stream);
 
+  // The same 223 bytes, type tag first, in one piece: what Put writes, and
+  // what Get reads when every tag is in its place (else FromRecord gives
+  // null, and the stream's own reading decides what the bytes mean).
+  static constexpr std::size_t kRecordSize = 223;
+  void ToRecord(char* Record) const;
+  static std::unique_ptr<TEntry> FromRecord(const char* Record);
+
   char Description[kTextSize] = {};
   char Command[kTextSize] = {};
   uint8_t Days[7] = {};  // Monday first

@@ -4,9 +4,88 @@
 #include <string_view>
 
 namespace schedule {
+namespace {
+
+bool Within(int16_t value, int16_t high) { return value >= 0 && value <= high; }
+
+// Year (offset to be unsigned), Month, Day, Hour, Minute, Second in 16, 4, 5,
+// 5, 6 and 6 bits, plus one so that no packed stamp is kCheckKey.
+bool Pack(const TTimeStamp& s, uint64_t& key) {
+  if (!Within(s.Month, 15) || !Within(s.Day, 31) || !Within(s.Hour, 31) || !Within(s.Minute, 63) ||
+      !Within(s.Second, 63)) {
+    return false;
+  }
+  const auto year = static_cast<uint64_t>(static_cast<int32_t>(s.Year) + 32768);
+  key = (year << 26 | static_cast<uint64_t>(s.Month) << 22 | static_cast<uint64_t>(s.Day) << 17 |
+         static_cast<uint64_t>(s.Hour) << 12 | static_cast<uint64_t>(s.Minute) << 6 |
+         static_cast<uint64_t>(s.Second)) +
+        1;
+  return true;
+}
+
+// Whole records where the stream's types are the data file's: the same bytes
+// as Put and Get field by field, at a fraction of the cost.
+bool RecordsFit(const ObjectStream& stream) {
+  return stream.ReaderOf(TEntry::TypeNumber) == &TEntry::ReadFrom &&
+         stream.ReaderOf(TTimeStamp::TypeNumber) == &TTimeStamp::ReadFrom;
+}
+
+}  // namespace
+
+uint64_t NextRunKey(const TTimeStamp& NextRun) {
+  if (NextRun.IsZero()) return kNeverKey;
+  uint64_t key;
+  return Pack(NextRun, key) ? key : kCheckKey;
+}
+
+uint64_t NowKey(const TTimeStamp& Now) {
+  uint64_t key;
+  return Pack(Now, key) ? key : kNeverKey - 1;
+}
 
 TEntry* TEntryList::EntryAt(int i) const {
-  return i >= 0 && i < Count() ? items_[static_cast<std::size_t>(i)].get() : nullptr;
+  if (i < 0 || i >= Count()) return nullptr;
+  Touch();  // the caller may change the entry
+  return items_[static_cast<std::size_t>(i)].get();
+}
+
+void TEntryList::UpdateKeys() const {
+  if (!keysValid_) {
+    keys_.resize(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) keys_[i] = NextRunKey(items_[i]->NextRun);
+    keysValid_ = true;
+    earliestValid_ = false;
+  }
+  if (!earliestValid_) {
+    earliest_ = kNeverKey;
+    for (const uint64_t key : keys_) earliest_ = std::min(earliest_, key);
+    earliestValid_ = true;
+  }
+}
+
+bool TEntryList::NoneDue(uint64_t nowKey) const {
+  UpdateKeys();
+  return earliest_ > nowKey;
+}
+
+TEntry* TEntryList::DueCandidate(int i, uint64_t nowKey) const {
+  if (i < 0 || i >= Count()) return nullptr;
+  UpdateKeys();
+  const auto at = static_cast<std::size_t>(i);
+  return keys_[at] <= nowKey ? items_[at].get() : nullptr;
+}
+
+void TEntryList::RunMovedOn(int i) {
+  if (i < 0 || i >= Count() || !keysValid_) return;
+  const auto at = static_cast<std::size_t>(i);
+  const uint64_t key = NextRunKey(items_[at]->NextRun);
+  // The entry was due, so it may have been the earliest.
+  if (keys_[at] <= earliest_) {
+    earliestValid_ = false;
+  } else if (key < earliest_) {
+    earliest_ = key;
+  }
+  keys_[at] = key;
 }
 
 bool TEntryList::Append(std::unique_ptr<TEntry>&& entry) {
@@ -17,6 +96,8 @@ bool TEntryList::Append(std::unique_ptr<TEntry>&& entry) {
     limit_ = static_cast<int16_t>(std::min<int>(grown, kMaxCount));
   }
   items_.push_back(std::move(entry));
+  keys_.push_back(kNeverKey);
+  Touch();
   return true;
 }
 
@@ -29,7 +110,9 @@ std::size_t TEntryList::Find(const std::string& text) const {
 
 TEntry* TEntryList::FindByDescription(const std::string& text) const {
   const std::size_t i = Find(text);
-  return i < items_.size() ? items_[i].get() : nullptr;
+  if (i == items_.size()) return nullptr;
+  Touch();
+  return items_[i].get();
 }
 
 std::unique_ptr<TEntry> TEntryList::RemoveByDescription(const std::string& text) {
@@ -37,6 +120,8 @@ std::unique_ptr<TEntry> TEntryList::RemoveByDescription(const std::string& text)
   if (i == items_.size()) return nullptr;
   std::unique_ptr<TEntry> entry = std::move(items_[i]);
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+  keys_.pop_back();
+  Touch();
   return entry;
 }
 
@@ -44,7 +129,16 @@ void TEntryList::WriteTo(ObjectStream& stream) const {
   stream.WriteWord(Count());
   stream.WriteWord(limit_);
   stream.WriteWord(delta_);
-  for (const auto& entry : items_) stream.Put(entry.get());
+  const bool records = RecordsFit(stream);
+  char record[TEntry::kRecordSize];
+  for (const auto& entry : items_) {
+    if (records) {
+      entry->ToRecord(record);
+      stream.WriteBytes(record, sizeof record);
+    } else {
+      stream.Put(entry.get());
+    }
+  }
 }
 
 // Nothing is reserved from the file's Count or Limit: the vector grows with
@@ -58,13 +152,20 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   list->delta_ = delta;
   // A Count beyond the largest list still gives the entries that fit in one.
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
+  const bool records = RecordsFit(stream);
   for (int16_t i = 0; i < wanted && stream.Status() == stOk; ++i) {
-    std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
+    std::unique_ptr<TEntry> entry;
+    if (const char* record = records ? stream.Peek(TEntry::kRecordSize) : nullptr) {
+      entry = TEntry::FromRecord(record);
+      if (entry) stream.Skip(TEntry::kRecordSize);
+    }
+    if (!entry) entry = stream.GetRequired<TEntry>();
     if (!entry) break;
     list->items_.push_back(std::move(entry));
   }
   if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);
+  list->keys_.resize(list->items_.size());
   return list;
 }
 

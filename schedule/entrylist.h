@@ -10,9 +10,27 @@
 
 namespace schedule {
 
+// Orders next runs as Compare does, in 64 bits, for the stamps a calendar
+// holds (any Year, Month 0..15, Day and Hour 0..31, Minute and Second
+// 0..63); every other stamp gets kCheckKey, the zero stamp kNeverKey.
+uint64_t NextRunKey(const TTimeStamp& NextRun);
+inline constexpr uint64_t kCheckKey = 0;
+inline constexpr uint64_t kNeverKey = UINT64_MAX;
+// The key of the current minute: an entry whose key is larger is not due.
+// Past every key but kNeverKey for a stamp NextRunKey cannot order.
+uint64_t NowKey(const TTimeStamp& Now);
+
 // All schedule entries, in the order they were appended (not sorted). The
 // list owns them. Limit is the capacity the data file records; it grows by
 // Delta when the list is full and never beyond kMaxCount.
+//
+// Beside the entries the list keeps their next-run keys packed, so that the
+// check of every second reads 8 bytes per entry (or, with none due, one
+// word) instead of a cache line of each. The keys are recomputed after any
+// member that hands out an entry to change or changes the list; the check
+// re-keys the entries it moves on itself (RunMovedOn). A pointer kept from
+// EntryAt or FindByDescription is for the moment: a NextRun written through
+// it after the next tick needs another EntryAt (or Touch) to be seen.
 class TEntryList : public TStreamable {
  public:
   static constexpr int16_t TypeNumber = 1001;
@@ -26,6 +44,17 @@ class TEntryList : public TStreamable {
 
   // Null outside 0 <= i < Count.
   TEntry* EntryAt(int i) const;
+  // Makes the keys be recomputed before the next check reads them.
+  void Touch() const { keysValid_ = false; }
+
+  // For the check, which writes NextRun only through RunMovedOn. True when
+  // no entry may be due at `nowKey` (see NowKey).
+  bool NoneDue(uint64_t nowKey) const;
+  // The entry at `i` when it may be due at `nowKey`, else null (also outside
+  // the list); the exact test is the caller's.
+  TEntry* DueCandidate(int i, uint64_t nowKey) const;
+  // The check has moved the NextRun of the entry at `i` on.
+  void RunMovedOn(int i);
   // Takes the entry and returns true; with kMaxCount entries already there (or
   // a null entry) returns false and leaves `entry` with the caller.
   bool Append(std::unique_ptr<TEntry>&& entry);
@@ -45,8 +74,15 @@ class TEntryList : public TStreamable {
 
  private:
   std::size_t Find(const std::string& text) const;
+  void UpdateKeys() const;
 
   std::vector<std::unique_ptr<TEntry>> items_;
+  // Parallel to items_; valid only with keysValid_. earliest_ is their
+  // minimum when earliestValid_.
+  mutable std::vector<uint64_t> keys_;
+  mutable uint64_t earliest_ = kNeverKey;
+  mutable bool keysValid_ = false;
+  mutable bool earliestValid_ = false;
   int16_t limit_ = 20;
   int16_t delta_ = 5;
 };

@@ -53,7 +53,7 @@ std::string StreamErrorText(int status) {
 FileReader::FileReader(platform::File& file) : file_(file), remaining_(file.Size()) {}
 
 StreamStatus FileReader::Read(void* data, std::size_t size) {
-  if (remaining_ < 0) return stError;
+  if (remaining_ < 0) return failed_;
   auto* out = static_cast<char*>(data);
   while (size > 0) {
     if (position_ == buffer_.size()) {
@@ -65,6 +65,7 @@ StreamStatus FileReader::Read(void* data, std::size_t size) {
       const StreamStatus status = StatusOf(file_.Read(buffer_.data(), block));
       if (status != stOk) {
         remaining_ = -1;
+        failed_ = status;
         return status;
       }
       remaining_ -= static_cast<long long>(block);
@@ -77,6 +78,32 @@ StreamStatus FileReader::Read(void* data, std::size_t size) {
   }
   return stOk;
 }
+
+const char* FileReader::Peek(std::size_t size) {
+  const std::size_t held = buffer_.size() - position_;
+  if (held < size) {
+    if (remaining_ <= 0 || size > kBlockSize) return nullptr;
+    // The bytes not read yet move to the front, a block's worth follow.
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+    position_ = 0;
+    const auto more = static_cast<std::size_t>(
+        std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
+    buffer_.resize(held + more);
+    if (const StreamStatus status = StatusOf(file_.Read(buffer_.data() + held, more));
+        status != stOk) {
+      // As a Read across the bad block: the next read fails with its status.
+      buffer_.resize(held);
+      remaining_ = -1;
+      failed_ = status;
+      return nullptr;
+    }
+    remaining_ -= static_cast<long long>(more);
+    if (held + more < size) return nullptr;
+  }
+  return buffer_.data() + position_;
+}
+
+void FileReader::Skip(std::size_t size) { position_ += std::min(size, buffer_.size() - position_); }
 
 StreamStatus FileReader::Write(const void*, std::size_t) { return stError; }
 
@@ -112,6 +139,14 @@ StreamStatus MemoryDevice::Read(void* data, std::size_t size) {
 StreamStatus MemoryDevice::Write(const void* data, std::size_t size) {
   bytes_.append(static_cast<const char*>(data), size);
   return stOk;
+}
+
+const char* MemoryDevice::Peek(std::size_t size) {
+  return bytes_.size() - position_ >= size ? bytes_.data() + position_ : nullptr;
+}
+
+void MemoryDevice::Skip(std::size_t size) {
+  position_ += std::min(size, bytes_.size() - position_);
 }
 
 void TypeRegistry::Register(int16_t type, Reader reader) { types_.emplace_back(type, reader); }
@@ -179,6 +214,14 @@ std::unique_ptr<TStreamable> ObjectStream::Get(int16_t expected) {
     return nullptr;
   }
   return reader(*this);
+}
+
+const char* ObjectStream::Peek(std::size_t size) {
+  return status_ == stOk ? device_.Peek(size) : nullptr;
+}
+
+void ObjectStream::Skip(std::size_t size) {
+  if (status_ == stOk) device_.Skip(size);
 }
 
 int16_t ObjectStream::Flush() {

@@ -55,6 +55,10 @@ class StreamDevice {
   virtual StreamStatus Read(void* data, std::size_t size) = 0;
   virtual StreamStatus Write(const void* data, std::size_t size) = 0;
   virtual StreamStatus Flush() { return stOk; }
+  // The next `size` bytes where the device holds them in one piece, without
+  // reading them; null otherwise. Skip then reads them.
+  virtual const char* Peek(std::size_t) { return nullptr; }
+  virtual void Skip(std::size_t) {}
 };
 
 // Reads an open file in large blocks; never reads past the size the file had
@@ -64,10 +68,14 @@ class FileReader : public StreamDevice {
   explicit FileReader(platform::File& file);
   StreamStatus Read(void* data, std::size_t size) override;
   StreamStatus Write(const void* data, std::size_t size) override;
+  // Tops the buffer up from the file when it holds fewer than `size` bytes.
+  const char* Peek(std::size_t size) override;
+  void Skip(std::size_t size) override;
 
  private:
   platform::File& file_;
-  long long remaining_;
+  long long remaining_;  // below 0 after a failed read, whose status is failed_
+  StreamStatus failed_ = stError;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
 };
@@ -92,6 +100,8 @@ class MemoryDevice : public StreamDevice {
   explicit MemoryDevice(std::string bytes) : bytes_(std::move(bytes)) {}
   StreamStatus Read(void* data, std::size_t size) override;
   StreamStatus Write(const void* data, std::size_t size) override;
+  const char* Peek(std::size_t size) override;
+  void Skip(std::size_t size) override;
   const std::string& Bytes() const { return bytes_; }
 
  private:
@@ -147,6 +157,14 @@ class ObjectStream {
 
   // Hands buffered bytes to the device; the status after the last write.
   int16_t Flush();
+
+  // For whole records read or written in one piece: what Get would call for
+  // a type (null when it would refuse the type), whether Put takes it, and the
+  // device's Peek and Skip while the stream has not failed.
+  TypeRegistry::Reader ReaderOf(int16_t type) const { return types_.ReaderOf(type); }
+  bool Knows(int16_t type) const { return types_.Knows(type); }
+  const char* Peek(std::size_t size);
+  void Skip(std::size_t size);
 
  private:
   StreamDevice& device_;

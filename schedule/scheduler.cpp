@@ -57,6 +57,14 @@ bool RepeatsEver(const TEntry& E) {
   return E.IntervalUnit != static_cast<int16_t>(IntervalUnit::Once);
 }
 
+// The check's only writes of NextRun: one interval on, then past the current
+// minute for catch-up Last.
+void MoveOn(TEntry& E, const TTimeStamp& Now) {
+  E.Advance();
+  if (!HasInterval(E)) E.NextRun.SetZero();
+  if (E.CatchUpLast && RepeatsEver(E)) E.AdvancePast(Now, true);
+}
+
 const char* LaunchFailureText(int Result) {
   switch (Result) {
     case 0:
@@ -141,19 +149,22 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
                        static_cast<int16_t>(Year), static_cast<int16_t>(Hour),
                        static_cast<int16_t>(Minute), 0);
   TEntryList& List = Context.EntryList;
+  // The packed keys pass over the entries that cannot be due (with none due,
+  // all of them at once); the exact test below decides.
+  const uint64_t nowKey = NowKey(Now);
+  if (List.NoneDue(nowKey)) return;
   const int n = List.Count();
   // The bound is taken once: entries appended during the walk wait for the
   // next tick. Boxes of the walk may also shrink the list, so each position
   // is checked against the list as it is now; after a removal the walk goes
   // on, and an entry that moved up past the position waits a tick.
-  for (int i = 0; i < n && !Ending(Context); ++i) {
-    TEntry* E = List.EntryAt(i);
-    if (!E) break;
+  for (int i = 0; i < n && i < List.Count() && !Ending(Context); ++i) {
+    TEntry* E = List.DueCandidate(i, nowKey);
+    if (!E) continue;
     if (Compare(Now, E->NextRun) < 0 || E->NextRun.IsZero()) continue;
     if (!TakenUp(Context, *E)) continue;
-    E->Advance();
-    if (!HasInterval(*E)) E->NextRun.SetZero();
-    if (E->CatchUpLast && RepeatsEver(*E)) E->AdvancePast(Now, true);
+    MoveOn(*E, Now);
+    List.RunMovedOn(i);
     // Today's weekday decides, also for a run caught up from an earlier day.
     if (!RunsOnDay(*E, static_cast<int16_t>(DayOfWeek))) continue;
     CopyStamp(E->LastRun, Now);

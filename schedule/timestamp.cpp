@@ -121,6 +121,17 @@ bool TTimeStamp::operator==(const TTimeStamp& other) const { return Compare(*thi
 
 void CopyStamp(TTimeStamp& dest, const TTimeStamp& src) { dest = src; }
 
+long long DayNumber(const TTimeStamp& s) {
+  const long long y = s.Year + 3;  // leap years before Year: (Year + 3) div 4, rounded down
+  long long days = 365LL * s.Year + (y >= 0 ? y / 4 : (y - 3) / 4);
+  for (int16_t m = 1; m < s.Month; ++m) days += MonthLength(m, s.Year);
+  return days + s.Day - 1;
+}
+
+long long MinuteNumber(const TTimeStamp& s) {
+  return DayNumber(s) * 1440 + s.Hour * 60LL + s.Minute;
+}
+
 // A 28-year table of month codes, all in 16-bit arithmetic that truncates
 // towards zero. True weekdays from 1 March 1900 to 28 February 2100; beyond,
 // the same formula follows the every-fourth-year rule.

@@ -60,6 +60,13 @@ int16_t Compare(const TTimeStamp& A, const TTimeStamp& B);
 // Stamps are values: Dest gets its own copy of Src.
 void CopyStamp(TTimeStamp& Dest, const TTimeStamp& Src);
 
+// Days since 1 January of year 0 in the calendar Normalize counts in: real
+// month lengths and a leap year whenever the year is divisible by 4. A day
+// beyond its month's end counts on into the next month.
+long long DayNumber(const TTimeStamp& s);
+// DayNumber in minutes, plus the time of day; seconds are left out.
+long long MinuteNumber(const TTimeStamp& s);
+
 // 29 when Year mod 4 is 0 (no century rule), 0 for a month outside 1..12.
 int16_t MonthLength(int16_t Month, int16_t Year);
 

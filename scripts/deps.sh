@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core desktop-file-utils
+  libxcb1-dev twm xfonts-base openbox
   qt6-translations-l10n
 )
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -362,6 +363,55 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   window.SendMessage(platform::WM_TIMER, kClockTimer);
   EXPECT_EQ(launcher.Launches.size(), 1u);
   EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Hovering the icon shows the date and what runs next, from the list as it is
+// at that moment: after a run, an added and a removed entry.
+TEST(ClockWindow, ToolTipFollowsTheList) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  const auto entry = [](const char* description, uint8_t hour, uint8_t minute, bool message) {
+    return std::make_unique<schedule::TEntry>(
+        description, "true", hour, minute, 21, 12, 2026, true, true, true, true, true, true, true,
+        false, true, false, message, !message, false, 1, int16_t(schedule::IntervalUnit::Days));
+  };
+  {
+    schedule::TEntryList list;
+    list.Append(entry("Marke", 10, 0, false));
+    list.Append(entry("Pause", 12, 30, true));
+    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT"));
+  }
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  auto* icon = static_cast<platform::IconWidget*>(platform::WidgetOf(window));
+  const auto hover = [&] {
+    QHelpEvent event(QEvent::ToolTip, QPoint(18, 18), icon->mapToGlobal(QPoint(18, 18)));
+    QApplication::sendEvent(icon, &event);
+    return icon->ShownToolTip().toStdString();
+  };
+  const std::string today = "Montag, 21. Dezember 2026  10:00 Uhr\n";
+  const std::string next =
+      "N\xC3\xA4"
+      "chste Ausf\xC3\xBChrung: ";
+  EXPECT_EQ(hover(), today + next + "Marke\nMontag, 21. Dezember 2026  10:00 Uhr (f\xC3\xA4llig)");
+
+  window.SendMessage(platform::WM_TIMER, kClockTimer);  // Marke runs and moves to tomorrow
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(hover(),
+            today + next + "Pause\nMontag, 21. Dezember 2026  12:30 Uhr (in 2 Std. 30 Min.)");
+
+  window.EntryList().Append(entry("Neu", 11, 0, false));
+  window.EntryList().Append(entry("Auch neu", 11, 0, true));
+  EXPECT_EQ(hover(),
+            today + next + "Neu\nMontag, 21. Dezember 2026  11:00 Uhr (in 1 Std.)\nund 1 weitere");
+
+  for (const char* d : {"Neu", "Auch neu", "Pause"}) window.EntryList().RemoveByDescription(d);
+  EXPECT_EQ(hover(), today + next + "Marke\nDienstag, 22. Dezember 2026  10:00 Uhr (in 1 Tag)");
+  window.EntryList().RemoveByDescription("Marke");
+  EXPECT_EQ(hover(), today + "keine Ausf\xC3\xBChrung geplant");
 }
 
 // Close chosen from the message loop of a message entry's box, or the end of

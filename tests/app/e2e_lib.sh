@@ -1,7 +1,7 @@
-# Shared by the end-to-end scripts: a work directory removed at exit, the
-# program's directories inside it, an Xvfb of our own, polling with a limit.
-# Source it after `set -euo pipefail`; it sets $work, $DISPLAY, $data_dir and
-# $config_dir and exports HOME and the XDG directories.
+# For the end-to-end scripts that test single faults: a fresh work directory
+# removed at exit with every program still running, the shared helpers of
+# e2e_common.sh, and the program's directories and icon. Source it after
+# `set -euo pipefail`; call start_desktop before the program starts.
 
 work=$(mktemp -d /tmp/deroziri-e2e.XXXXXX)
 xvfb_pid=""
@@ -14,41 +14,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out; do [ -f "$f" ] && { echo "== $f"; cat "$f"; }; done
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-# Polls a condition every 0.05 s for at most $1 seconds.
-wait_for() {
-  local limit
-  limit=$(awk -v s="$1" 'BEGIN { print int(s * 20) }')
-  shift
-  for ((i = 0; i < limit; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-# A child that has ended is a zombie until waited for: that counts as gone.
-alive() { [ -e "/proc/$1" ] && [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" != Z ]; }
-
-# Xvfb on the first free display; it writes the number it took.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-unset QT_QPA_PLATFORM
-export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
-export XDG_RUNTIME_DIR=$work/run
-data_dir=$XDG_DATA_HOME/deroziri
-config_dir=$XDG_CONFIG_HOME/deroziri
-mkdir -m 0700 -p "$data_dir" "$config_dir" "$XDG_RUNTIME_DIR"
+data_dir=$work/data/deroziri
+config_dir=$work/config/deroziri
 
 # The icon window of a running program, if it shows.
 icon_window() { xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1; }

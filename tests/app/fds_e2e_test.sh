@@ -9,7 +9,7 @@ entries=$2
 list_fds=$3
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_xvfb
+start_desktop
 printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
 out=$work/fds
 # Due this minute on the real clock (a preloaded fake clock would show up

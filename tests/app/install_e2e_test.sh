@@ -28,7 +28,7 @@ grep -q '<svg' "$root$prefix/share/icons/hicolor/scalable/apps/deroziri.svg" || 
 readelf -d "$program" | grep -E 'RPATH|RUNPATH' | grep -q -e "$build" -e "$source_dir" &&
   fail "the program looks for libraries in the build tree"
 
-start_xvfb
+start_desktop
 printf '[Allgemeines]\r\n' >"$config_dir/deroziri.INI"
 "$program" >"$work/deroziri.out" 2>&1 &
 pid=$!

@@ -2,10 +2,12 @@
 // and is killed with SIGKILL at a random moment, many times. The data file
 // always loads as the one list or the other, whole, and the next start
 // removes every temporary file the kills left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -41,18 +43,37 @@ TEST(KillDuringSave, DataFileIsOldOrNewAndLeftoversGoAtTheNextStart) {
   const std::string path = directory + "/deroziri.DAT";
   const std::string a = schedule::EntryFileBytes(*testlists::LargeList('A'));
   const std::string b = schedule::EntryFileBytes(*testlists::LargeList('B'));
-  ASSERT_TRUE(schedule::SaveEntries(nullptr, *testlists::LargeList('A'), path));
 
+  // Kills fall anywhere in the first few saves; a save takes as long here
+  // as it does in the helper.
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, *testlists::LargeList('A'), path));
+  const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - begin)
+                            .count();
+  alarm(60);  // a helper that never says it is ready ends the test
   std::mt19937 random(1220);
   int leftovers = 0;
   int sawB = 0;
   for (int kill = 0; kill < 40; ++kill) {
+    int ready[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 1);
     char program[] = SAVE_LOOP_PROGRAM;
     std::string target = path;
     char* argv[] = {program, target.data(), nullptr};
     pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    ASSERT_EQ(spawned, 0);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    ASSERT_TRUE(started);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (3 * saveTime + 1)));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -63,6 +84,7 @@ TEST(KillDuringSave, DataFileIsOldOrNewAndLeftoversGoAtTheNextStart) {
     sawB += loaded == b;
     leftovers = CountLeftovers(directory);
   }
+  alarm(0);
   EXPECT_GT(sawB, 0) << "no kill came after a whole save";
   RecordProperty("LeftoversBeforeStart", leftovers);
 

@@ -1,5 +1,6 @@
 // Helper of the kill test: saves one of two large lists over the data file,
-// again and again, until it is killed.
+// again and again, until it is killed. It says on standard output when the
+// saves begin.
 //   save_loop <data file>
 #include <cstdio>
 #include <memory>
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
   }
   const auto a = testlists::LargeList('A');
   const auto b = testlists::LargeList('B');
+  // Ready: the saves begin now.
+  std::fputs("saving\n", stdout);
+  std::fflush(stdout);
   for (long i = 0;; ++i) schedule::SaveEntries(nullptr, i % 2 ? *a : *b, argv[1]);
 }

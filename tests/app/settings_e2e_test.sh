@@ -12,7 +12,7 @@ set -euo pipefail
 
 deroziri=$1
 . "$(dirname "$0")/e2e_lib.sh"
-start_xvfb
+start_desktop
 
 ini=$config_dir/deroziri.INI
 # A settings file keeps the about box away.

@@ -385,7 +385,7 @@ class TestParent : public Window {
  protected:
   void SetupWindow() override {
     if (ChildWindow* child = ChildWithId(102)) {
-      Made = new QPushButton(WidgetOf(*this));
+      Made = new QPushButton(QStringLiteral("Vorlage"), WidgetOf(*this));
       AttachWidget(*child, Made);
       RouteCommand(*child, Made, &QPushButton::clicked, kClicked);
     }
@@ -413,8 +413,10 @@ TEST(ChildWindow, CreatedInConstructionOrderAndBoundById) {
     ASSERT_NE(child->Button(), nullptr) << child->Id();
     EXPECT_EQ(child->Button()->parentWidget(), WidgetOf(parent)) << child->Id();
   }
-  // 102 was bound to the parent's own control; the others made theirs in order.
+  // 102 was bound to the parent's own control, which keeps its text; the
+  // others made theirs in order.
   EXPECT_EQ(third.Button(), parent.Made);
+  EXPECT_EQ(parent.Made->text(), "Vorlage");
   const QObjectList widgets = WidgetOf(parent)->children();
   ASSERT_EQ(widgets.size(), 3);
   EXPECT_EQ(widgets[0], parent.Made);
@@ -452,12 +454,17 @@ TEST(ChildWindow, NotifiesItsParentByControlId) {
     EXPECT_EQ(std::make_tuple(n.Id, n.Msg, n.Code, n.Position, n.Control), expected[i]) << i;
   }
 
-  // A WM_COMMAND sent by number reaches the handler of its id as well.
+  // Notifications of a control without child object reach the handler of
+  // its id as well.
   parent.SendMessage(WM_COMMAND, 103, MakeLParam(0, 7));
-  ASSERT_EQ(parent.Notes.size(), expected.size() + 1);
-  EXPECT_EQ(parent.Notes.back().Id, 103);
-  EXPECT_EQ(parent.Notes.back().Code, 7u);
-  EXPECT_EQ(parent.Notes.back().Control, nullptr);
+  parent.SendMessage(Message{WM_VSCROLL, SB_TOP, MakeLParam(5, 103), 0, nullptr});
+  ASSERT_EQ(parent.Notes.size(), expected.size() + 2);
+  const auto& command = parent.Notes[expected.size()];
+  EXPECT_EQ(std::make_tuple(command.Id, command.Msg, command.Code, command.Control),
+            std::make_tuple(103, WM_COMMAND, 7u, nullptr));
+  const auto& scroll = parent.Notes.back();
+  EXPECT_EQ(std::make_tuple(scroll.Id, scroll.Msg, scroll.Code, scroll.Position),
+            std::make_tuple(103, WM_VSCROLL, SB_TOP, 5));
 }
 
 TEST(ChildWindow, DestroyedWithTheParentAndGoneWithItsObject) {

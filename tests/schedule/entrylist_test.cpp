@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -86,6 +87,44 @@ TEST(EntryList, AppendToAFullListFailsAndLeavesTheEntryWithTheCaller) {
   EXPECT_EQ(list.Count(), TEntryList::kMaxCount);
   std::unique_ptr<TEntry> none;
   EXPECT_FALSE(TEntryList().Append(std::move(none)));
+}
+
+}  // namespace
+
+namespace {
+
+// The packed keys order stamps exactly as Compare does wherever they can
+// pack them; the zero stamp is never due, any other stamp always looked at.
+TEST(NextRunKey, OrdersAsCompareOrChecksExactly) {
+  std::mt19937 random(7);
+  const auto field = [&](int low, int high) {
+    return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const bool odd = i % 10 == 0;  // fields past what a calendar holds
+    const auto stamp = [&] {
+      return schedule::TTimeStamp(field(odd ? -3 : 0, odd ? 70 : 31),
+                                  field(odd ? -3 : 0, odd ? 16 : 15), field(-32768, 32767),
+                                  field(odd ? -3 : 0, odd ? 70 : 31),
+                                  field(odd ? -3 : 0, odd ? 70 : 63), field(0, odd ? 70 : 63));
+    };
+    const schedule::TTimeStamp a = stamp(), b = stamp();
+    const uint64_t ka = schedule::NextRunKey(a), kb = schedule::NextRunKey(b);
+    if (a.IsZero() || b.IsZero()) continue;
+    if (ka == schedule::kCheckKey || kb == schedule::kCheckKey) {
+      ASSERT_TRUE(odd);
+      continue;
+    }
+    ASSERT_EQ(ka < kb, schedule::Compare(a, b) < 0) << i;
+    ASSERT_EQ(ka == kb, schedule::Compare(a, b) == 0) << i;
+    // A minute NowKey can pack is ordered like the keys; past all otherwise.
+    ASSERT_EQ(schedule::NowKey(a), ka);
+  }
+  EXPECT_EQ(schedule::NextRunKey(schedule::TTimeStamp()), schedule::kNeverKey);
+  const schedule::TTimeStamp odd(5, 4, 1993, 10, 70, 0);
+  EXPECT_EQ(schedule::NextRunKey(odd), schedule::kCheckKey);
+  EXPECT_GT(schedule::NowKey(odd),
+            schedule::NextRunKey(schedule::TTimeStamp(1, 1, 32767, 0, 0, 0)));
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+#include "app/commandline.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <iostream>
+#include <limits>
+#include <string_view>
+
+#include "app/filenames.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "schedule/datafile.h"
+#include "schedule/entrytexts.h"
+#include "schedule/outlook.h"
+
+namespace app {
+namespace {
+
+constexpr long long kDefaultLogLines = 20;
+
+// German texts in Windows-1252, converted when written.
+constexpr char kHelp[] =
+    "Aufruf: %s [OPTION]\n"
+    "Ohne Option zeigt %s die Uhr im Symbol auf dem Desktop und f\xFChrt die Eintr\xE4ge aus.\n"
+    "\n"
+    "  --liste           alle Eintr\xE4ge, die n\xE4"
+    "chste Ausf\xFChrung zuerst\n"
+    "  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"
+    "  --hilfe, --help   diese Hilfe\n"
+    "\n"
+    "Beide lesen nur und d\xFC"
+    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n";
+constexpr char kHelpLine[] = "Hilfe: %s --hilfe\n";
+constexpr std::array<const char*, 8> kColumnHeads = {
+    "N\xE4"
+    "chste Ausf\xFChrung",
+    "Verbleibend",
+    "Letzte Ausf\xFChrung",
+    "Abstand",
+    "Tage",
+    "Art",
+    "Beschreibung",
+    "Befehl / Nachricht"};
+
+// Every %s of `pattern` becomes `name`.
+std::string Fill(std::string_view pattern, const std::string& name) {
+  std::string text;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern.compare(i, 2, "%s") == 0) {
+      text += name;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
+}
+
+// For the terminal: control bytes, and the five bytes Windows-1252 leaves
+// unassigned (C1 controls once converted), could steer it; they show as '?'
+// (a tab too, which would break the columns).
+std::string TerminalText(std::string_view text) {
+  std::string safe(text);
+  for (char& c : safe) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) {
+      c = '?';
+    }
+  }
+  return platform::Cp1252ToUtf8(safe);
+}
+
+// Characters on the terminal: every byte that does not continue a UTF-8 sequence.
+std::size_t Width(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string EntryCount(int count) {
+  return std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xE4ge");
+}
+
+using Row = std::array<std::string, kColumnHeads.size()>;
+
+void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
+  std::array<std::size_t, kColumnHeads.size()> widths{};
+  for (const Row& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+  }
+  for (const Row& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      line += row[c];
+      if (c + 1 < row.size()) line.append(widths[c] - Width(row[c]) + 2, ' ');
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << '\n';
+  }
+}
+
+int ListEntries(const TFileNames& names, const std::string& program, std::ostream& out,
+                std::ostream& err) {
+  using Outcome = schedule::TEntryFileReading::Outcome;
+  const schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
+  if (reading.Result == Outcome::Unreadable) {
+    err << program << ": " << TerminalText("Die Datendatei kann nicht gelesen werden: ")
+        << names.DataFileName << '\n';
+    return 1;
+  }
+  const schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
+  std::vector<Row> rows;
+  Row heads;
+  std::transform(kColumnHeads.begin(), kColumnHeads.end(), heads.begin(), TerminalText);
+  rows.push_back(heads);
+  for (const schedule::TEntry* entry : schedule::ByNextRun(*reading.List)) {
+    const schedule::TViewTexts t = schedule::ViewTexts(*entry);
+    rows.push_back(
+        {TerminalText(t.NextRunText), TerminalText(schedule::TimeLeftText(now, entry->NextRun)),
+         TerminalText(t.LastRunText), TerminalText(t.IntervalText), TerminalText(t.DaysText),
+         TerminalText(t.KindText), TerminalText(t.Description), TerminalText(t.Command)});
+  }
+  const int count = reading.List->Count();
+  if (count > 0) PrintRows(rows, out);
+  out << TerminalText(count == 0 ? std::string("Keine Eintr\xE4ge") : EntryCount(count)) << '\n';
+  if (reading.Result == Outcome::Damaged) {
+    err << program << ": "
+        << TerminalText(
+               "Die Datendatei ist besch\xE4"
+               "digt, gezeigt ist nur ihr lesbarer Teil (" +
+               EntryCount(count) + "): ")
+        << names.DataFileName << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// The last `lines` lines of the log, read from its end, so a long log costs
+// no more than a short one.
+int ShowLog(const TFileNames& names, long long lines, const std::string& program, std::ostream& out,
+            std::ostream& err) {
+  if (!platform::FileExists(names.LogFileName)) {
+    err << program << ": " << TerminalText("Noch kein Protokoll vorhanden: ") << names.LogFileName
+        << '\n';
+    return 0;
+  }
+  platform::File file = platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly);
+  const long long size = file.Size();
+  std::string tail;
+  bool readable = file.IsOpen() && size >= 0;
+  constexpr long long kBlock = 64 * 1024;
+  long long start = size;
+  // One line more than asked for, since the last line ends in a line feed.
+  while (readable && start > 0 && lines > 0 &&
+         std::count(tail.begin(), tail.end(), '\n') <= lines) {
+    const long long length = std::min(kBlock, start);
+    start -= length;
+    std::string block(static_cast<std::size_t>(length), '\0');
+    readable =
+        file.Seek(start) && file.Read(block.data(), block.size()) == platform::FileStatus::Ok;
+    tail.insert(0, block);
+  }
+  if (!readable) {
+    err << program << ": " << TerminalText("Das Protokoll kann nicht gelesen werden: ")
+        << names.LogFileName << '\n';
+    return 1;
+  }
+  // As the log's writer does: a Ctrl-Z among the last 128 bytes ends the text.
+  if (const std::size_t z =
+          tail.find('\x1A', tail.size() - std::min<std::size_t>(tail.size(), 128));
+      z != std::string::npos) {
+    tail.resize(z);
+  }
+  std::vector<std::string_view> found;
+  std::string_view rest(tail);
+  if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+  while (lines > 0 && static_cast<long long>(found.size()) < lines && !rest.empty()) {
+    const std::size_t cut = rest.rfind('\n');
+    std::string_view line = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    found.push_back(line);
+    if (cut == std::string_view::npos) break;
+  }
+  for (auto line = found.rbegin(); line != found.rend(); ++line) out << TerminalText(*line) << '\n';
+  return 0;
+}
+
+int WrongCall(const std::string& message, const std::string& program, std::ostream& err) {
+  err << program << ": " << TerminalText(message) << '\n'
+      << platform::Cp1252ToUtf8(Fill(kHelpLine, program));
+  return 2;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& arguments, const std::string& programPath,
+                   std::ostream& out, std::ostream& err) {
+  const std::string program = platform::FileNamePart(programPath);
+  const TFileNames names = MakeFileNames(programPath, platform::DataDirectoryPath());
+  const std::string option = arguments.empty() ? std::string() : arguments[0];
+  const std::size_t extra = arguments.empty() ? 0 : arguments.size() - 1;
+  if ((option == "--hilfe" || option == "--help") && extra == 0) {
+    out << platform::Cp1252ToUtf8(Fill(kHelp, program));
+    return 0;
+  }
+  if (option == "--liste" && extra == 0) return ListEntries(names, program, out, err);
+  if (option == "--protokoll" && extra <= 1) {
+    long long lines = kDefaultLogLines;
+    if (extra == 1) {
+      const std::string& text = arguments[1];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), lines);
+      if (text.empty() || text[0] == '-' || text[0] == '+' || end != text.data() + text.size() ||
+          error == std::errc::invalid_argument) {
+        return WrongCall("Keine Zeilenzahl: \"" + platform::Utf8ToCp1252(text) + "\"", program,
+                         err);
+      }
+      if (error == std::errc::result_out_of_range) lines = std::numeric_limits<long long>::max();
+    }
+    return ShowLog(names, lines, program, out, err);
+  }
+  if (option == "--liste" || option == "--hilfe" || option == "--help" || option == "--protokoll") {
+    return WrongCall("Zu viele Angaben nach " + option, program, err);
+  }
+  return WrongCall("Unbekannte Option: \"" + platform::Utf8ToCp1252(option) + "\"", program, err);
+}
+
+int RunCommandLine(int argc, char** argv) {
+  int status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                              platform::ProgramFilePath(), std::cout, std::cerr);
+  // A full disk behind a redirection must not pass for success.
+  if (!std::cout.flush()) {
+    std::cerr << platform::FileNamePart(platform::ProgramFilePath()) << ": "
+              << platform::Cp1252ToUtf8("Die Ausgabe lie\xDF sich nicht schreiben.") << '\n';
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "schedule/entrytexts.h"
+
+#include <cstring>
+
+namespace schedule {
+namespace {
+
+constexpr char kUnknownKind[] =
+    "--?"
+    "?--";  // split: "??-" would read as a trigraph
+
+std::string CatchUpText(const TEntry& entry) {
+  if (entry.CatchUpAll) return "alle Ausf\xFChungen nachholen";
+  if (entry.CatchUpLast) return "letzte Ausf\xFChrung nachholen";
+  if (entry.CatchUpNone) return "keine Ausf\xFChrung nachholen";
+  return {};
+}
+
+}  // namespace
+
+std::string FieldText(const char (&field)[TEntry::kTextSize]) {
+  return std::string(field, strnlen(field, sizeof field));
+}
+
+TViewTexts ViewTexts(const TEntry& entry) {
+  TViewTexts t;
+  t.KindLabel = entry.IsMessage ? "Nachricht:" : entry.IsProgram ? "Befehlszeile:" : kUnknownKind;
+  t.Description = FieldText(entry.Description);
+  t.Command = FieldText(entry.Command);
+  t.FirstRunText = entry.FirstRun.LongText("-- keine Startzeit vorhanden --");
+  t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgef\xFChrt --");
+  t.NextRunText = entry.NextRun.LongText("-- wird nicht wieder ausgef\xFChrt --");
+  if (entry.IntervalUnit != static_cast<int16_t>(IntervalUnit::Once)) {
+    t.IntervalText = PadNumber(entry.IntervalCount, 0) + " ";
+  }
+  t.IntervalText += IntervalUnitName(entry.IntervalUnit) + " -- " + CatchUpText(entry);
+  static constexpr const char* kDayNames[7] = {"Mo  ", "Di  ", "Mi  ", "Do  ",
+                                               "Fr  ", "Sa  ", "So  "};
+  for (int i = 0; i < 7; ++i) {
+    if (entry.Days[i]) t.DaysText += kDayNames[i];
+  }
+  if (entry.IsMessage) {
+    t.KindText = "Nachricht";
+  } else if (entry.IsProgram) {
+    t.KindText = entry.Minimized ? "Programm, als Symbol" : "Programm, nicht als Symbol";
+  } else {
+    t.KindText = kUnknownKind;  // only from a damaged file
+  }
+  return t;
+}
+
+}  // namespace schedule

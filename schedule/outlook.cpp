@@ -1,0 +1,146 @@
+#include "schedule/outlook.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "schedule/entrytexts.h"
+
+namespace schedule {
+namespace {
+
+using Units = schedule::IntervalUnit;
+
+constexpr long long kMinutesPerDay = 1440;
+constexpr long long kMinutesPerWeek = 7 * kMinutesPerDay;
+
+// The tick's weekday map: DayOfWeek 0 is Sunday, Days[0] Monday.
+bool TickedOn(const TEntry& entry, uint8_t dayOfWeek) {
+  return dayOfWeek < 7 && entry.Days[(dayOfWeek + 6) % 7];
+}
+
+TTimeStamp MinuteOf(const TTimeStamp& s) {
+  return TTimeStamp(s.Day, s.Month, s.Year, s.Hour, s.Minute, 0);
+}
+
+// The length of one step in minutes for minutes, hours and days; 0 for the
+// calendar units, whose steps vary.
+long long StepMinutes(const TEntry& entry) {
+  switch (static_cast<Units>(entry.IntervalUnit)) {
+    case Units::Minutes:
+      return entry.IntervalCount;
+    case Units::Hours:
+      return entry.IntervalCount * 60LL;
+    case Units::Days:
+      return entry.IntervalCount * kMinutesPerDay;
+    default:
+      return 0;
+  }
+}
+
+// Steps after which the weekdays of the runs repeat: fixed steps come back to
+// the same minute of the week, month steps at the latest after a 28-year
+// round of the calendar (336 months, with room for the day carried past a
+// short month's end), year steps after 28 years.
+long long WeekdayRound(const TEntry& entry) {
+  if (const long long step = StepMinutes(entry); step > 0) {
+    return kMinutesPerWeek / std::gcd(step, kMinutesPerWeek);
+  }
+  return entry.IntervalUnit == static_cast<int16_t>(Units::Years) ? 28 : 2 * 336;
+}
+
+}  // namespace
+
+TTimeStamp StampOf(const platform::LocalTime& t) {
+  return TTimeStamp(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
+                    static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
+                    static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+}
+
+std::string TimeLeftText(const TTimeStamp& now, const TTimeStamp& then) {
+  if (then.IsZero()) return "-";
+  const long long seconds =
+      (MinuteNumber(then) - MinuteNumber(now)) * 60 + (then.Second - now.Second);
+  if (seconds <= 0) return "f\xE4llig";
+  const long long minutes = (seconds + 59) / 60;
+  const long long days = minutes / kMinutesPerDay;
+  const long long hours = minutes % kMinutesPerDay / 60;
+  std::string text = "in";
+  if (days > 0) text += " " + std::to_string(days) + (days == 1 ? " Tag" : " Tagen");
+  if (hours > 0) text += " " + std::to_string(hours) + " Std.";
+  if (minutes % 60 > 0) text += " " + std::to_string(minutes % 60) + " Min.";
+  return text;
+}
+
+std::optional<TTimeStamp> NextExecution(const TEntry& entry, const TTimeStamp& now) {
+  if (entry.NextRun.IsZero() || !(entry.IsMessage || entry.IsProgram)) return std::nullopt;
+  if (std::none_of(std::begin(entry.Days), std::end(entry.Days), [](uint8_t d) { return d; })) {
+    return std::nullopt;
+  }
+  const TTimeStamp minute = MinuteOf(now);
+  TEntry next = entry;
+  if (Compare(next.NextRun, minute) <= 0) {
+    if (TickedOn(next, minute.DayOfWeek())) return minute;
+    // The ticks of today advance it past the current minute without running it.
+    if (next.IntervalUnit == static_cast<int16_t>(Units::Once)) return std::nullopt;
+    next.AdvancePast(minute, true);
+    if (Compare(next.NextRun, minute) <= 0) return std::nullopt;
+  }
+  const long long step = StepMinutes(next);
+  // Steps shorter than a day reach every coming day, so a week of days decides.
+  const long long rounds = step > 0 && step < kMinutesPerDay ? 7 : WeekdayRound(next);
+  for (long long i = 0; i <= rounds; ++i) {
+    if (TickedOn(next, next.NextRun.DayOfWeek())) return next.NextRun;
+    const TTimeStamp before = next.NextRun;
+    if (step > 0 && step < kMinutesPerDay) {
+      TTimeStamp nextDay(before.Day, before.Month, before.Year, 0, 0, 0);
+      nextDay.AddDays(1);
+      next.AdvancePast(nextDay, false);
+    } else {
+      next.Advance();
+    }
+    if (Compare(next.NextRun, before) <= 0) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string ToolTipText(const TEntryList& list, const TTimeStamp& now) {
+  std::string text = now.LongText("") + "\n";
+  const TEntry* first = nullptr;
+  TTimeStamp when;
+  int others = 0;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TEntry& entry = *list.EntryAt(i);
+    const std::optional<TTimeStamp> run = NextExecution(entry, now);
+    if (!run) continue;
+    const int16_t order = first ? Compare(*run, when) : -1;
+    if (order < 0) {
+      first = &entry;
+      when = *run;
+      others = 0;
+    } else if (order == 0) {
+      ++others;
+    }
+  }
+  if (!first) return text + kNothingPlanned;
+  text +=
+      "N\xE4"
+      "chste Ausf\xFChrung: " +
+      FieldText(first->Description) + "\n" + when.LongText("") + " (" + TimeLeftText(now, when) +
+      ")";
+  if (others > 0) text += "\nund " + std::to_string(others) + " weitere";
+  return text;
+}
+
+std::vector<const TEntry*> ByNextRun(const TEntryList& list) {
+  std::vector<const TEntry*> entries;
+  entries.reserve(static_cast<std::size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) entries.push_back(list.EntryAt(i));
+  std::stable_sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) {
+    if (a->NextRun.IsZero() || b->NextRun.IsZero())
+      return !a->NextRun.IsZero() && b->NextRun.IsZero();
+    return Compare(a->NextRun, b->NextRun) < 0;
+  });
+  return entries;
+}
+
+}  // namespace schedule

@@ -1,0 +1,436 @@
+#include "app/commandline.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "schedule/datafile.h"
+#include "schedule/eventlog.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using schedule::TEntry;
+using schedule::TEntryList;
+using schedule::TTimeStamp;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+constexpr char kProgram[] = "/opt/bin/deroziri";
+
+TTimeStamp At(int day, int month, int year, int hour, int minute) {
+  return TTimeStamp(static_cast<int16_t>(day), static_cast<int16_t>(month),
+                    static_cast<int16_t>(year), static_cast<int16_t>(hour),
+                    static_cast<int16_t>(minute), 0);
+}
+
+std::unique_ptr<TEntry> Entry(const char* description, const char* command, TTimeStamp next,
+                              bool message = false, TTimeStamp last = {}) {
+  auto e = std::make_unique<TEntry>();
+  std::snprintf(e->Description, sizeof e->Description, "%s", description);
+  std::snprintf(e->Command, sizeof e->Command, "%s", command);
+  std::fill(e->Days, e->Days + 5, 1);  // Monday to Friday
+  e->CatchUpLast = 1;
+  e->IsMessage = message;
+  e->IsProgram = !message;
+  e->IntervalCount = next.IsZero() ? 0 : 1;
+  e->IntervalUnit = next.IsZero() ? 0 : 3;
+  e->FirstRun = next.IsZero() ? last : next;
+  e->LastRun = last;
+  e->NextRun = next;
+  return e;
+}
+
+struct Result {
+  int Status;
+  std::string Out, Err;
+};
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A fresh data directory and a clock standing at Sunday 20 December 2026, 10:25.
+class CommandLine : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir_;
+  testsupport::ScopedEnv dataHome_{"XDG_DATA_HOME", dir_.File("data")};
+  platform::ScopedTestClock clock_{2026, 12, 20, 10, 25};
+  const std::string data_ = dir_.File("data/deroziri/deroziri.DAT");
+  const std::string log_ = dir_.File("data/deroziri/deroziri.LOG");
+
+  void MakeDataDirectory() { std::filesystem::create_directories(dir_.File("data/deroziri")); }
+  void Save(const TEntryList& list) {
+    MakeDataDirectory();
+    ASSERT_TRUE(schedule::SaveEntries(nullptr, list, data_));
+  }
+  Result Call(const std::vector<std::string>& arguments) {
+    std::ostringstream out, err;
+    const int status = app::RunCommandLine(arguments, kProgram, out, err);
+    return {status, out.str(), err.str()};
+  }
+};
+
+TEST_F(CommandLine, OptionsAndWrongCalls) {
+  const std::string help = "Hilfe: deroziri --hilfe\n";
+  struct Row {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Err;  // for status 0: empty
+  } rows[] = {
+      {{"--hilfe"}, 0, ""},
+      {{"--help"}, 0, ""},
+      {{"--liste"}, 0, ""},
+      {{"--foo"}, 2, "deroziri: Unbekannte Option: \"--foo\"\n" + help},
+      {{"liste"}, 2, "deroziri: Unbekannte Option: \"liste\"\n" + help},
+      {{"--\xC3\xBC"}, 2, "deroziri: Unbekannte Option: \"--\xC3\xBC\"\n" + help},
+      {{"-h"}, 2, "deroziri: Unbekannte Option: \"-h\"\n" + help},
+      {{"--liste", "--protokoll"}, 2, "deroziri: Zu viele Angaben nach --liste\n" + help},
+      {{"--hilfe", "x"}, 2, "deroziri: Zu viele Angaben nach --hilfe\n" + help},
+      {{"--protokoll", "5", "6"}, 2, "deroziri: Zu viele Angaben nach --protokoll\n" + help},
+      {{"--protokoll", "abc"}, 2, "deroziri: Keine Zeilenzahl: \"abc\"\n" + help},
+      {{"--protokoll", "-3"}, 2, "deroziri: Keine Zeilenzahl: \"-3\"\n" + help},
+      {{"--protokoll", "3x"}, 2, "deroziri: Keine Zeilenzahl: \"3x\"\n" + help},
+      {{"--protokoll", ""}, 2, "deroziri: Keine Zeilenzahl: \"\"\n" + help},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Arguments[0]);
+    const Result run = Call(r.Arguments);
+    EXPECT_EQ(run.Status, r.Status);
+    EXPECT_EQ(run.Err, r.Err);
+    if (r.Status == 2) {
+      EXPECT_EQ(run.Out, "");
+    }
+  }
+  const Result help1 = Call({"--hilfe"});
+  EXPECT_EQ(help1.Out.rfind("Aufruf: deroziri [OPTION]\n", 0), 0u) << help1.Out;
+  EXPECT_NE(
+      help1.Out.find("  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"),
+      std::string::npos);
+  EXPECT_EQ(Call({"--help"}).Out, help1.Out);
+}
+
+TEST_F(CommandLine, ListOfNoEntries) {
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");  // no data file
+  MakeDataDirectory();
+  WriteFileBytes(data_, "");
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+  Save(TEntryList());
+  const Result run = Call({"--liste"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
+  TEntryList list;
+  list.Append(Entry("Erinnerung", "Zahnarzt anrufen", {}, true, At(14, 12, 2026, 9, 0)));
+  list.Append(Entry("Notiz", "gedit /home/j\xFCrgen/Notiz.txt", At(21, 12, 2026, 17, 0)));
+  list.Append(
+      Entry("Pause", "Mittagspause", At(21, 12, 2026, 12, 30), true, At(18, 12, 2026, 12, 30)));
+  Save(list);
+  const Result run = Call({"--liste"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out,
+            "N\xC3\xA4"
+            "chste Ausf\xC3\xBChrung                    Verbleibend              "
+            "Letzte Ausf\xC3\xBChrung                      Abstand                              "
+            "    Tage                  Art                         Beschreibung  Befehl / "
+            "Nachricht\n"
+            "Montag, 21. Dezember 2026  12:30 Uhr  in 1 Tag 2 Std. 5 Min.   Freitag, 18. "
+            "Dezember 2026  12:30 Uhr  1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  Di  "
+            "Mi  Do  Fr    Nachricht                   Pause         Mittagspause\n"
+            "Montag, 21. Dezember 2026  17:00 Uhr  in 1 Tag 6 Std. 35 Min.  -- bisher noch "
+            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  "
+            "Di  Mi  Do  Fr    Programm, nicht als Symbol  Notiz         gedit "
+            "/home/j\xC3\xBCrgen/Notiz.txt\n"
+            "-- wird nicht wieder ausgef\xC3\xBChrt --    -                        Montag, 14. "
+            "Dezember 2026  09:00 Uhr   einmalig -- letzte Ausf\xC3\xBChrung nachholen  Mo  Di  "
+            "Mi  Do  Fr    Nachricht                   Erinnerung    Zahnarzt anrufen\n"
+            "3 Eintr\xC3\xA4ge\n");
+}
+
+TEST_F(CommandLine, ListOfTheLargestFile) {
+  TEntryList list;
+  for (int i = 0; i < TEntryList::kMaxCount; ++i) {
+    // Later entries run sooner, so the order must come from sorting.
+    TTimeStamp next = At(1, 1, 2027, 0, 0);
+    next.AddMinutes(static_cast<int16_t>((TEntryList::kMaxCount - i) % 30000));
+    const std::string name = "E" + std::to_string(i);
+    ASSERT_TRUE(list.Append(Entry(name.c_str(), "true", next)));
+  }
+  Save(list);
+  const Result run = Call({"--liste"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Lines(run.Out), 1u + TEntryList::kMaxCount + 1u);
+  std::istringstream lines(run.Out);
+  std::string head, first;
+  std::getline(lines, head);
+  std::getline(lines, first);
+  EXPECT_EQ(first.rfind("Freitag, 1. Januar 2027  00:01 Uhr", 0), 0u) << first;
+  EXPECT_NE(first.find(" E16379  "), std::string::npos) << first;
+  EXPECT_TRUE(run.Out.ends_with("\n16380 Eintr\xC3\xA4ge\n"));
+}
+
+TEST_F(CommandLine, DamagedFileListsItsIntactPart) {
+  TEntryList list;
+  for (const char* name : {"eins", "zwei", "drei"})
+    list.Append(Entry(name, "true", At(21, 12, 2026, 9, 0)));
+  Save(list);
+  const std::string whole = ReadFileBytes(data_);
+  struct Row {
+    const char* Name;
+    std::string Bytes;
+    std::string Entries;  // the description column, in order
+  } rows[] = {
+      {"cut in the third entry", whole.substr(0, 8 + 2 * 223 + 100), "eins zwei"},
+      {"cut in the first stamp of the first", whole.substr(0, 8 + 190), ""},
+      {"cut in the list header", whole.substr(0, 5), ""},
+      {"not a list", "\x00\x00" + whole.substr(2), ""},
+      {"an entry where a stamp belongs",
+       whole.substr(0, 8 + 223 + 181) + "\xE8\x03" + whole.substr(8 + 223 + 183), "eins"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    WriteFileBytes(data_, r.Bytes);
+    const Result run = Call({"--liste"});
+    EXPECT_EQ(run.Status, 1);
+    const int count =
+        r.Entries.empty()
+            ? 0
+            : static_cast<int>(std::count(r.Entries.begin(), r.Entries.end(), ' ')) + 1;
+    EXPECT_EQ(run.Err,
+              "deroziri: Die Datendatei ist besch\xC3\xA4"
+              "digt, gezeigt ist nur ihr lesbarer Teil (" +
+                  std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xC3\xA4ge") +
+                  "): " + data_ + "\n");
+    std::string names;
+    std::istringstream lines(run.Out);
+    std::string line;
+    std::getline(lines, line);
+    while (count > 0 && std::getline(lines, line)) {
+      for (const char* name : {"eins", "zwei", "drei"}) {
+        if (line.find(std::string("  ") + name + "  ") != std::string::npos)
+          names += (names.empty() ? "" : " ") + std::string(name);
+      }
+    }
+    EXPECT_EQ(names, r.Entries);
+    // The file is only read.
+    EXPECT_EQ(ReadFileBytes(data_), r.Bytes);
+  }
+}
+
+TEST_F(CommandLine, UnreadableFiles) {
+  MakeDataDirectory();
+  std::filesystem::create_directory(data_);
+  ASSERT_EQ(mkfifo(log_.c_str(), 0600), 0);  // would block a reader
+  const Result list = Call({"--liste"});
+  EXPECT_EQ(list.Status, 1);
+  EXPECT_EQ(list.Out, "");
+  EXPECT_EQ(list.Err, "deroziri: Die Datendatei kann nicht gelesen werden: " + data_ + "\n");
+  const Result log = Call({"--protokoll"});
+  EXPECT_EQ(log.Status, 1);
+  EXPECT_EQ(log.Out, "");
+  EXPECT_EQ(log.Err, "deroziri: Das Protokoll kann nicht gelesen werden: " + log_ + "\n");
+
+  std::filesystem::remove(data_);
+  ASSERT_EQ(mkfifo(data_.c_str(), 0600), 0);
+  EXPECT_EQ(Call({"--liste"}).Status, 1);
+  std::filesystem::remove(log_);
+  std::filesystem::create_directory(log_);
+  EXPECT_EQ(Call({"--protokoll"}).Status, 1);
+}
+
+TEST_F(CommandLine, LogTail) {
+  EXPECT_EQ(Call({"--protokoll"}).Err, "deroziri: Noch kein Protokoll vorhanden: " + log_ + "\n");
+  EXPECT_EQ(Call({"--protokoll"}).Status, 0);
+  MakeDataDirectory();
+  std::vector<std::string> expected = {"Deroziri Protokolldatei", ""};
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "kopiere M\xFCll " + std::to_string(i);
+    schedule::WriteLog(nullptr, log_, true, At(21, 12, 2026, 10, 0), text, false, i % 7 == 0);
+    expected.push_back(std::string(i % 7 == 0 ? "- " : "  ") +
+                       "Mo 21.12.2026 10:00:00 P kopiere M\xC3\xBCll " + std::to_string(i));
+  }
+  const auto last = [&](std::size_t n) {
+    std::string text;
+    for (std::size_t i = expected.size() - std::min(n, expected.size()); i < expected.size(); ++i)
+      text += expected[i] + "\n";
+    return text;
+  };
+  struct Row {
+    std::vector<std::string> Arguments;
+    std::size_t Lines;
+  } rows[] = {
+      {{"--protokoll"}, 20},
+      {{"--protokoll", "1"}, 1},
+      {{"--protokoll", "0"}, 0},
+      {{"--protokoll", "2500"}, 2500},  // reaches over more than one block from the end
+      {{"--protokoll", "3002"}, 3002},
+      {{"--protokoll", "99999999999999999999999"}, 3002},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Arguments.back());
+    const Result run = Call(r.Arguments);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, last(r.Lines));
+  }
+}
+
+TEST_F(CommandLine, LogBytesThatWouldSteerTheTerminalShowAsQuestionMarks) {
+  MakeDataDirectory();
+  const std::string header = "Deroziri Protokolldatei\r\n\r\n";
+  const std::string steering =
+      "  Mo 21.12.2026 10:00:00 N \x1B]0;x\x07\x9B"
+      "2J\x81 ok\r\n";
+  const std::string shown =
+      "  Mo 21.12.2026 10:00:00 N ?]0;x?\xE2\x80\xBA"
+      "2J? ok\n";
+  WriteFileBytes(log_, header + steering);
+  EXPECT_EQ(Call({"--protokoll", "1"}).Out, shown);
+  // A Ctrl-Z among the last 128 bytes ends the text, as for the log's writer;
+  // one further back is shown.
+  WriteFileBytes(log_, header + steering +
+                           "\x1A"
+                           "alter Rest\r\n");
+  EXPECT_EQ(Call({"--protokoll", "2"}).Out, "\n" + shown);
+  WriteFileBytes(log_, header + "\x1A\r\n" + std::string(130, 'x') + "\r\n");
+  EXPECT_EQ(Call({"--protokoll", "2"}).Out, "?\n" + std::string(130, 'x') + "\n");
+}
+
+TEST_F(CommandLine, FindsTheFilesAsTheDesktopInstanceDoesAndCreatesNothing) {
+  testsupport::ScopedEnv home("HOME", dir_.File("home"));
+  testsupport::ScopedEnv noDataHome("XDG_DATA_HOME", "");  // not absolute: unset
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--liste"}, {"--protokoll"}, {"--hilfe"}, {"--foo"}}) {
+    Call(arguments);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("home")));
+
+  // A program file of another name has files of that name.
+  const std::string data = dir_.File("home/.local/share/deroziri/uhr.DAT");
+  std::filesystem::create_directories(dir_.File("home/.local/share/deroziri"));
+  TEntryList list;
+  list.Append(Entry("Pause", "Mittagspause", At(21, 12, 2026, 12, 30), true));
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, data));
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunCommandLine({"--liste"}, "/opt/uhr.bin", out, err), 0);
+  EXPECT_NE(out.str().find("Mittagspause"), std::string::npos) << out.str();
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+}
+
+#ifdef DEROZIRI_EXE
+// The real program in the terminal: no display, no Qt platform, only HOME
+// (and what the sanitizers need) in its environment.
+Result RunProgram(const testsupport::TempDir& dir, const std::vector<std::string>& arguments,
+                  std::string out = {}) {
+  std::vector<std::string> env = {"HOME=" + dir.File("home"), "PATH=/usr/bin:/bin"};
+  for (char** e = environ; *e; ++e) {
+    const std::string variable = *e;
+    if (variable.rfind("ASAN_", 0) == 0 || variable.rfind("UBSAN_", 0) == 0 ||
+        variable.rfind("LSAN_", 0) == 0) {
+      env.push_back(variable);
+    }
+  }
+  std::vector<std::string> argv = {DEROZIRI_EXE};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argp, envp;
+  for (auto& a : argv) argp.push_back(a.data());
+  for (auto& e : env) envp.push_back(e.data());
+  argp.push_back(nullptr);
+  envp.push_back(nullptr);
+  const bool keepOut = out.empty();  // else a device such as /dev/full
+  if (keepOut) out = dir.File("out");
+  const std::string err = dir.File("err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  int status = -1;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid) return {-1, "", "not started"};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          keepOut ? ReadFileBytes(out) : "", ReadFileBytes(err)};
+}
+
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> paths;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    paths.push_back(e.path().string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+TEST(CommandLineProgram, RunsWithoutADisplayBesideTheDesktopInstanceAndChangesNothing) {
+  testsupport::TempDir dir;
+  const std::string data = dir.File("home/.local/share/deroziri/deroziri.DAT");
+  std::filesystem::create_directories(dir.File("home/.local/share/deroziri"));
+  TEntryList list;
+  for (int i = 0; i < TEntryList::kMaxCount; ++i) {
+    list.Append(Entry(("E" + std::to_string(i)).c_str(), "true", At(1, 1, 2027, 0, 0)));
+  }
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, data));
+  schedule::WriteLog(nullptr, dir.File("home/.local/share/deroziri/deroziri.LOG"), true,
+                     At(21, 12, 2026, 10, 0), "true", false, false);
+  // The desktop instance's lock, as it holds it while it runs.
+  platform::InstanceLock desktop(dir.File("home/.local/share/deroziri/deroziri.lock"));
+  ASSERT_TRUE(desktop.Held());
+  const std::string bytes = ReadFileBytes(data);
+  const std::vector<std::string> before = Tree(dir.File("home"));
+
+  const Result listing = RunProgram(dir, {"--liste"});
+  EXPECT_EQ(listing.Status, 0) << listing.Err;
+  EXPECT_EQ(listing.Err, "");
+  EXPECT_EQ(Lines(listing.Out), TEntryList::kMaxCount + 2u);
+  const Result log = RunProgram(dir, {"--protokoll", "1"});
+  EXPECT_EQ(log.Status, 0) << log.Err;
+  EXPECT_EQ(log.Out, "  Mo 21.12.2026 10:00:00 P true\n");
+  EXPECT_EQ(RunProgram(dir, {"--hilfe"}).Status, 0);
+  EXPECT_EQ(RunProgram(dir, {"--gibtsnicht"}).Status, 2);
+  // Output that cannot be written is no success.
+  const Result full = RunProgram(dir, {"--liste"}, "/dev/full");
+  EXPECT_EQ(full.Status, 1);
+  EXPECT_EQ(full.Err, "deroziri: Die Ausgabe lie\xC3\x9F sich nicht schreiben.\n");
+  EXPECT_EQ(Tree(dir.File("home")), before);
+  EXPECT_EQ(ReadFileBytes(data), bytes);
+
+  testsupport::WriteFileBytes(data, bytes.substr(0, 8 + 223 * 2 + 7));
+  const Result damaged = RunProgram(dir, {"--liste"});
+  EXPECT_EQ(damaged.Status, 1);
+  EXPECT_EQ(Lines(damaged.Out), 4u);
+  EXPECT_NE(damaged.Err.find("besch\xC3\xA4"
+                             "digt"),
+            std::string::npos)
+      << damaged.Err;
+
+  // Without any of the program's directories, nothing is made.
+  std::filesystem::remove_all(dir.File("home"));
+  std::filesystem::create_directory(dir.File("home"));
+  EXPECT_EQ(RunProgram(dir, {"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(RunProgram(dir, {"--protokoll"}).Status, 0);
+  EXPECT_TRUE(Tree(dir.File("home")).empty());
+}
+#endif
+
+}  // namespace
