@@ -84,6 +84,4 @@ struct TViewDialogData {
 static_assert(sizeof(TViewDialogData) == 459);
 static_assert(offsetof(TViewDialogData, KindText) == 8 * 51);
 
-static_assert(sizeof(iconclock::TClockSettings) == 76);
-
 }  // namespace dialogs

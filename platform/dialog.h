@@ -76,7 +76,7 @@ class Dialog : public Window {
   // The record the transfer fills and reads; set it before the dialog runs.
   void* TransferBuffer = nullptr;
 
-  // Runs the dialog modally: the code EndDialog gave, IDCANCEL when the
+  // Runs the dialog modally, once: the code EndDialog gave, IDCANCEL when the
   // program's end broke off its loop, or -1 when the dialog could not be made
   // (no such template, or a control object without its control).
   int Execute();
