@@ -1,4 +1,6 @@
 #include "app/clockwindow.h"
+#include "dialogs/listdialog.h"
+#include "platform/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "schedule/outlook.h"
@@ -19,6 +21,11 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
   // The seconds are not passed on: the check works by the minute.
   schedule::CheckEntries(context, now.DayOfWeek, now.Day, now.Month, now.Year, now.Hour,
                          now.Minute);
+}
+
+int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
+  return platform::ExecDialog(std::make_unique<dialogs::TListDialog>(
+      this, dialogs::kListTemplate, *EntryList_, fileName, changed));
 }
 
 void TClockWindow::WMIconToolTip(platform::Message& msg) {

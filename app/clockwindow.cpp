@@ -176,8 +176,11 @@ void TClockWindow::WMDropFiles(Message& msg) {
 void TClockWindow::OpenEntryList(const std::string& fileName) {
   platform::DragAcceptFiles(*this, false);
   uint16_t changed = 0;
-  const int result = ExecEntryList(fileName, changed);
-  if (result == platform::IDOK && changed) SaveEntryList();
+  // Saved after any change, whatever button closed the list: nothing is saved
+  // at exit, so an entry deleted before Esc would come back at the next start,
+  // and the list made for a dropped file always closes by itself.
+  ExecEntryList(fileName, changed);
+  if (changed) SaveEntryList();
   if (IsWindow()) platform::DragAcceptFiles(*this, true);
 }
 
@@ -207,8 +210,6 @@ class TAboutDialog : public platform::TextDialog {
 void TClockWindow::ShowAbout() { ExecAbout(); }
 
 void TClockWindow::ExecAbout() { TAboutDialog(this).Execute(); }
-
-int TClockWindow::ExecEntryList(const std::string&, uint16_t&) { return platform::IDCANCEL; }
 
 int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) {
   auto dialog =

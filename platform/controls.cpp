@@ -104,6 +104,10 @@ void Edit::SetSelection(int start, int end) {
   edit->setSelection(start, end - start);
 }
 
+void Edit::LimitText(int maxChars) {
+  if (auto* edit = As<EditWidget>(*this)) edit->setMaxLength(std::max(maxChars, 0));
+}
+
 bool Edit::Attached() {
   auto* edit = As<EditWidget>(*this);
   if (!edit) return false;

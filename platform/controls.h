@@ -95,6 +95,9 @@ class Edit : public Static {
   bool IsModified() const;
   // EM_SETSEL: selects characters start..end (32767: to the end).
   void SetSelection(int start, int end);
+  // EM_LIMITTEXT: the user may type at most `maxChars` characters from now
+  // on; the record field keeps its width.
+  void LimitText(int maxChars);
 
  private:
   bool Attached() override;

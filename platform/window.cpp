@@ -264,7 +264,11 @@ void Window::Place(int x, int y, int width, int height) {
   const int clientWidth = width - (frame.width() - widget->width());
   const int clientHeight = height - (frame.height() - widget->height());
   widget->move(x, y);
-  if (clientWidth != widget->width() || clientHeight != widget->height())
+  if (clientWidth == widget->width() && clientHeight == widget->height()) return;
+  // A window of fixed size (a dialog) stays fixed, at the size it is given.
+  if (widget->minimumSize() == widget->maximumSize())
+    widget->setFixedSize(clientWidth, clientHeight);
+  else
     widget->resize(clientWidth, clientHeight);
 }
 

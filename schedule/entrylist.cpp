@@ -88,18 +88,33 @@ void TEntryList::RunMovedOn(int i) {
   keys_[at] = key;
 }
 
+namespace {
+
+// The limit once a list of `count` entries is full: it grows by Delta, and by
+// at least 1 where a damaged file gave a Delta below 1.
+int16_t GrownLimit(int16_t limit, int16_t delta, int count) {
+  int grown = limit;
+  while (count >= grown && grown < TEntryList::kMaxCount) grown += std::max<int>(delta, 1);
+  return static_cast<int16_t>(std::min<int>(grown, TEntryList::kMaxCount));
+}
+
+}  // namespace
+
 bool TEntryList::Append(std::unique_ptr<TEntry>&& entry) {
-  if (!entry || Count() >= kMaxCount) return false;
-  if (Count() >= limit_) {
-    // A damaged file may hold a Delta below 1; the list still grows.
-    const int grown = limit_ + std::max<int>(delta_, 1);
-    limit_ = static_cast<int16_t>(std::min<int>(grown, kMaxCount));
-  }
+  if (!entry || Count() + static_cast<int>(heldOut_.size()) >= kMaxCount) return false;
+  limit_ = GrownLimit(limit_, delta_, Count());
   items_.push_back(std::move(entry));
   keys_.push_back(kNeverKey);
   Touch();
   return true;
 }
+
+void TEntryList::HoldOut(const TEntry* entry) {
+  if (entry && std::find(heldOut_.begin(), heldOut_.end(), entry) == heldOut_.end())
+    heldOut_.push_back(entry);
+}
+
+void TEntryList::EndHold(const TEntry* entry) { std::erase(heldOut_, entry); }
 
 std::size_t TEntryList::Find(const std::string& text) const {
   const auto match = std::find_if(items_.begin(), items_.end(), [&](const auto& entry) {
@@ -126,19 +141,24 @@ std::unique_ptr<TEntry> TEntryList::RemoveByDescription(const std::string& text)
 }
 
 void TEntryList::WriteTo(ObjectStream& stream) const {
-  stream.WriteWord(Count());
-  stream.WriteWord(limit_);
+  const int count = Count() + static_cast<int>(heldOut_.size());
+  int16_t limit = limit_;
+  for (int n = Count(); n < count; ++n) limit = GrownLimit(limit, delta_, n);
+  stream.WriteWord(static_cast<int16_t>(count));
+  stream.WriteWord(limit);
   stream.WriteWord(delta_);
   const bool records = RecordsFit(stream);
   char record[TEntry::kRecordSize];
-  for (const auto& entry : items_) {
+  const auto put = [&](const TEntry& entry) {
     if (records) {
-      entry->ToRecord(record);
+      entry.ToRecord(record);
       stream.WriteBytes(record, sizeof record);
     } else {
-      stream.Put(entry.get());
+      stream.Put(&entry);
     }
-  }
+  };
+  for (const auto& entry : items_) put(*entry);
+  for (const TEntry* entry : heldOut_) put(*entry);
 }
 
 // Nothing is reserved from the file's Count or Limit: the vector grows with

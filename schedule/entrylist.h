@@ -64,8 +64,16 @@ class TEntryList : public TStreamable {
   // when none matches.
   std::unique_ptr<TEntry> RemoveByDescription(const std::string& text);
 
+  // An entry out of the list for a while (its change dialog is open): Count,
+  // EntryAt and the finds do not see it, so the tick neither runs it, yet every
+  // save writes it behind the list's entries, where appending it again puts it.
+  // The caller owns it and ends the hold before it goes.
+  void HoldOut(const TEntry* entry);
+  void EndHold(const TEntry* entry);
+
   int16_t StreamType() const override { return TypeNumber; }
-  // Count, Limit, Delta as 16-bit words, then every entry through Put.
+  // Count, Limit, Delta as 16-bit words, then every entry through Put, the
+  // held-out ones last (counted and making room as if appended).
   void WriteTo(ObjectStream& stream) const override;
   // Keeps the entries read whole before any fault in the file and drops the
   // rest (the stream status then tells of the fault). Null when not even
@@ -77,6 +85,7 @@ class TEntryList : public TStreamable {
   void UpdateKeys() const;
 
   std::vector<std::unique_ptr<TEntry>> items_;
+  std::vector<const TEntry*> heldOut_;
   // Parallel to items_; valid only with keysValid_. earliest_ is their
   // minimum when earliestValid_.
   mutable std::vector<uint64_t> keys_;

@@ -1,5 +1,6 @@
 #include "app/clockwindow.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -26,7 +28,9 @@
 #include "platform/profile.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
+#include "support/dialog_controls.h"
 #include "support/home.h"
+#include "support/modal.h"
 #include "support/modal_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -56,12 +60,15 @@ class TestClockWindow : public TClockWindow {
   bool TimerRunningAtAbout = false;
   int SettingsResult = platform::IDCANCEL;
   uint16_t SettingsChange = 0;
+  int EntryListResult = platform::IDOK;
+  uint16_t EntryListChange = 0;
   uint16_t ColorChange = 0;
 
  protected:
-  int ExecEntryList(const std::string& fileName, uint16_t&) override {
+  int ExecEntryList(const std::string& fileName, uint16_t& changed) override {
     EntryLists.push_back({fileName, platform::AcceptsDroppedFiles(*this)});
-    return platform::IDOK;
+    changed = EntryListChange;
+    return EntryListResult;
   }
   int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) override {
     ++SettingsDialogs;
@@ -250,6 +257,28 @@ TEST(ClockWindow, SettingsAndColoursAreSavedOnlyWhenChanged) {
   EXPECT_TRUE(platform::FileExists(ini));
 }
 
+TEST(ClockWindow, EntryListIsSavedAfterAChangeWhateverItsButton) {
+  struct Case {
+    int Result;
+    uint16_t Changed;
+    bool Saved;
+  };
+  const Case cases[] = {{platform::IDOK, 0, false},
+                        {platform::IDCANCEL, 0, false},
+                        {platform::IDOK, 1, true},
+                        {platform::IDCANCEL, 1, true}};
+  for (const Case& c : cases) {
+    Home home;
+    TestClockWindow window;
+    ASSERT_TRUE(window.CreateIcon());
+    window.EntryListResult = c.Result;
+    window.EntryListChange = c.Changed;
+    window.SendMessage(platform::WM_SYSCOMMAND, CM_ENTRYLIST);
+    EXPECT_EQ(platform::FileExists(window.DataFileName()), c.Saved) << c.Result << " " << c.Changed;
+    window.DestroyWindow();
+  }
+}
+
 TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
   Home home;
   platform::ScriptedMessageBoxes boxes;
@@ -275,6 +304,27 @@ TEST(ClockWindow, CloseStopsTheTimer) {
   EXPECT_FALSE(TimerRuns(window));
   EXPECT_EQ(platform::CurrentCursor(), platform::Cursor::Arrow);
   EXPECT_FALSE(platform::WidgetOf(window)->isVisible());
+}
+
+TEST(ClockWindow, RememberedPositionIsSavedAfterTheRepaintNotInsideIt) {
+  Home home;
+  const std::string ini = home.Config() + "deroziri.INI";
+  testsupport::WriteFileBytes(ini, "[Allgemeines]\nBenutzerXY=Ja\nX=100\nY=120\n");
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  QWidget* icon = platform::WidgetOf(window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(icon));
+  ProcessPosted();
+  EXPECT_EQ(icon->pos(), QPoint(100, 120));
+  const std::string before = testsupport::ReadFileBytes(ini);
+  // Moved: the paint event only shows the picture; the file is written from
+  // the queue right after.
+  icon->move(200, 150);
+  icon->repaint();
+  EXPECT_EQ(testsupport::ReadFileBytes(ini), before);
+  ProcessPosted();
+  EXPECT_THAT(testsupport::ReadFileBytes(ini), testing::HasSubstr("X=200\nY=150\n"));
 }
 
 TEST(IconWindow, DoubleClickOpensTheEntryListAndStaysAnIcon) {
@@ -318,6 +368,54 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
 }
 
+// The window with the real execution list and its dialogs.
+class ListWindow : public TClockWindow {
+ public:
+  ListWindow() : TClockWindow(nullptr, "Deroziri", true, "/usr/bin/deroziri") {}
+
+ protected:
+  void ExecAbout() override {}
+};
+
+// The real execution list: each dropped file gets its entry dialog in turn,
+// pre-filled; the list saves what was added although it closes by itself.
+TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
+  Home home;
+  testsupport::TempDir files;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0);
+  ListWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
+  const QString entryCaption = QString::fromUtf8("Deroziri - neuen Eintrag hinzuf\u00fcgen");
+  std::deque<std::pair<QString, testsupport::DialogSteps::Step>> steps;
+  for (const std::string& name : names)
+    steps.push_back({entryCaption, [name](QDialog& d) {
+                       EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(d, "HINZUDLG", 111)),
+                                 name);
+                       testsupport::PressEnter(d);
+                     }});
+  testsupport::DialogSteps driver(std::move(steps));
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(platform::WidgetOf(window), &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(platform::WidgetOf(window), &drop);
+  ProcessPosted();
+  ASSERT_EQ(window.EntryList().Count(), 3);
+  const auto saved = schedule::LoadEntries(window.DataFileName());
+  ASSERT_EQ(saved->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(saved->EntryAt(i)->Command, names[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(saved->EntryAt(i)->IsProgram, 1);
+  }
+  EXPECT_STREQ(saved->EntryAt(2)->Description, "c d");
+  EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+}
+
 // Daily entries due at 10:00 on 21 December 2026 (a Monday) in the data
 // file, and the log switched on.
 bool WriteDailyEntries(const Home& home, std::vector<std::pair<std::string, bool>> commands) {
@@ -329,6 +427,44 @@ bool WriteDailyEntries(const Home& home, std::vector<std::pair<std::string, bool
   }
   testsupport::WriteFileBytes(home.Config() + "deroziri.INI", "[Allgemeines]\r\nProtokoll=Ja\r\n");
   return schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT");
+}
+
+// An entry whose change dialog is open does not run, but the save after
+// another entry's run still writes it, at the end where a cancel puts it.
+TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  platform::ScriptedLauncher launcher;
+  platform::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/b", false}, {"touch /tmp/a", false}}));
+  ListWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  testsupport::DialogSteps steps({
+      [](QDialog& d) {
+        testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, "PROGRAMMLISTE", 101),
+                               "touch /tmp/b");
+        testsupport::Click(testsupport::ControlOf(d, "PROGRAMMLISTE", 103));
+        QTest::keyClick(&d, Qt::Key_Escape);
+      },
+      [&](QDialog& d) {
+        window.SendMessage(platform::WM_TIMER, kClockTimer);  // "a" runs and is saved
+        QTest::keyClick(&d, Qt::Key_Escape);
+      },
+  });
+  window.SendMessage(platform::WM_SYSCOMMAND, CM_ENTRYLIST);
+  ASSERT_EQ(launcher.Launches.size(), 1u);
+  EXPECT_EQ(launcher.Launches[0].CommandLine, "touch /tmp/a");
+  const auto saved = schedule::LoadEntries(window.DataFileName());
+  ASSERT_EQ(saved->Count(), 2);
+  EXPECT_STREQ(saved->EntryAt(0)->Description, "touch /tmp/a");
+  EXPECT_EQ(saved->EntryAt(0)->NextRun.Day, 22);
+  EXPECT_STREQ(saved->EntryAt(1)->Description, "touch /tmp/b");
+  EXPECT_EQ(saved->EntryAt(1)->NextRun.Day, 21);
+  // Back in the list, at its end, it runs at the next tick.
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  ASSERT_EQ(launcher.Launches.size(), 2u);
+  EXPECT_EQ(launcher.Launches[1].CommandLine, "touch /tmp/b");
 }
 
 TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {

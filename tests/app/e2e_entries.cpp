@@ -4,6 +4,8 @@
 //     one daily program entry on every weekday, first run at that minute
 //   e2e_entries dump <data file>
 //     "NextRun dd.mm.yyyy hh:mm:ss" and "LastRun ..." of every entry
+//   e2e_entries show <data file>
+//     the same with "Description ...", "Command ..." and "FirstRun ..." first
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,14 +34,19 @@ int main(int argc, char** argv) {
     list.Append(std::move(entry));
     return schedule::SaveEntries(nullptr, list, argv[2]) ? 0 : 1;
   }
-  if (mode == "dump" && argc == 3) {
+  if ((mode == "dump" || mode == "show") && argc == 3) {
     const auto list = schedule::LoadEntries(argv[2]);
     for (int i = 0; i < list->Count(); ++i) {
+      if (mode == "show") {
+        std::printf("Description %s\nCommand %s\n", list->EntryAt(i)->Description,
+                    list->EntryAt(i)->Command);
+        Print("FirstRun", list->EntryAt(i)->FirstRun);
+      }
       Print("NextRun", list->EntryAt(i)->NextRun);
       Print("LastRun", list->EntryAt(i)->LastRun);
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: e2e_entries make|dump ...\n");
+  std::fprintf(stderr, "usage: e2e_entries make|dump|show ...\n");
   return 2;
 }

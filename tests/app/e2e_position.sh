@@ -7,31 +7,18 @@
 set -euo pipefail
 
 deroziri=$1
-work=$(mktemp -d /tmp/deroziri-pos.XXXXXX)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  for p in "$app_pid" "$wm_pid" "$xvfb_pid"; do [ -n "$p" ] && kill -TERM "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 
 for tool in twm openbox xdotool xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool missing (scripts/deps.sh)"
 done
 
 start_desktop
-ini=$work/config/deroziri/deroziri.INI
+ini=$config_dir/deroziri.INI
 # twm places windows where they ask only when told so.
 printf 'UsePPosition "on"\nRandomPlacement\n' >"$work/twmrc"
 
 key() { tr -d '\r' <"$ini" | sed -n "s/^$1=//p"; }
-icon_window() { xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1; }
-has_icon() { [ -n "$(icon_window)" ]; }
 app_gone() { ! alive "$app_pid"; }
 # The icon is inside a frame of the window manager: its parent is not the root.
 framed() {
@@ -50,6 +37,7 @@ for wm in twm openbox; do
     openbox) openbox >"$work/wm.log" 2>&1 & ;;
   esac
   wm_pid=$!
+  pids+=("$wm_pid")
   sleep 0.5
   alive "$wm_pid" || fail "$wm did not start"
   printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=300\r\nY=200\r\n' >"$ini"
@@ -57,7 +45,8 @@ for wm in twm openbox; do
   for run in 1 2 3 4 5; do
     "$deroziri" >"$work/$wm-$run.out" 2>&1 &
     app_pid=$!
-    wait_for 10 has_icon || fail "$wm, start $run: no icon"
+    pids+=("$app_pid")
+    wait_for 10 icon_shows || fail "$wm, start $run: no icon"
     icon=$(icon_window)
     framed "$icon" || fail "$wm put no frame around the icon"
     # The repaint after showing saves the position; let the frame settle first.
@@ -66,13 +55,13 @@ for wm in twm openbox; do
     kill -TERM "$app_pid"
     wait_for 10 app_gone || fail "$wm, start $run: SIGTERM did not end the program"
     wait "$app_pid" || fail "$wm, start $run: exit status $?"
-    app_pid=""
+    pids=("$wm_pid")  # an ended process's id may soon be another's
     [ "$shown" = "300 200" ] || fail "$wm, start $run: icon shown at $shown, not at 300 200"
     [ "$(key X) $(key Y)" = "300 200" ] || fail "$wm, start $run: saved $(key X) $(key Y)"
   done
 
   kill -TERM "$wm_pid"
   wait "$wm_pid" 2>/dev/null || true
-  wm_pid=""
+  pids=()
 done
 echo "PASS"

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "schedule/datafile.h"
+
 namespace {
 
 using schedule::TEntry;
@@ -87,6 +89,32 @@ TEST(EntryList, AppendToAFullListFailsAndLeavesTheEntryWithTheCaller) {
   EXPECT_EQ(list.Count(), TEntryList::kMaxCount);
   std::unique_ptr<TEntry> none;
   EXPECT_FALSE(TEntryList().Append(std::move(none)));
+}
+
+// An entry whose change dialog is open is out of the list for the tick, but a
+// save made meanwhile writes it where a cancelled change puts it back: at the
+// end, with the limit grown as Append grows it (20 entries + 1 held = 25).
+TEST(EntryList, HeldOutEntryIsUnseenButSavedAtTheEnd) {
+  for (const int others : {2, 20}) {
+    TEntryList list;
+    TEntryList appended;
+    for (int i = 0; i < others; ++i) {
+      list.Append(Named("e" + std::to_string(i)));
+      appended.Append(Named("e" + std::to_string(i)));
+    }
+    std::unique_ptr<TEntry> held = list.RemoveByDescription("e0");
+    appended.Append(appended.RemoveByDescription("e0"));
+    list.HoldOut(held.get());
+    list.HoldOut(held.get());  // once only
+    EXPECT_EQ(list.Count(), others - 1);
+    EXPECT_EQ(list.FindByDescription("e0"), nullptr);
+    EXPECT_EQ(list.EntryAt(others - 1), nullptr);
+    EXPECT_EQ(schedule::EntryFileBytes(list), schedule::EntryFileBytes(appended)) << others;
+
+    list.EndHold(held.get());
+    ASSERT_TRUE(list.Append(std::move(held)));
+    EXPECT_EQ(schedule::EntryFileBytes(list), schedule::EntryFileBytes(appended)) << others;
+  }
 }
 
 }  // namespace

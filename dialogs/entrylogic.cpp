@@ -1,0 +1,156 @@
+#include "dialogs/entrylogic.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "schedule/timestamp.h"
+
+namespace dialogs {
+
+using schedule::TEntry;
+
+void CopyText(char* dest, std::size_t size, std::string_view text) {
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(dest, text.data(), n);
+  dest[n] = '\0';
+}
+
+std::string FileNamePart(std::string_view path) {
+  std::size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos) cut = path.find_last_of(':');
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string DefaultDescription(std::string_view command, bool isProgram) {
+  std::string text(command);
+  if (isProgram) {
+    const std::string file = FileNamePart(command);
+    const std::size_t dot = file.find('.');
+    text = file.substr(0, std::min<std::size_t>(dot, 8));
+    if (dot != std::string::npos) text += file.substr(dot, 4);
+  }
+  return text.substr(0, kDescriptionLength);
+}
+
+int LastDayOfMonth(int monthIndex, int year) {
+  if (monthIndex < 0 || monthIndex > 11) return 0;
+  return schedule::MonthLength(static_cast<int16_t>(monthIndex + 1), static_cast<int16_t>(year));
+}
+
+std::string DeleteQuestion(std::string_view description) {
+  return "Sind Sie sicher, da\xDF der Eintrag \"" + std::string(description) +
+         "\" gel\xF6scht werden soll ?\"";
+}
+
+namespace {
+
+TScrollBarData Spin(int low, int high, int position) {
+  return {static_cast<int16_t>(low), static_cast<int16_t>(high), static_cast<int16_t>(position)};
+}
+
+uint16_t Word(uint8_t flag) { return flag ? 1 : 0; }
+
+}  // namespace
+
+void FillAddData(TEntryDialogData& data, const platform::LocalTime& now, std::string_view command) {
+  CopyText(data.CommandLabel, kCommandLabel);
+  CopyText(data.Description, "");
+  CopyText(data.Command, command);
+  for (char* text : {data.HourText, data.MinuteText, data.DayText, data.YearText, data.CountText})
+    text[0] = '\0';
+  data.HourSpin = Spin(0, 23, now.Hour);
+  data.MinuteSpin = Spin(0, 59, now.Minute);
+  data.DaySpin = Spin(1, 31, now.Day);
+  data.YearSpin = Spin(kFirstYear, kLastYear, now.Year);
+  data.CountSpin = Spin(1, 999, 1);
+  std::fill(std::begin(data.Days), std::end(data.Days), uint16_t{1});
+  data.CatchUpAll = 0;
+  data.CatchUpLast = 1;
+  data.CatchUpNone = 0;
+  data.IsMessage = 0;
+  data.IsProgram = 1;
+  data.Minimized = 1;
+  data.MonthIndex = static_cast<int16_t>(now.Month - 1);
+  data.UnitIndex = static_cast<int16_t>(schedule::IntervalUnit::Days);
+}
+
+void FillChangeData(TEntryDialogData& data, const TEntry& old) {
+  CopyText(data.CommandLabel, old.IsMessage ? kMessageLabel : old.IsProgram ? kCommandLabel : "");
+  CopyText(data.Description, old.Description);
+  CopyText(data.Command, old.Command);
+  const schedule::TTimeStamp& first = old.FirstRun;
+  data.HourSpin = Spin(0, 23, first.Hour);
+  data.MinuteSpin = Spin(0, 59, first.Minute);
+  data.DaySpin = Spin(1, 31, first.Day);
+  data.YearSpin = Spin(kFirstYear, kLastYear, first.Year);
+  data.CountSpin = Spin(1, 999, old.IntervalCount);
+  for (int i = 0; i < 7; ++i) data.Days[i] = Word(old.Days[i]);
+  data.CatchUpAll = Word(old.CatchUpAll);
+  data.CatchUpLast = Word(old.CatchUpLast);
+  data.CatchUpNone = Word(old.CatchUpNone);
+  data.IsMessage = Word(old.IsMessage);
+  data.IsProgram = Word(old.IsProgram);
+  data.Minimized = Word(old.Minimized);
+  data.MonthIndex = static_cast<int16_t>(first.Month - 1);
+  data.UnitIndex = old.IntervalUnit;
+}
+
+std::unique_ptr<TEntry> EntryFromData(const TEntryDialogData& data) {
+  const auto& d = data.Days;
+  return std::make_unique<TEntry>(
+      FieldText(data.Description), FieldText(data.Command),
+      static_cast<uint8_t>(data.HourSpin.Position), static_cast<uint8_t>(data.MinuteSpin.Position),
+      data.DaySpin.Position, static_cast<int16_t>(data.MonthIndex + 1), data.YearSpin.Position,
+      d[0] != 0, d[1] != 0, d[2] != 0, d[3] != 0, d[4] != 0, d[5] != 0, d[6] != 0,
+      data.CatchUpAll != 0, data.CatchUpLast != 0, data.CatchUpNone != 0, data.IsMessage != 0,
+      data.IsProgram != 0, data.Minimized != 0, data.CountSpin.Position, data.UnitIndex);
+}
+
+namespace {
+
+std::string CatchUpText(const TEntry& entry) {
+  if (entry.CatchUpAll) return "alle Ausf\xFChungen nachholen";
+  if (entry.CatchUpLast) return "letzte Ausf\xFChrung nachholen";
+  if (entry.CatchUpNone) return "keine Ausf\xFChrung nachholen";
+  return {};
+}
+
+}  // namespace
+
+TViewTexts ViewTexts(const TEntry& entry) {
+  TViewTexts t;
+  t.KindLabel = entry.IsMessage ? "Nachricht:" : entry.IsProgram ? "Befehlszeile:" : kUnknownKind;
+  t.Description = FieldText(entry.Description);
+  t.Command = FieldText(entry.Command);
+  t.FirstRunText = entry.FirstRun.LongText("-- keine Startzeit vorhanden --");
+  t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgef\xFChrt --");
+  t.NextRunText = entry.NextRun.LongText("-- wird nicht wieder ausgef\xFChrt --");
+  if (entry.IntervalUnit != static_cast<int16_t>(schedule::IntervalUnit::Once))
+    t.IntervalText = schedule::PadNumber(entry.IntervalCount, 0) + " ";
+  t.IntervalText += schedule::IntervalUnitName(entry.IntervalUnit) + " -- " + CatchUpText(entry);
+  static constexpr const char* kDayNames[7] = {"Mo  ", "Di  ", "Mi  ", "Do  ",
+                                               "Fr  ", "Sa  ", "So  "};
+  for (int i = 0; i < 7; ++i)
+    if (entry.Days[i]) t.DaysText += kDayNames[i];
+  if (entry.IsMessage)
+    t.KindText = "Nachricht";
+  else if (entry.IsProgram)
+    t.KindText = entry.Minimized ? "Programm, als Symbol" : "Programm, nicht als Symbol";
+  else
+    t.KindText = kUnknownKind;  // only from a damaged file
+  return t;
+}
+
+void FillViewData(TViewDialogData& data, const TViewTexts& texts) {
+  CopyText(data.KindLabel, texts.KindLabel);
+  CopyText(data.Description, texts.Description);
+  CopyText(data.Command, texts.Command);
+  CopyText(data.FirstRunText, texts.FirstRunText);
+  CopyText(data.IntervalText, texts.IntervalText);
+  CopyText(data.DaysText, texts.DaysText);
+  CopyText(data.LastRunText, texts.LastRunText);
+  CopyText(data.NextRunText, texts.NextRunText);
+  CopyText(data.KindText, texts.KindText);
+}
+
+}  // namespace dialogs

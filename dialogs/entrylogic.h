@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dialogs/numbertext.h"
+#include "dialogs/transferrecords.h"
+#include "platform/clock.h"
+#include "schedule/entry.h"
+
+// What the execution list, the entry dialog and the entry view compute,
+// apart from their widgets.
+namespace dialogs {
+
+enum class EntryDialogMode { Add = 1, Change = 2 };
+
+inline constexpr std::size_t kDescriptionLength = 40;
+inline constexpr std::size_t kCommandLength = 80;  // what the data file holds
+inline constexpr std::size_t kViewTextLength = 50;
+// The years an entry may start in. 2100 is the first year in which the
+// calendar's every-fourth-year leap rule is wrong.
+inline constexpr int kFirstYear = 1991;
+inline constexpr int kLastYear = 2099;
+
+inline constexpr char kCommandLabel[] = "Befehlszeile :";
+inline constexpr char kMessageLabel[] = "Nachricht :";
+inline constexpr char kDuplicateDescription[] =
+    "Die gew\xE4hlte Beschreibung ist bereits vorhanden";
+inline constexpr char kCommandTooLong[] =
+    "Die Befehlszeile darf h\xF6"
+    "chstens 80 Zeichen lang sein.";
+inline constexpr char kMessageTooLong[] =
+    "Die Nachricht darf h\xF6"
+    "chstens 80 Zeichen lang sein.";
+// The label and kind row of an entry that is neither message nor program
+// (only from a damaged file).
+inline constexpr char kUnknownKind[] =
+    "--?"
+    "?--";
+inline constexpr char kDeleteCaption[] = "L\xF6schen eines Eintrages";
+
+// What follows the last "/" or "\" of a path, else what follows its last
+// ":", else the whole text.
+std::string FileNamePart(std::string_view path);
+
+// The description of an entry left without one: for a program its file name
+// with the name cut to 8 characters and the extension (with its dot) to 4,
+// for a message the text itself; either cut to 40 characters.
+// "D:\WIN\NOTEPAD.EXE" gives "NOTEPAD.EXE", "D:\TOOLS\LONGNAME12.EXE" "LONGNAME.EXE".
+std::string DefaultDescription(std::string_view command, bool isProgram);
+
+// The last day the day spin offers in month `monthIndex` (0 January); 0 for
+// no month, when the spin's range stays as it is.
+int LastDayOfMonth(int monthIndex, int year);
+
+// The delete question for a line of the execution list, quotation marks as
+// the program always had them, the last one included.
+std::string DeleteQuestion(std::string_view description);
+
+// The entry dialog's record for a new entry at `now`, with `command`
+// pre-filled (the record keeps the first 80 characters; the dialog shows the
+// whole text).
+void FillAddData(TEntryDialogData& data, const platform::LocalTime& now, std::string_view command);
+// The record for changing `old`. The number texts keep what they held.
+void FillChangeData(TEntryDialogData& data, const schedule::TEntry& old);
+// The entry the confirmed record describes; the numbers come from the spins.
+std::unique_ptr<schedule::TEntry> EntryFromData(const TEntryDialogData& data);
+
+// The entry view's nine texts, whole.
+struct TViewTexts {
+  std::string KindLabel;
+  std::string Description;
+  std::string Command;
+  std::string FirstRunText;
+  std::string IntervalText;
+  std::string DaysText;
+  std::string LastRunText;
+  std::string NextRunText;
+  std::string KindText;
+};
+TViewTexts ViewTexts(const schedule::TEntry& entry);
+// The texts cut to the record's 50 characters each.
+void FillViewData(TViewDialogData& data, const TViewTexts& texts);
+
+// Copies at most size - 1 bytes of `text` and a terminating zero.
+void CopyText(char* dest, std::size_t size, std::string_view text);
+template <std::size_t N>
+void CopyText(char (&dest)[N], std::string_view text) {
+  CopyText(dest, N, text);
+}
+
+// The text of a zero-terminated field: at most its size - 1 bytes.
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  std::size_t n = 0;
+  while (n < N - 1 && field[n] != '\0') ++n;
+  return std::string(field, n);
+}
+
+}  // namespace dialogs

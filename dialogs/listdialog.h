@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/entrylogic.h"
+#include "dialogs/transferrecords.h"
+#include "platform/dialog.h"
+
+namespace schedule {
+class TEntryList;
+}
+
+namespace dialogs {
+
+inline constexpr char kListTemplate[] = "PROGRAMMLISTE";
+
+// The execution list: the descriptions of all entries, sorted, with buttons
+// to add, change and delete; a double click shows an entry. It works on the
+// main window's list in place and sets the caller's flag on every change.
+class TListDialog : public platform::Dialog {
+ public:
+  // A non-empty `droppedFile` goes straight to the entry dialog, before this
+  // dialog exists; the list then closes by itself once it is set up.
+  TListDialog(platform::Window* parent, const std::string& name, schedule::TEntryList& entryList,
+              const std::string& droppedFile, uint16_t& changedFlag);
+
+  // The entry dialog: Add with the command line to pre-fill, Change with the
+  // description of the entry to change.
+  void EditEntry(const std::string& text, EntryDialogMode mode);
+  // The entry view of the entry with that description, if there is one.
+  void ShowEntry(const std::string& description);
+  // Buttons 103 and 104 follow the list box's selection.
+  void UpdateButtons();
+
+ protected:
+  void SetupWindow() override;
+
+ private:
+  void ListBoxNotify(platform::Message& msg);
+  void AddClicked(platform::Message& msg);
+  void ChangeClicked(platform::Message& msg);
+  void DeleteClicked(platform::Message& msg);
+  // The list box, once the dialog's window exists; nullptr before.
+  platform::ListBox* Lines() const;
+  std::string SelectedLine() const;
+
+  uint8_t HasSelection = 0;
+  TEntryDialogData EntryData{};
+  TViewDialogData ViewData{};
+  schedule::TEntryList& EntryList;
+  uint16_t& ChangedFlag;
+  uint8_t CloseAtOnce = 0;
+};
+
+}  // namespace dialogs

@@ -1,0 +1,60 @@
+#include "dialogs/viewdialog.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "dialogs/listdialog.h"
+#include "platform/textextent.h"
+#include "schedule/entrylist.h"
+
+namespace dialogs {
+
+TViewDialog::TViewDialog(platform::Window* parent, const std::string& name, const TViewTexts& texts)
+    : Dialog(parent, name), Texts(texts) {}
+
+void TViewDialog::SetupWindow() {
+  Dialog::SetupWindow();
+  // The record holds 50 characters a text; these two may have 80.
+  Description.SetText(Texts.Description);
+  Command.SetText(Texts.Command);
+  FitTexts();
+  platform::CenterWindow(*this);
+}
+
+void TViewDialog::FitTexts() {
+  constexpr int kMargin = 2;  // pixels
+  int need = 0;
+  for (const platform::Static* value : {&Description, &Command, &FirstRunText, &IntervalText,
+                                        &DaysText, &LastRunText, &NextRunText, &KindText})
+    need = std::max(need, platform::GetTextExtent(*value, value->GetText()) + kMargin);
+  // A child's rectangle is in its dialog's coordinates.
+  const platform::Rect value = platform::GetWindowRect(Command);
+  const platform::Rect frame = platform::GetWindowRect(*this);
+  const int frameWidth = frame.Right - frame.Left;
+  const int grow = std::min(need - (value.Right - value.Left),
+                            platform::GetSystemMetrics(platform::SM_CXSCREEN) - frameWidth);
+  if (grow <= 0) return;
+  // The value texts and their frames reach the right-hand column; the button
+  // below them moves along.
+  for (platform::ChildWindow* child : Children()) {
+    const platform::Rect r = platform::GetWindowRect(*child);
+    if (child->Id() == platform::IDOK)
+      platform::MoveWindow(*child, r.Left + grow, r.Top, r.Right - r.Left, r.Bottom - r.Top, true);
+    else if (r.Right >= value.Right)
+      platform::MoveWindow(*child, r.Left, r.Top, r.Right - r.Left + grow, r.Bottom - r.Top, true);
+  }
+  platform::MoveWindow(*this, frame.Left, frame.Top, frameWidth + grow, frame.Bottom - frame.Top,
+                       true);
+}
+
+void TListDialog::ShowEntry(const std::string& description) {
+  const schedule::TEntry* entry = EntryList.FindByDescription(description);
+  if (!entry) return;
+  const TViewTexts texts = ViewTexts(*entry);
+  FillViewData(ViewData, texts);
+  auto dialog = std::make_unique<TViewDialog>(this, kViewTemplate, texts);
+  dialog->TransferBuffer = &ViewData;
+  platform::ExecDialog(std::move(dialog));
+}
+
+}  // namespace dialogs

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Window;
+
+enum : unsigned {
+  OFN_HIDEREADONLY = 0x0004,
+  OFN_PATHMUSTEXIST = 0x0800,
+  OFN_FILEMUSTEXIST = 0x1000,
+};
+
+// One line of the file type box. Texts are Windows-1252; a pattern is one or
+// more "*.ext" joined by ";", and "*.*" means every file, as it always did.
+// An Executable filter lists the files the user may execute, whatever their
+// names: programs here have no extension that tells.
+struct FileFilter {
+  std::string Name;
+  std::string Pattern;
+  bool Executable = false;
+};
+
+// What the file-open dialog is asked and what it answers.
+struct OpenFileName {
+  const Window* Owner = nullptr;
+  std::vector<FileFilter> Filters;
+  int FilterIndex = 1;   // 1 is the first filter
+  std::string FileName;  // the chosen file's full path, Windows-1252, never cut
+  unsigned Flags = 0;
+  // Not added to typed names: files here rarely carry the extension the
+  // filters name, and a typed program name would turn into one that is missing.
+  std::string DefExt;
+};
+
+// Shows the modal file-open dialog (the toolkit's own, German); true when the
+// user chose a file, which is then in FileName.
+bool GetOpenFileName(OpenFileName& ofn);
+
+class OpenFileHandler {
+ public:
+  virtual ~OpenFileHandler() = default;
+  virtual bool Show(OpenFileName& ofn) = 0;
+};
+
+// nullptr restores the real dialog. The caller keeps ownership.
+void SetOpenFileHandler(OpenFileHandler* handler);
+
+// Test double: records each request and answers with Choice (empty: the user
+// cancelled). Installs itself for its lifetime.
+class ScriptedOpenFile : public OpenFileHandler {
+ public:
+  ScriptedOpenFile();
+  ~ScriptedOpenFile() override;
+  ScriptedOpenFile(const ScriptedOpenFile&) = delete;
+  ScriptedOpenFile& operator=(const ScriptedOpenFile&) = delete;
+
+  bool Show(OpenFileName& ofn) override;
+
+  std::string Choice;
+  std::vector<OpenFileName> Requests;
+
+ private:
+  OpenFileHandler* previous_;
+};
+
+}  // namespace platform

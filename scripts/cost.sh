@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The cost of running all day, side by side under one Xvfb (run by hand, not
+# by the tests). Four programs run at once for a minute, three times:
+# Deroziri with an empty list, Deroziri with 16,380 entries (none due),
+# `xclock -update 1` (Debian x11-apps) and a bare Qt icon (tools/bare_icon).
+# For each it prints CPU time, wake-ups (voluntary context switches, all
+# threads), system calls and peak RSS over the minute, then the medians of
+# the three runs and the ratios; last the start-up time to the first painted
+# icon (median of five) of Deroziri with the full list and of the bare icon.
+#   scripts/cost.sh [seconds per run, default 60] [runs, default 3]
+# DEROZIRI=<path> measures another build of the program with the same aids
+# (BUILD, default build/release, holds the tools).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+runs=${2:-3}
+build=${BUILD:-build/release}
+program=${DEROZIRI:-$build/deroziri}  # another build of the program to compare
+for f in tools/bare_icon tools/first_paint tools/full_schedule; do
+  [ -x "$build/$f" ] || { echo "build first: cmake --build $build (missing $build/$f)"; exit 1; }
+done
+[ -x "$program" ] || { echo "no program at $program"; exit 1; }
+command -v xclock >/dev/null || { echo "xclock missing (Debian package x11-apps)"; exit 1; }
+command -v perf >/dev/null || { echo "perf missing (Debian package linux-perf)"; exit 1; }
+
+work=$(mktemp -d /tmp/deroziri-cost.XXXXXX)
+xvfb_pid=""
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+# A home of its own per Deroziri (each holds its own instance lock), the icon
+# at a place of its own, no about box.
+home() {
+  local dir=$work/$1
+  mkdir -m 0700 -p "$dir/data/deroziri" "$dir/config/deroziri" "$dir/run"
+  printf '[Allgemeines]\r\nAnzeigen=Ja\r\nBenutzerXY=Ja\r\nX=%s\r\nY=%s\r\n' "$2" "$3" \
+    >"$dir/config/deroziri/deroziri.INI"
+  echo "$dir"
+}
+empty=$(home empty 8 436)
+full=$(home full 60 436)
+"$build/tools/full_schedule" "$full/data/deroziri/deroziri.DAT"
+
+# The environment of a program run in that home (env execs it, so $! is its pid).
+in_home() {
+  echo HOME="$1" XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/run"
+}
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+
+# CPU (ms, user + system) and voluntary context switches over all threads.
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{printf "%d", ($14 + $15) * 1000 / hz}' "/proc/$1/stat"; }
+switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
+
+names=(deroziri_empty deroziri_full xclock bare_qt)
+results=$work/results
+: >"$results"
+for run in $(seq "$runs"); do
+  pids=()
+  # shellcheck disable=SC2046
+  env $(in_home "$empty") "$program" >/dev/null 2>&1 &
+  pids+=($!)
+  # shellcheck disable=SC2046
+  env $(in_home "$full") "$program" >/dev/null 2>&1 &
+  pids+=($!)
+  xclock -update 1 -geometry +200+300 >/dev/null 2>&1 &
+  pids+=($!)
+  "$build/tools/bare_icon" 112 436 >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 5  # start-up is measured on its own below
+  cpu0=() sw0=() counters=()
+  for i in 0 1 2 3; do
+    cpu0[i]=$(cpu_ms "${pids[$i]}")
+    sw0[i]=$(switches "${pids[$i]}")
+    perf stat -e raw_syscalls:sys_enter -x, -o "$work/syscalls.$i" -p "${pids[$i]}" \
+      -- sleep "$seconds" 2>/dev/null &
+    counters+=($!)
+  done
+  for c in "${counters[@]}"; do wait "$c" || true; done
+  for i in 0 1 2 3; do
+    p=${pids[$i]}
+    cpu=$(($(cpu_ms "$p") - cpu0[i]))
+    sw=$(($(switches "$p") - sw0[i]))
+    calls=$(awk -F, '/raw_syscalls/ {print $1}' "$work/syscalls.$i")
+    echo "$run ${names[$i]} $cpu $sw ${calls:-0} $(peak_kb "$p")" >>"$results"
+  done
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  pids=()
+done
+
+echo "== ${runs} runs of ${seconds} s side by side (per minute: CPU ms, wake-ups/s, syscalls/s, peak RSS)"
+awk -v s="$seconds" '{printf "run %s %-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n",
+  $1, $2, $3 * 60 / s, $4 / s, $5 / s, $6 / 1024}' "$results"
+
+median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+column() { awk -v n="$1" -v c="$2" '$2 == n {print $c}' "$results" | median; }
+echo "== medians"
+for n in "${names[@]}"; do
+  printf '%-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n' "$n" \
+    "$(awk -v v="$(column "$n" 3)" -v s="$seconds" 'BEGIN {print v * 60 / s}')" \
+    "$(awk -v v="$(column "$n" 4)" -v s="$seconds" 'BEGIN {print v / s}')" \
+    "$(awk -v v="$(column "$n" 5)" -v s="$seconds" 'BEGIN {print v / s}')" \
+    "$(awk -v v="$(column "$n" 6)" 'BEGIN {print v / 1024}')"
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+echo "== ratios (goal)"
+echo "CPU, Deroziri empty / xclock:         $(ratio "$(column deroziri_empty 3)" "$(column xclock 3)")  (at most 1.1)"
+echo "wake-ups per second, Deroziri empty:  $(awk -v v="$(column deroziri_empty 4)" -v s="$seconds" 'BEGIN {printf "%.2f", v / s}')  (at most 1)"
+echo "CPU, Deroziri full / empty:           $(ratio "$(column deroziri_full 3)" "$(column deroziri_empty 3)")  (at most 1.1)"
+echo "peak RSS, Deroziri empty / bare Qt:   $(ratio "$(column deroziri_empty 6)" "$(column bare_qt 6)")  (at most 1.05)"
+
+# Start-up to the first painted icon: the pixels at the icon's place change.
+startup() {
+  for _ in 1 2 3 4 5; do "$@"; sleep 0.5; done | tee -a "$work/startup" | median
+}
+# shellcheck disable=SC2046
+d=$(startup env $(in_home "$full") "$build/tools/first_paint" 60 436 "$program")
+b=$(startup "$build/tools/first_paint" 112 436 "$build/tools/bare_icon" 112 436)
+echo "== start-up to the first painted icon (median of 5)"
+echo "samples (ms): $(tr '\n' ' ' <"$work/startup")"
+echo "Deroziri, 16,380 entries: ${d} ms   bare Qt icon: ${b} ms   ratio $(ratio "$d" "$b")  (at most 1.1)"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# End to end, the road of one entry: the real executable under its own Xvfb,
+# its clock started by libfaketime at Monday 21 December 2026, 09:59:36 and
+# running twice as fast. Driven with the mouse and keys as a user would:
+#   1. A double click on the icon opens the execution list; "Hinzufügen", an
+#      entry for 10:00 typed into the entry dialog, "Übernehmen".
+#   2. Nothing is written yet; "Weiter" writes the data file with the entry.
+#   3. At 10:00 the command runs, the log gets its line and the data file the
+#      advanced NextRun and the new LastRun.
+# usage: e2e_road_test.sh <deroziri> <e2e_entries>
+set -euo pipefail
+
+deroziri=$1
+entries=$2
+faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+[ -r "$faketime_lib" ] || { echo "libfaketime missing (package faketime)"; exit 1; }
+
+work=$(mktemp -d /tmp/deroziri-e2e.XXXXXX)
+xvfb_pid=""
+first=""
+cleanup() {
+  [ -n "$first" ] && kill -TERM "$first" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$(dirname "$0")/e2e_common.sh"
+start_desktop
+# ASan (sanitizer build) must not insist on coming first before libfaketime.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+
+data=$work/data/deroziri/deroziri.DAT
+log=$work/data/deroziri/deroziri.LOG
+# A settings file with the log on (its presence also keeps the about box away).
+printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$work/config/deroziri/deroziri.INI"
+mark=$work/mark
+command="sh -c \"echo unterwegs > $mark\""
+
+env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 09:59:36 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  "$deroziri" >"$work/first.out" 2>&1 &
+first=$!
+# The first visible window whose name matches $1 (a regular expression).
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+icon_shown() { [ -n "$(window_named '^Deroziri$')" ]; }
+wait_for 15 icon_shown || fail "no icon"
+icon=$(window_named '^Deroziri$')
+
+# 1. Open the list from the icon and add the entry.
+list_title='^Deroziri - Ausführungsliste$'
+entry_title='^Deroziri - neuen Eintrag hinzufügen$'
+list_shown() { [ -n "$(window_named "$list_title")" ]; }
+entry_shown() { [ -n "$(window_named "$entry_title")" ]; }
+xdotool mousemove --window "$icon" 18 18 click --repeat 2 --delay 80 1
+wait_for 10 list_shown || fail "the double click opened no execution list"
+list=$(window_named "$list_title")
+# "Hinzufügen" is the first control that takes the focus.
+xdotool windowfocus --sync "$list" key space
+wait_for 10 entry_shown || fail "no entry dialog"
+dialog=$(window_named "$entry_title")
+# Description, command line, hour, minute; the date is today's.
+xdotool windowfocus --sync "$dialog" type --delay 20 "Unterwegs"
+xdotool key Tab type --delay 20 "$command"
+xdotool key Tab type --delay 20 "10"
+xdotool key Tab type --delay 20 "00"
+xdotool key Return
+entry_gone() { ! entry_shown; }
+wait_for 10 entry_gone || fail "the entry dialog did not close on Return"
+
+# 2. Written only when the list closes.
+[ ! -e "$data" ] || fail "data file written before the list was closed"
+# The focus is back on "Hinzufügen"; "Ändern", "Löschen", then "Weiter".
+xdotool windowfocus --sync "$list" key Tab Tab Tab Return
+list_gone() { ! list_shown; }
+wait_for 10 list_gone || fail "the execution list did not close"
+expected=$(printf '%s\n' "Description Unterwegs" "Command $command" \
+  "FirstRun 21.12.2026 10:00:00" "NextRun 21.12.2026 10:00:00" "LastRun 00.00.0000 00:00:00")
+written() { [ -e "$data" ] && [ "$("$entries" show "$data")" = "$expected" ]; }
+wait_for 5 written || fail "data file after Weiter: $("$entries" show "$data" 2>&1)"
+
+# 3. The run at 10:00 (at most 12 s away), its log line and the save.
+wait_for 40 test -s "$mark" || fail "the command left no mark"
+[ "$(cat "$mark")" = unterwegs ] || fail "mark holds '$(cat "$mark")'"
+expected_log=$(printf 'Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P %s\r\n' "$command" | od -c)
+log_complete() { [ "$(od -c <"$log")" = "$expected_log" ]; }
+wait_for 5 log_complete || fail "log is: $(od -c <"$log")"
+expected_data=$'NextRun 22.12.2026 10:00:00\nLastRun 21.12.2026 10:00:00'
+data_saved() { [ "$("$entries" dump "$data")" = "$expected_data" ]; }
+wait_for 5 data_saved || fail "data file holds: $("$entries" dump "$data")"
+
+kill -TERM "$first"
+gone_first() { ! alive "$first"; }
+wait_for 10 gone_first || fail "SIGTERM did not end the program"
+first=""
+echo "PASS"

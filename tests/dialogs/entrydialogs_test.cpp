@@ -1,0 +1,507 @@
+// The execution list, the entry dialog and the entry view, driven with real
+// clicks and keys on a fixed clock (Sunday 5 December 1993, 08:05).
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <cstring>
+#include <memory>
+
+#include "dialogs/entrydialog.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/viewdialog.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "schedule/datafile.h"
+#include "schedule/entrylist.h"
+#include "schedule/stamps.h"
+#include "support/dialog_controls.h"
+#include "support/modal.h"
+#include "support/temp_dir.h"
+
+namespace dialogs {
+namespace {
+
+using schedule::TEntry;
+using testsupport::Click;
+using testsupport::ControlOf;
+using testsupport::DialogSteps;
+using testsupport::Shown;
+using testsupport::Stamp;
+using testsupport::TypeInto;
+
+// Controls of the execution list and of the entry dialog.
+enum : int { kLines = 101, kAdd = 102, kChange = 103, kDelete = 104, kOk = 1 };
+enum : int {
+  kDescription = 110,
+  kCommand = 111,
+  kHour = 112,
+  kHourSpin = 113,
+  kMinute = 114,
+  kDay = 116,
+  kDaySpin = 117,
+  kMonth = 118,
+  kYear = 119,
+  kYearSpin = 120,
+  kCount = 128,
+  kCountSpin = 129,
+  kUnit = 130,
+  kBrowse = 131,
+  kLast = 137,
+  kMessage = 139,
+  kProgram = 140,
+  kLabel = 142,
+  kMinimized = 143,
+};
+
+QWidget* InList(QDialog& d, int id) { return ControlOf(d, kListTemplate, id); }
+QWidget* InEntry(QDialog& d, int id) { return ControlOf(d, kEntryTemplate, id); }
+QLineEdit* Field(QDialog& d, int id) { return ControlOf<QLineEdit>(d, kEntryTemplate, id); }
+QListWidget* Lines(QDialog& d) { return ControlOf<QListWidget>(d, kListTemplate, kLines); }
+bool Checked(QDialog& d, int id) {
+  auto* button = ControlOf<QAbstractButton>(d, kEntryTemplate, id);
+  return button && button->isChecked();
+}
+
+void SelectLine(QDialog& d, const std::string& text) { testsupport::ClickLine(Lines(d), text); }
+
+std::unique_ptr<TEntry> Entry(const std::string& description, const std::string& command,
+                              bool message = false) {
+  return std::make_unique<TEntry>(description, command, 12, 0, 1, 4, 1994, true, true, true, true,
+                                  true, true, true, false, true, false, message, !message, true, 1,
+                                  3);
+}
+
+class EntryDialogs : public testing::Test {
+ protected:
+  // The execution list on `list`; its dialogs go to `steps`, one each.
+  int RunList(std::deque<DialogSteps::Step> steps, const std::string& dropped = {}) {
+    DialogSteps driver(std::move(steps));
+    return platform::ExecDialog(
+        std::make_unique<TListDialog>(nullptr, kListTemplate, list, dropped, changed));
+  }
+  std::vector<std::string> Descriptions() const {
+    std::vector<std::string> d;
+    for (int i = 0; i < list.Count(); ++i) d.push_back(list.EntryAt(i)->Description);
+    return d;
+  }
+
+  platform::ScopedTestClock clock{1993, 12, 5, 8, 5};
+  platform::ScriptedMessageBoxes boxes;
+  platform::ScopedBeepCounter beeps;
+  schedule::TEntryList list;
+  uint16_t changed = 7;
+};
+
+TEST_F(EntryDialogs, AddOpensOnTheCurrentDateAndOkFollowsTheCommandLine) {
+  const int result = RunList({
+      [](QDialog& d) {
+        EXPECT_EQ(Lines(d)->count(), 0);
+        EXPECT_FALSE(InList(d, kChange)->isEnabled());
+        EXPECT_FALSE(InList(d, kDelete)->isEnabled());
+        Click(InList(d, kAdd));
+        EXPECT_EQ(Lines(d)->count(), 0);  // cancelled
+        EXPECT_FALSE(InList(d, kChange)->isEnabled());
+        Click(InList(d, kOk));
+      },
+      [](QDialog& d) {
+        EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - neuen Eintrag hinzuf\xFCgen");
+        const std::pair<int, const char*> shown[] = {
+            {kHour, "08"},   {kMinute, "05"},           {kDay, "05"},    {kMonth, "Dezember"},
+            {kYear, "1993"}, {kCount, "001"},           {kUnit, "Tage"}, {kDescription, ""},
+            {kCommand, ""},  {kLabel, "Befehlszeile :"}};
+        for (const auto& [id, text] : shown) EXPECT_EQ(Shown(InEntry(d, id)), text) << id;
+        for (int day = 121; day <= 127; ++day) EXPECT_TRUE(Checked(d, day)) << day;
+        EXPECT_TRUE(Checked(d, kProgram));
+        EXPECT_FALSE(Checked(d, kMessage));
+        EXPECT_TRUE(Checked(d, kMinimized));
+        EXPECT_TRUE(Checked(d, kLast));
+        QWidget* ok = InEntry(d, kOk);
+        EXPECT_FALSE(ok->isEnabled());
+        Field(d, kCommand)->setFocus();
+        QTest::keyClick(Field(d, kCommand), Qt::Key_X);
+        EXPECT_TRUE(ok->isEnabled());
+        QTest::keyClick(Field(d, kCommand), Qt::Key_Backspace);
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::keyClick(&d, Qt::Key_Escape);
+      },
+  });
+  EXPECT_EQ(result, platform::IDOK);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(list.Count(), 0);
+}
+
+// Left empty, the description becomes the program's file name or the
+// message's first 40 characters; a description in use is refused with a
+// beep, one that differs in case is not.
+TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
+  const std::string message = "Die Sicherung der ganzen Woche bitte jetzt einlegen";
+  struct Case {
+    const char* Command;
+    bool Message;
+    const char* Expected;
+  };
+  const Case cases[] = {{"D:\\WIN\\NOTEPAD.EXE", false, "NOTEPAD.EXE"},
+                        {"D:\\TOOLS\\LONGNAME12.EXE", false, "LONGNAME.EXE"},
+                        {message.c_str(), true, "Die Sicherung der ganzen Woche bitte jet"},
+                        {"/usr/bin/notepad.exe", false, "notepad.exe"}};
+  for (const Case& c : cases) {
+    RunList({[](QDialog& d) {
+               Click(InList(d, kAdd));
+               Click(InList(d, kOk));
+             },
+             [&](QDialog& d) {
+               if (c.Message) Click(InEntry(d, kMessage));
+               TypeInto(Field(d, kCommand), c.Command);
+               testsupport::PressEnter(d);
+             }});
+    EXPECT_NE(list.FindByDescription(c.Expected), nullptr) << c.Expected;
+  }
+  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_EQ(beeps.Count, 0);
+
+  // The same again: refused, with the cut text in the field, selected.
+  RunList({[](QDialog& d) {
+             Click(InList(d, kAdd));
+             Click(InList(d, kOk));
+           },
+           [&](QDialog& d) {
+             Click(InEntry(d, kMessage));
+             TypeInto(Field(d, kCommand), message);
+             testsupport::PressEnter(d);
+             EXPECT_TRUE(d.isVisible());
+             QLineEdit* description = Field(d, kDescription);
+             EXPECT_EQ(Shown(description), "Die Sicherung der ganzen Woche bitte jet");
+             EXPECT_EQ(description->selectedText(), description->text());
+             EXPECT_EQ(d.focusWidget(), description);
+             QTest::keyClick(&d, Qt::Key_Escape);
+           }});
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Die gew\xE4hlte Beschreibung ist bereits vorhanden");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, 0x30u);
+  EXPECT_EQ(beeps.Count, 1);
+  EXPECT_EQ(list.Count(), 4);
+}
+
+TEST_F(EntryDialogs, DaySpinFollowsTheMonthAndTheLeapYear) {
+  RunList({[](QDialog& d) {
+             Click(InList(d, kAdd));
+             Click(InList(d, kOk));
+           },
+           [](QDialog& d) {
+             auto* spin = InEntry(d, kDaySpin);
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
+             testsupport::ClickArrow(spin, true, 30);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // February 1993
+             testsupport::ClickArrow(InEntry(d, kYearSpin), false);
+             EXPECT_EQ(Shown(InEntry(d, kYear)), "1992");
+             testsupport::ClickArrow(spin, true, 2);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "29");
+             testsupport::ClickArrow(InEntry(d, kYearSpin), true);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // 29 is gone in 1993
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 3);
+             testsupport::ClickArrow(spin, true, 5);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "30");  // April
+             testsupport::ClickArrow(InEntry(d, kHourSpin), true, 20);
+             EXPECT_EQ(Shown(InEntry(d, kHour)), "23");
+             testsupport::ClickArrow(InEntry(d, kHourSpin), false, 30);
+             EXPECT_EQ(Shown(InEntry(d, kHour)), "00");
+             // A typed 31 in February 1993 is accepted and makes day 28.
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
+             TypeInto(Field(d, kDay), "31");
+             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::PressEnter(d);
+           }});
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.EntryAt(0)->FirstRun, Stamp(28, 2, 1993, 0, 5));
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Years run from 1991 to 2099, typed or spun.
+TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
+  struct Case {
+    int Id;
+    const char* Text;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {kHour, "24", "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {kYear, "2100", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {kYear, "1990", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+  };
+  for (const Case& c : cases) {
+    boxes.Boxes.clear();
+    RunList({[](QDialog& d) {
+               Click(InList(d, kAdd));
+               Click(InList(d, kOk));
+             },
+             [&](QDialog& d) {
+               TypeInto(Field(d, kCommand), "xclock");
+               TypeInto(Field(d, c.Id), c.Text);
+               Click(InEntry(d, kOk));
+               EXPECT_TRUE(d.isVisible());
+               EXPECT_EQ(d.focusWidget(), Field(d, c.Id));
+               QTest::keyClick(&d, Qt::Key_Escape);
+             }});
+    ASSERT_EQ(boxes.Boxes.size(), 1u) << c.Text;
+    EXPECT_EQ(boxes.Boxes[0].Text, c.Message);
+  }
+  EXPECT_EQ(list.Count(), 0);
+  // The year spin reaches 2099 and stops there.
+  RunList({[](QDialog& d) {
+             Click(InList(d, kAdd));
+             Click(InList(d, kOk));
+           },
+           [](QDialog& d) {
+             TypeInto(Field(d, kYear), "2098");
+             testsupport::ClickArrow(InEntry(d, kYearSpin), true, 3);
+             EXPECT_EQ(Shown(InEntry(d, kYear)), "2099");
+             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::PressEnter(d);
+           }});
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.EntryAt(0)->FirstRun.Year, 2099);
+}
+
+TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
+  RunList({[](QDialog& d) {
+             Click(InList(d, kAdd));
+             Click(InList(d, kOk));
+           },
+           [](QDialog& d) {
+             Click(InEntry(d, kMessage));
+             EXPECT_EQ(Shown(InEntry(d, kLabel)), "Nachricht :");
+             EXPECT_FALSE(InEntry(d, kMinimized)->isEnabled());
+             EXPECT_FALSE(InEntry(d, kBrowse)->isEnabled());
+             EXPECT_TRUE(Checked(d, kMinimized));  // kept while disabled
+             Click(InEntry(d, kProgram));
+             EXPECT_EQ(Shown(InEntry(d, kLabel)), "Befehlszeile :");
+             EXPECT_TRUE(InEntry(d, kMinimized)->isEnabled());
+             EXPECT_TRUE(InEntry(d, kBrowse)->isEnabled());
+
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kUnit), 0);
+             EXPECT_FALSE(InEntry(d, kCount)->isEnabled());
+             EXPECT_FALSE(InEntry(d, kCountSpin)->isEnabled());
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kUnit), 1);
+             EXPECT_TRUE(InEntry(d, kCount)->isEnabled());
+             EXPECT_TRUE(InEntry(d, kCountSpin)->isEnabled());
+             QTest::keyClick(&d, Qt::Key_Escape);
+           }});
+}
+
+TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
+  platform::ScriptedOpenFile files;
+  RunList({[](QDialog& d) {
+             Click(InList(d, kAdd));
+             Click(InList(d, kOk));
+           },
+           [&](QDialog& d) {
+             TypeInto(Field(d, kCommand), "vorher");
+             Click(InEntry(d, kBrowse));  // cancelled
+             EXPECT_EQ(Shown(InEntry(d, kCommand)), "vorher");
+             files.Choice = "/usr/bin/xclock";
+             Click(InEntry(d, kBrowse));
+             EXPECT_EQ(Shown(InEntry(d, kCommand)), "/usr/bin/xclock");
+             // A chosen path longer than 80 characters is shown whole.
+             files.Choice = "/opt/" + std::string(90, 'w');
+             Click(InEntry(d, kBrowse));
+             EXPECT_EQ(Shown(InEntry(d, kCommand)), files.Choice);
+             QTest::keyClick(&d, Qt::Key_Escape);
+           }});
+  ASSERT_EQ(files.Requests.size(), 3u);
+  const platform::OpenFileName& ofn = files.Requests[0];
+  ASSERT_EQ(ofn.Filters.size(), 6u);
+  EXPECT_EQ(ofn.Filters[0].Name, "ausf\xFChrbare Dateien");
+  EXPECT_TRUE(ofn.Filters[0].Executable);
+  EXPECT_EQ(ofn.Filters[3].Pattern, "*.bat");
+  EXPECT_EQ(ofn.Filters[5].Name, "alle Dateien");
+  EXPECT_EQ(ofn.FilterIndex, 1);
+  EXPECT_EQ(ofn.Flags, 0x1804u);
+  EXPECT_EQ(ofn.DefExt, "exe");
+  EXPECT_NE(ofn.Owner, nullptr);
+}
+
+// A change makes a new entry at the end, without last run; a cancelled
+// change leaves the entry as it was, at the end too. A save made while the
+// dialog is open (a run of another entry) still writes it, at the end.
+TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("deroziri.DAT");
+  for (const bool confirm : {false, true}) {
+    list = schedule::TEntryList();
+    list.Append(Entry("Apfel", "apfel"));
+    list.Append(Entry("Birne", "birne"));
+    list.EntryAt(0)->LastRun = Stamp(1, 4, 1994, 12, 0);
+    list.EntryAt(0)->NextRun = Stamp(2, 4, 1994, 12, 0);
+    RunList({[](QDialog& d) {
+               SelectLine(d, "Apfel");
+               EXPECT_TRUE(InList(d, kChange)->isEnabled());
+               Click(InList(d, kChange));
+               EXPECT_EQ(testsupport::ListLines(Lines(d)),
+                         (std::vector<std::string>{"Apfel", "Birne"}));
+               EXPECT_EQ(Lines(d)->currentItem()->text().toStdString(), "Apfel");
+               QTest::keyClick(&d, Qt::Key_Escape);
+             },
+             [&](QDialog& d) {
+               EXPECT_EQ(testsupport::Ansi(d.windowTitle()),
+                         "Deroziri - bestehenden Eintrag ver\xE4ndern");
+               EXPECT_EQ(Shown(InEntry(d, kDescription)), "Apfel");
+               EXPECT_EQ(Shown(InEntry(d, kMonth)), "April");
+               EXPECT_EQ(Shown(InEntry(d, kHour)), "12");
+               schedule::SaveEntries(nullptr, list, file);
+               if (confirm)
+                 testsupport::PressEnter(d);
+               else
+                 QTest::keyClick(&d, Qt::Key_Escape);
+             }});
+    EXPECT_EQ(changed, confirm ? 1 : 0);
+    EXPECT_EQ(Descriptions(), (std::vector<std::string>{"Birne", "Apfel"})) << confirm;
+    const TEntry& apfel = *list.EntryAt(1);
+    EXPECT_EQ(apfel.LastRun.IsZero(), confirm);
+    EXPECT_EQ(apfel.NextRun, confirm ? apfel.FirstRun : Stamp(2, 4, 1994, 12, 0));
+    const auto saved = schedule::LoadEntries(file);
+    ASSERT_EQ(saved->Count(), 2);
+    EXPECT_STREQ(saved->EntryAt(1)->Description, "Apfel");
+    EXPECT_EQ(saved->EntryAt(1)->LastRun, Stamp(1, 4, 1994, 12, 0));
+  }
+}
+
+TEST_F(EntryDialogs, DeleteAsksAndNoChangesNothing) {
+  list.Append(Entry("Birne", "birne"));
+  list.Append(Entry("apfel", "apfel"));
+  boxes.Answers = {platform::IDNO, platform::IDYES};
+  RunList({[&](QDialog& d) {
+    EXPECT_EQ(testsupport::ListLines(Lines(d)), (std::vector<std::string>{"apfel", "Birne"}));
+    SelectLine(d, "Birne");
+    Click(InList(d, kDelete));
+    EXPECT_EQ(Lines(d)->count(), 2);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(InList(d, kDelete)->isEnabled());
+    Click(InList(d, kDelete));
+    EXPECT_EQ(testsupport::ListLines(Lines(d)), std::vector<std::string>{"apfel"});
+    EXPECT_FALSE(InList(d, kChange)->isEnabled());
+    EXPECT_FALSE(InList(d, kDelete)->isEnabled());
+    QTest::keyClick(&d, Qt::Key_Escape);
+  }});
+  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  EXPECT_EQ(boxes.Boxes[0].Text,
+            "Sind Sie sicher, da\xDF der Eintrag \"Birne\" gel\xF6scht werden soll ?\"");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "L\xF6schen eines Eintrages");
+  EXPECT_EQ(boxes.Boxes[0].Style, 0x24u);
+  EXPECT_EQ(Descriptions(), std::vector<std::string>{"apfel"});
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(EntryDialogs, LinesAreSortedWithoutRegardToCase) {
+  for (const char* d : {"Zitrone", "Birne", "apfel", "banane", "\xC4pfel"})
+    list.Append(Entry(d, "x"));
+  RunList({[](QDialog& d) {
+    EXPECT_EQ(testsupport::ListLines(Lines(d)),
+              (std::vector<std::string>{"apfel", "\xC4pfel", "banane", "Birne", "Zitrone"}));
+    QTest::keyClick(&d, Qt::Key_Escape);
+  }});
+}
+
+// The three examples: every 5 minutes with Last, minimised; a once-only
+// message with None; Monday, Wednesday and Friday. And a command of 80
+// characters, shown whole.
+TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
+  const std::string longCommand = "/opt/werkzeuge/sicherung --ziel /media/band --alles --protokoll";
+  const std::string command80 = longCommand + std::string(80 - longCommand.size(), 'x');
+  list.Append(std::make_unique<TEntry>("Alle 5", command80, 8, 5, 5, 12, 1993, true, false, true,
+                                       false, true, false, false, false, true, false, false, true,
+                                       true, 5, 1));
+  list.Append(std::make_unique<TEntry>("Einmal", "Kaffee!", 9, 0, 6, 12, 1993, true, true, true,
+                                       true, true, true, true, false, false, true, true, false,
+                                       false, 1, 0));
+  list.EntryAt(1)->NextRun.SetZero();
+  struct Case {
+    const char* Line;
+    std::vector<std::pair<int, std::string>> Texts;
+  };
+  const Case cases[] = {
+      {"Alle 5",
+       {{100, "Befehlszeile:"},
+        {101, "Alle 5"},
+        {102, command80},
+        {103, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
+        {104, "5 Minuten -- letzte Ausf\xFChrung nachholen"},
+        {105, "Mo  Mi  Fr  "},
+        {106, "-- bisher noch nicht ausgef\xFChrt --"},
+        {107, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
+        {108, "Programm, als Symbol"}}},
+      {"Einmal",
+       {{100, "Nachricht:"},
+        {102, "Kaffee!"},
+        {104, "einmalig -- keine Ausf\xFChrung nachholen"},
+        {105, "Mo  Di  Mi  Do  Fr  Sa  So  "},
+        {107, "-- wird nicht wieder ausgef\xFChrt --"},
+        {108, "Nachricht"}}},
+  };
+  for (const Case& c : cases) {
+    RunList(
+        {[&](QDialog& d) {
+           SelectLine(d, c.Line);
+           QListWidget* lines = Lines(d);
+           const QRect r = lines->visualItemRect(lines->currentItem());
+           QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, r.center());
+           Click(InList(d, kOk));
+         },
+         [&](QDialog& d) {
+           EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - Bestehenden Eintrag ansehen");
+           for (const auto& [id, text] : c.Texts) {
+             auto* label = ControlOf<QLabel>(d, kViewTemplate, id);
+             ASSERT_NE(label, nullptr) << id;
+             EXPECT_EQ(Shown(label), text) << id;
+             // Whole on the screen: the label is as wide as its text.
+             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << id;
+             EXPECT_LT(label->geometry().right(), d.width()) << id;
+           }
+           QWidget* weiter = ControlOf(d, kViewTemplate, 1);
+           EXPECT_LT(weiter->geometry().right(), d.width());
+           EXPECT_GT(weiter->geometry().right(),
+                     ControlOf(d, kViewTemplate, 102)->geometry().right());
+           QTest::keyClick(&d, Qt::Key_Escape);
+         }});
+    EXPECT_EQ(changed, 0);
+  }
+  EXPECT_STREQ(list.EntryAt(0)->Command, command80.c_str());
+}
+
+// A dropped file's path longer than the data file holds is shown whole and
+// refused until it fits; the list closes by itself afterwards.
+TEST_F(EntryDialogs, DroppedFileGoesStraightToTheEntryDialogAndMustFit) {
+  const std::string path = "/home/benutzer/Programme/" + std::string(70, 'p');
+  const int result = RunList({[&](QDialog& d) {
+                               EXPECT_EQ(Shown(InEntry(d, kCommand)), path);
+                               EXPECT_TRUE(InEntry(d, kOk)->isEnabled());
+                               testsupport::PressEnter(d);
+                               EXPECT_TRUE(d.isVisible());
+                               QLineEdit* command = Field(d, kCommand);
+                               EXPECT_EQ(d.focusWidget(), command);
+                               EXPECT_EQ(command->selectedText().size(), 15);
+                               QTest::keyClick(command, Qt::Key_Delete);
+                               testsupport::PressEnter(d);
+                             }},
+                             path);
+  EXPECT_EQ(result, platform::IDCANCEL);
+  EXPECT_EQ(changed, 1);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text,
+            "Die Befehlszeile darf h\xF6"
+            "chstens 80 Zeichen lang sein.");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(std::string(list.EntryAt(0)->Command), path.substr(0, 80));
+  EXPECT_STREQ(list.EntryAt(0)->Description, "pppppppp");
+}
+
+}  // namespace
+}  // namespace dialogs

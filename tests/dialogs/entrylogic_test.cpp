@@ -1,0 +1,206 @@
+#include "dialogs/entrylogic.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "schedule/stamps.h"
+
+namespace {
+
+using dialogs::TEntryDialogData;
+using schedule::TEntry;
+using testsupport::Stamp;
+
+TEST(EntryLogic, DefaultDescriptions) {
+  struct Case {
+    const char* Command;
+    bool IsProgram;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"D:\\WIN\\NOTEPAD.EXE", true, "NOTEPAD.EXE"},
+      {"D:\\TOOLS\\LONGNAME12.EXE", true, "LONGNAME.EXE"},
+      {"/usr/bin/xclock", true, "xclock"},
+      {"/opt/tools/verylongname", true, "verylong"},
+      {"C:PROG.EXE", true, "PROG.EXE"},
+      {"backup.tar.gz", true, "backup.tar"},  // first dot, extension of 4 with the dot
+      {"/home/u\\x/.profile", true, ".pro"},  // the last of / and \ wins
+      {"a:b/c:d.sh", true, "c:d.sh"},         // a colon counts only without a slash
+      {"Kaffee kochen: D:\\KAFFEE.TXT", false, "Kaffee kochen: D:\\KAFFEE.TXT"},
+      {"Bitte die Sicherung der Woche einlegen und starten", false,
+       "Bitte die Sicherung der Woche einlegen u"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dialogs::DefaultDescription(c.Command, c.IsProgram), c.Expected) << c.Command;
+}
+
+TEST(EntryLogic, LastDayOfMonthFollowsTheMonthAndTheLeapYear) {
+  struct Case {
+    int MonthIndex, Year, Expected;
+  };
+  const Case cases[] = {{1, 1993, 28}, {1, 1992, 29},  {1, 2000, 29}, {1, 2099, 28},
+                        {3, 1993, 30}, {10, 1993, 30}, {0, 1993, 31}, {11, 1993, 31},
+                        {-1, 1993, 0}, {12, 1993, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(dialogs::LastDayOfMonth(c.MonthIndex, c.Year), c.Expected)
+        << c.MonthIndex << " " << c.Year;
+}
+
+TEST(EntryLogic, DeleteQuestionHasItsThreeQuotationMarks) {
+  EXPECT_EQ(dialogs::DeleteQuestion("Birne"),
+            "Sind Sie sicher, da\xDF der Eintrag \"Birne\" gel\xF6scht werden soll ?\"");
+}
+
+TEST(EntryLogic, AddRecordForTheCurrentTimeAndItsEntry) {
+  TEntryDialogData data;
+  std::memset(&data, 'x', sizeof data);
+  dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 40, 0}, "D:\\WIN\\NOTEPAD.EXE");
+  EXPECT_STREQ(data.CommandLabel, "Befehlszeile :");
+  EXPECT_STREQ(data.Description, "");
+  EXPECT_STREQ(data.Command, "D:\\WIN\\NOTEPAD.EXE");
+  EXPECT_STREQ(data.HourText, "");
+  EXPECT_STREQ(data.CountText, "");
+  EXPECT_EQ(data.HourSpin.Position, 8);
+  EXPECT_EQ(data.HourSpin.High, 23);
+  EXPECT_EQ(data.MinuteSpin.Position, 5);
+  EXPECT_EQ(data.DaySpin.Position, 5);
+  EXPECT_EQ(data.DaySpin.High, 31);
+  EXPECT_EQ(data.YearSpin.Low, 1991);
+  EXPECT_EQ(data.YearSpin.High, 2099);
+  EXPECT_EQ(data.YearSpin.Position, 1993);
+  EXPECT_EQ(data.CountSpin.Position, 1);
+  for (uint16_t day : data.Days) EXPECT_EQ(day, 1);
+  EXPECT_EQ(data.CatchUpLast, 1);
+  EXPECT_EQ(data.CatchUpAll + data.CatchUpNone + data.IsMessage, 0);
+  EXPECT_EQ(data.IsProgram, 1);
+  EXPECT_EQ(data.Minimized, 1);
+  EXPECT_EQ(data.MonthIndex, 11);
+  EXPECT_EQ(data.UnitIndex, 3);
+
+  // The numbers come from the spins, never from the texts.
+  std::strcpy(data.HourText, "22");
+  std::strcpy(data.Description, "Editor");
+  const auto entry = dialogs::EntryFromData(data);
+  EXPECT_STREQ(entry->Description, "Editor");
+  EXPECT_STREQ(entry->Command, "D:\\WIN\\NOTEPAD.EXE");
+  EXPECT_EQ(entry->FirstRun, Stamp(5, 12, 1993, 8, 5));
+  EXPECT_EQ(entry->NextRun, Stamp(5, 12, 1993, 8, 5));
+  EXPECT_TRUE(entry->LastRun.IsZero());
+  EXPECT_EQ(entry->IntervalCount, 1);
+  EXPECT_EQ(entry->IntervalUnit, 3);
+  EXPECT_EQ(entry->CatchUpLast, 1);
+  EXPECT_EQ(entry->Minimized, 1);
+}
+
+TEST(EntryLogic, AddRecordKeepsTheFirst80CharactersOfALongCommand) {
+  TEntryDialogData data;
+  const std::string path = "/" + std::string(120, 'p');
+  dialogs::FillAddData(data, {2026, 12, 21, 1, 10, 0, 0, 0}, path);
+  EXPECT_EQ(std::string(data.Command), path.substr(0, 80));
+}
+
+// A change gives a new entry: the flags and numbers of the old one, no last
+// run, the next run from the first run again.
+TEST(EntryLogic, ChangeRecordRoundTripsAnEntryAndClearsItsRuns) {
+  TEntry old("Nachricht", "Kaffee!", 23, 59, 29, 2, 1996, true, false, true, false, true, false,
+             true, true, false, false, true, false, false, 999, 4);
+  old.LastRun = Stamp(29, 2, 2000, 23, 59);
+  old.NextRun = Stamp(29, 3, 2000, 23, 59);
+  TEntryDialogData data{};
+  std::strcpy(data.HourText, "07");
+  dialogs::FillChangeData(data, old);
+  EXPECT_STREQ(data.CommandLabel, "Nachricht :");
+  EXPECT_STREQ(data.HourText, "07");  // the set-up shows the spins' numbers
+  EXPECT_EQ(data.MonthIndex, 1);
+  EXPECT_EQ(data.UnitIndex, 4);
+  EXPECT_EQ(data.CountSpin.Position, 999);
+
+  const auto entry = dialogs::EntryFromData(data);
+  EXPECT_STREQ(entry->Description, "Nachricht");
+  EXPECT_STREQ(entry->Command, "Kaffee!");
+  EXPECT_EQ(entry->FirstRun, old.FirstRun);
+  EXPECT_EQ(entry->NextRun, old.FirstRun);
+  EXPECT_TRUE(entry->LastRun.IsZero());
+  EXPECT_EQ(0, std::memcmp(entry->Days, old.Days, 7));
+  EXPECT_EQ(entry->CatchUpAll, 1);
+  EXPECT_EQ(entry->IsMessage, 1);
+  EXPECT_EQ(entry->IsProgram, 0);
+  EXPECT_EQ(entry->IntervalCount, 999);
+  EXPECT_EQ(entry->IntervalUnit, 4);
+
+  TEntry neither;
+  dialogs::FillChangeData(data, neither);
+  EXPECT_STREQ(data.CommandLabel, "");
+  old.IsMessage = 0;
+  old.IsProgram = 1;
+  dialogs::FillChangeData(data, old);
+  EXPECT_STREQ(data.CommandLabel, "Befehlszeile :");
+}
+
+TEST(EntryLogic, ViewTexts) {
+  TEntry program("Sicherung", "/usr/bin/backup --all", 8, 5, 5, 12, 1993, true, false, true, false,
+                 true, false, false, false, true, false, false, true, true, 5, 1);
+  program.LastRun = Stamp(5, 12, 1993, 8, 5);
+  auto t = dialogs::ViewTexts(program);
+  EXPECT_EQ(t.KindLabel, "Befehlszeile:");
+  EXPECT_EQ(t.Description, "Sicherung");
+  EXPECT_EQ(t.Command, "/usr/bin/backup --all");
+  EXPECT_EQ(t.FirstRunText, "Sonntag, 5. Dezember 1993  08:05 Uhr");
+  EXPECT_EQ(t.LastRunText, "Sonntag, 5. Dezember 1993  08:05 Uhr");
+  EXPECT_EQ(t.IntervalText, "5 Minuten -- letzte Ausf\xFChrung nachholen");
+  EXPECT_EQ(t.DaysText, "Mo  Mi  Fr  ");
+  EXPECT_EQ(t.KindText, "Programm, als Symbol");
+  program.Minimized = 0;
+  program.IntervalCount = 999;
+  program.CatchUpLast = 0;
+  program.CatchUpAll = 1;
+  EXPECT_EQ(dialogs::ViewTexts(program).KindText, "Programm, nicht als Symbol");
+  EXPECT_EQ(dialogs::ViewTexts(program).IntervalText,
+            "999 Minuten -- alle Ausf\xFChungen nachholen");
+
+  TEntry message("Pause", "Zeit f\xFCr eine Pause", 12, 0, 1, 1, 1994, false, false, false, false,
+                 false, false, false, false, false, true, true, false, false, 1, 0);
+  message.NextRun.SetZero();
+  t = dialogs::ViewTexts(message);
+  EXPECT_EQ(t.KindLabel, "Nachricht:");
+  EXPECT_EQ(t.IntervalText, "einmalig -- keine Ausf\xFChrung nachholen");
+  EXPECT_EQ(t.DaysText, "");
+  EXPECT_EQ(t.KindText, "Nachricht");
+  EXPECT_EQ(t.LastRunText, "-- bisher noch nicht ausgef\xFChrt --");
+  EXPECT_EQ(t.NextRunText, "-- wird nicht wieder ausgef\xFChrt --");
+
+  TEntry damaged;
+  damaged.IntervalUnit = 2;
+  damaged.IntervalCount = 1;
+  t = dialogs::ViewTexts(damaged);
+  EXPECT_EQ(t.KindLabel,
+            "--?"
+            "?--");
+  EXPECT_EQ(t.KindText,
+            "--?"
+            "?--");
+  EXPECT_EQ(t.FirstRunText, "-- keine Startzeit vorhanden --");
+  EXPECT_EQ(t.IntervalText, "1 Stunden -- ");
+}
+
+TEST(EntryLogic, ViewRecordCutsEachTextTo50WhileTheTextsStayWhole) {
+  TEntry entry;
+  std::memset(entry.Description, 'd', 80);
+  std::memset(entry.Command, 'c', 80);  // no terminating zero inside the field
+  entry.Command[80] = 'X';
+  entry.IsProgram = 1;
+  const auto texts = dialogs::ViewTexts(entry);
+  EXPECT_EQ(texts.Command, std::string(80, 'c'));
+  EXPECT_EQ(texts.Description, std::string(80, 'd'));
+  dialogs::TViewDialogData data;
+  std::memset(&data, 'x', sizeof data);
+  dialogs::FillViewData(data, texts);
+  EXPECT_EQ(std::string(data.Command), std::string(50, 'c'));
+  EXPECT_EQ(std::string(data.Description), std::string(50, 'd'));
+  EXPECT_STREQ(data.KindLabel, "Befehlszeile:");
+  EXPECT_STREQ(data.KindText, "Programm, nicht als Symbol");
+}
+
+}  // namespace
