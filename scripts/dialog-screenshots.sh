@@ -37,7 +37,8 @@ shot() {
   xdotool key "${@:1:$#-1}"
   sleep 1.5
   local dialog
-  dialog=$(xdotool search --onlyvisible --name . | grep -vx "$icon" | tail -n1)
+  dialog=$(xdotool search --onlyvisible --name . | grep -vx "$icon" | tail -n1) ||
+    { echo "no dialog opened for $file" >&2; exit 1; }
   import -frame -window "$dialog" "$file"
   xdotool key Escape
   sleep 0.5
