@@ -1,12 +1,14 @@
 #include "app/clockwindow.h"
 
 #include "app/settings.h"
+#include "dialogs/settingsdialog.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
 #include "platform/messagebox.h"
 #include "platform/textdialog.h"
 #include "platform/windowdc.h"
+#include "resources/dialogtemplates.h"
 #include "resources/resources.h"
 #include "schedule/entrylist.h"
 
@@ -209,11 +211,12 @@ void TClockWindow::ShowAbout() { ExecAbout(); }
 
 void TClockWindow::ExecAbout() { TAboutDialog(this).Execute(); }
 
-int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings&, uint16_t&) {
-  return platform::IDCANCEL;
+int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) {
+  auto dialog =
+      std::make_unique<dialogs::TSettingsDialog>(this, resources::SettingsDialogName, changed);
+  dialog->TransferBuffer = &transfer;
+  return platform::ExecDialog(std::move(dialog));
 }
-
-void TClockWindow::ChooseColorEntry(unsigned, uint16_t&) {}
 
 void TClockWindow::Done() {
   // The bitmaps and the device context go with the drawing state; a fresh

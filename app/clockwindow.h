@@ -93,7 +93,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   virtual int ExecEntryList(const std::string& fileName, uint16_t& changed);
   // The settings dialog on `transfer`; -1 when it cannot be created.
   virtual int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed);
-  // The colour choice for the hand or background of command `id`.
+  // The colour choice for the hand or background of command `id` in the
+  // colour dialog (colorchoice.cpp); `changed` when the colour table changed.
   virtual void ChooseColorEntry(unsigned id, uint16_t& changed);
   // The about dialog.
   virtual void ExecAbout();

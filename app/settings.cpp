@@ -19,14 +19,6 @@ constexpr std::size_t kNumberBuffer = 127;
 constexpr std::size_t kYesNoBuffer = 80;
 constexpr std::size_t kStyleBuffer = 127;
 
-// The number fields' rule; a value outside the 16-bit range does not fit the
-// record and counts as unreadable.
-std::optional<int16_t> ParseNumber(std::string_view text) {
-  const auto value = dialogs::ReadNumber(text);
-  if (!value || *value < INT16_MIN || *value > INT16_MAX) return std::nullopt;
-  return static_cast<int16_t>(*value);
-}
-
 // The cursor shows the hourglass while a save runs.
 class WaitCursor {
  public:
@@ -78,12 +70,20 @@ int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -3276
 
 }  // namespace
 
+// The number fields' rule; a value outside the 16-bit range does not fit the
+// record and counts as unreadable.
+std::optional<int16_t> ParseProfileNumber(std::string_view text) {
+  const auto value = dialogs::ReadNumber(text);
+  if (!value || *value < INT16_MIN || *value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(*value);
+}
+
 int16_t ReadProfileNumber(std::string_view section, std::string_view key, int16_t defaultValue,
                           const std::string& fileName) {
   const std::string text =
       platform::GetPrivateProfileString(section, key, "", kNumberBuffer, fileName);
   if (text.empty()) return defaultValue;
-  return ParseNumber(text).value_or(defaultValue);
+  return ParseProfileNumber(text).value_or(defaultValue);
 }
 
 bool ReadProfileYesNo(std::string_view section, std::string_view key, bool defaultValue,

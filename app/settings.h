@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ inline constexpr char kLineStyle[] = "Linie";
 inline constexpr char kTriangleStyle[] = "Dreieck";
 inline constexpr char kYes[] = "Ja";
 inline constexpr char kNo[] = "Nein";
+
+// A number as the settings file holds it: blanks, an optional sign, then
+// decimal digits or "$" and hexadecimal digits up to the end of the text;
+// nothing for any other text or a number outside the 16-bit range.
+std::optional<int16_t> ParseProfileNumber(std::string_view text);
 
 // The value functions. `fileName` is the settings file's name as the profile
 // functions take it: a bare name lives in the settings directory.

@@ -22,7 +22,7 @@ void TViewDialog::SetupWindow() {
 }
 
 void TViewDialog::FitTexts() {
-  constexpr int kMargin = 2;  // pixels
+  constexpr int kMargin = 4;  // pixels, so the last letter keeps clear of the frame
   int need = 0;
   for (const platform::Static* value : {&Description, &Command, &FirstRunText, &IntervalText,
                                         &DaysText, &LastRunText, &NextRunText, &KindText})

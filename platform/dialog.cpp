@@ -80,7 +80,9 @@ bool Dialog::BindControls(const std::vector<QWidget*>& widgets) {
     control->SetCaption(controls[index].Text);
   }
   for (size_t index = 0; index < controls.size(); ++index) {
-    if (controls[index].Id == kNoId || Item(controls[index].Id)) continue;
+    // Controls without an id get one too, so the dialog reaches every
+    // control among its children (to move or size it).
+    if (controls[index].Id != kNoId && Item(controls[index].Id)) continue;
     own_.push_back(PlainControl(*this, controls[index]));
     AttachWidget(*own_.back(), widgets[index]);
     own_.back()->Attached();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -24,11 +25,13 @@
 #include "platform/iconwidget.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
+#include "platform/profile.h"
 #include "platform/qtwindow.h"
 #include "schedule/datafile.h"
 #include "support/dialog_controls.h"
 #include "support/home.h"
 #include "support/modal.h"
+#include "support/modal_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -620,6 +623,77 @@ TEST(AboutDialog, CentredModalWithNameVersionAndOk) {
   EXPECT_EQ(labels[0], "Deroziri");
   EXPECT_TRUE(labels[1].startsWith("Version"));
   EXPECT_EQ(position, QPoint((1024 - size.width()) / 2, (768 - size.height()) / 2));
+}
+
+// The real settings dialog behind command 10, used as a user would.
+class SettingsWindow : public TClockWindow {
+ public:
+  SettingsWindow() : TClockWindow(nullptr, "Deroziri", true, "/usr/bin/deroziri") {}
+
+ protected:
+  void ExecAbout() override {}
+};
+
+void ClickButton(QDialog& dialog, const QString& text) {
+  for (auto* button : dialog.findChildren<QPushButton*>()) {
+    if (button->text() == text) QTest::mouseClick(button, Qt::LeftButton);
+  }
+}
+
+// The spins in template order: 101, 102 (the hour hand's end), ...
+void ClickSpin(QDialog& dialog, int index, bool upper) {
+  QScrollBar* spin = dialog.findChildren<QScrollBar*>().at(index);
+  QTest::mouseClick(spin, Qt::LeftButton, {},
+                    QPoint(spin->width() / 2, upper ? 2 : spin->height() - 3));
+}
+
+TEST(SettingsCommand, SavesAndRepaintsOnlyAfterUebernehmenWithAChange) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 30);
+  SettingsWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  ProcessPosted();  // the first exposure's paint
+  const std::string ini = home.Config() + "deroziri.INI";
+  const QString ok = QString::fromUtf8("\u00DCbernehmen");
+  const struct {
+    const char* Name;
+    std::function<void(QDialog&)> Use;
+    bool Saved;
+  } cases[] = {
+      {"untouched", [&](QDialog& d) { ClickButton(d, ok); }, false},
+      {"changed back",
+       [&](QDialog& d) {
+         ClickSpin(d, 1, false);
+         ClickSpin(d, 1, true);
+         ClickButton(d, ok);
+       },
+       false},
+      {"cancelled",
+       [&](QDialog& d) {
+         ClickSpin(d, 1, true);
+         ClickButton(d, "Abbrechen");
+       },
+       false},
+      {"one step",
+       [&](QDialog& d) {
+         ClickSpin(d, 1, true);
+         ClickButton(d, ok);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    const int backgrounds = window.Clock().PaintCounts().Backgrounds;
+    {
+      testsupport::ModalDriver user(c.Use);
+      window.SendMessage(platform::WM_SYSCOMMAND, CM_SETTINGS);
+    }
+    EXPECT_EQ(platform::FileExists(ini), c.Saved) << c.Name;
+    EXPECT_EQ(window.Clock().PaintCounts().Backgrounds, backgrounds + (c.Saved ? 1 : 0)) << c.Name;
+  }
+  EXPECT_EQ(window.Settings().HourEnd.Position, 14);
+  EXPECT_EQ(platform::GetPrivateProfileString("Stundenzeiger", "Ende", "", 127, "deroziri.INI"),
+            "14");
 }
 
 }  // namespace

@@ -22,3 +22,16 @@ config_dir=$work/config/deroziri
 # The icon window of a running program, if it shows.
 icon_window() { xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1; }
 icon_shows() { [ -n "$(icon_window)" ]; }
+
+# start_deroziri NAME: the program under libfaketime at Monday 21 December
+# 2026, 10:00:00 and running on, in the background ($pids); its output in
+# $work/NAME.out. Needs $deroziri.
+faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+start_deroziri() {
+  [ -r "$faketime_lib" ] || fail "libfaketime missing (package faketime)"
+  # ASan (sanitizer build) must not insist on coming first before libfaketime.
+  env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$deroziri" >"$work/$1.out" 2>&1 &
+  pids+=($!)
+}

@@ -15,7 +15,9 @@ out=$work/fds
 # Due this minute on the real clock (a preloaded fake clock would show up
 # among the child's descriptors); a minute passing meanwhile is caught up.
 read -r year month day hour minute < <(date '+%Y %-m %-d %-H %-M')
-"$entries" make "$data_dir/deroziri.DAT" "$list_fds $out" "$year" "$month" "$day" "$hour" \
+# The command must fit the entry's 80 characters wherever the build tree is.
+cp "$list_fds" "$work/list_fds"
+"$entries" make "$data_dir/deroziri.DAT" "$work/list_fds $out" "$year" "$month" "$day" "$hour" \
   "$minute" || fail "data file not written"
 "$deroziri" >"$work/deroziri.out" 2>&1 &
 pids+=($!)

@@ -464,6 +464,16 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
              EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << id;
              EXPECT_LT(label->geometry().right(), d.width()) << id;
            }
+           // The black frames around the values grow along.
+           const int valueRight = ControlOf(d, kViewTemplate, 102)->geometry().right();
+           int frames = 0;
+           for (auto* frame : d.findChildren<QLabel*>()) {
+             if (frame->frameShape() != QFrame::Box) continue;
+             ++frames;
+             EXPECT_GT(frame->geometry().right(), valueRight);
+             EXPECT_LT(frame->geometry().right(), d.width());
+           }
+           EXPECT_EQ(frames, 8);
            QWidget* weiter = ControlOf(d, kViewTemplate, 1);
            EXPECT_LT(weiter->geometry().right(), d.width());
            EXPECT_GT(weiter->geometry().right(),

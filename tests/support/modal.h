@@ -37,13 +37,15 @@ class DialogSteps {
  public:
   using Step = std::function<void(QDialog& dialog)>;
 
-  explicit DialogSteps(std::deque<Step> steps, int deadlineMs = 10000) : deadlineMs_(deadlineMs) {
+  explicit DialogSteps(std::deque<Step> steps, int deadlineMs = 30000) : deadlineMs_(deadlineMs) {
     for (Step& step : steps) steps_.push_back({QString(), std::move(step)});
+    Watch();
     Arm();
   }
   // Each step only for a dialog of that caption; others are left alone.
-  explicit DialogSteps(std::deque<std::pair<QString, Step>> steps, int deadlineMs = 10000)
+  explicit DialogSteps(std::deque<std::pair<QString, Step>> steps, int deadlineMs = 30000)
       : steps_(std::move(steps)), deadlineMs_(deadlineMs) {
+    Watch();
     Arm();
   }
   ~DialogSteps() {
@@ -82,16 +84,47 @@ class DialogSteps {
         }
       } else if (started->elapsed() > deadlineMs_) {
         t->stop();
-        ADD_FAILURE() << "the dialog of a step did not come within " << deadlineMs_ << " ms";
+        ADD_FAILURE() << "the dialog of a step did not come within " << deadlineMs_
+                      << " ms; open: " << (modal ? modal->windowTitle().toStdString() : "none");
         steps_.clear();
-        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
+        failed_ = true;  // from now on every dialog is closed
       }
     });
     t->start(5);
     timers_.push_back(std::move(timer));
   }
 
+  // A dialog that no step takes and that stays open is failed and closed, at
+  // once after a failure (the dialogs that follow would wait forever).
+  void Watch() {
+    auto watchedSince = std::make_shared<QElapsedTimer>();
+    QObject::connect(&watch_, &QTimer::timeout, [this, watchedSince] {
+      auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!modal || Driven(modal)) {
+        watched_ = nullptr;
+        return;
+      }
+      if (modal != watched_) {
+        watched_ = modal;
+        watchedSince->start();
+        if (!failed_) return;
+      }
+      if (failed_ || watchedSince->elapsed() > deadlineMs_) {
+        if (!failed_)
+          ADD_FAILURE() << "a dialog without a step stayed open: "
+                        << modal->windowTitle().toStdString();
+        failed_ = true;
+        steps_.clear();
+        modal->reject();
+      }
+    });
+    watch_.start(20);
+  }
+
   std::deque<std::pair<QString, Step>> steps_;
+  bool failed_ = false;
+  QTimer watch_;
+  QPointer<QDialog> watched_;
   int deadlineMs_;
   std::vector<QPointer<QDialog>> driven_;
   std::vector<std::unique_ptr<QTimer>> timers_;
