@@ -46,6 +46,18 @@ void BM_SaveEntries16380(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEntries16380)->Unit(benchmark::kMillisecond);
 
+// The list as the program saves it most of the time: loaded at start, its
+// entries side by side.
+void BM_SaveLoadedEntries16380(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("deroziri.DAT");
+  schedule::SaveEntries(nullptr, *FullList(), path);
+  const auto list = schedule::LoadEntries(path);
+  for (auto _ : state) benchmark::DoNotOptimize(schedule::SaveEntries(nullptr, *list, path));
+  state.SetBytesProcessed(state.iterations() * (8 + 223LL * TEntryList::kMaxCount));
+}
+BENCHMARK(BM_SaveLoadedEntries16380)->Unit(benchmark::kMillisecond);
+
 void BM_LoadEntries16380(benchmark::State& state) {
   testsupport::TempDir dir;
   const std::string path = dir.File("deroziri.DAT");

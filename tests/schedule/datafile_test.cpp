@@ -132,6 +132,32 @@ TEST(DataFile, EmptyListAndGrownLimitRoundTrip) {
   EXPECT_EQ(schedule::EntryFileBytes(*loaded), bytes);
 }
 
+// A loaded list keeps its entries side by side in blocks; removing one hands
+// over an entry of its own, and a loaded list moved over another loaded one
+// leaves the moved one whole.
+TEST(DataFile, LoadedEntriesRemoveAppendAndMoveLikeAppendedOnes) {
+  TempDir dir;
+  const auto path = dir.File("deroziri.DAT");
+  TEntryList list;
+  for (int i = 0; i < 600; ++i) list.Append(Numbered(i));  // beyond the first blocks
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, path));
+  auto loaded = schedule::LoadEntries(path);
+  ASSERT_EQ(loaded->Count(), 600);
+  for (const int i : {0, 300, 599}) {
+    const std::string name = list.EntryAt(i)->Description;
+    std::unique_ptr<TEntry> removed = loaded->RemoveByDescription(name);
+    ASSERT_NE(removed, nullptr) << name;
+    ExpectSameEntry(*removed, *list.EntryAt(i));
+    ASSERT_TRUE(list.Append(list.RemoveByDescription(name)));
+    ASSERT_TRUE(loaded->Append(std::move(removed)));
+  }
+  EXPECT_EQ(schedule::EntryFileBytes(*loaded), schedule::EntryFileBytes(list));
+
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, path));
+  *loaded = std::move(*schedule::LoadEntries(path));
+  EXPECT_EQ(schedule::EntryFileBytes(*loaded), schedule::EntryFileBytes(list));
+}
+
 TEST(DataFile, FilesWithoutAListLoadAsEmpty) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");
