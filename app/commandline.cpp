@@ -116,12 +116,21 @@ int ListEntries(const TFileNames& names, const std::string& program, std::ostrea
   Row heads;
   std::transform(kColumnHeads.begin(), kColumnHeads.end(), heads.begin(), TerminalText);
   rows.push_back(heads);
-  for (const schedule::TEntry* entry : schedule::ByNextRun(*reading.List)) {
-    const schedule::TViewTexts t = schedule::ViewTexts(*entry);
-    rows.push_back(
-        {TerminalText(t.NextRunText), TerminalText(schedule::TimeLeftText(now, entry->NextRun)),
-         TerminalText(t.LastRunText), TerminalText(t.IntervalText), TerminalText(t.DaysText),
-         TerminalText(t.KindText), TerminalText(t.Description), TerminalText(t.Command)});
+  for (const schedule::TPlannedRun& planned : schedule::ByNextExecution(*reading.List, now)) {
+    schedule::TViewTexts t = schedule::ViewTexts(*planned.Entry);
+    // The view's next run, unless the weekdays pass it by or leave none; a run
+    // already due shows since when.
+    if (!planned.Run) {
+      t.NextRunText = schedule::kNoNextRun;
+    } else if (schedule::Compare(*planned.Run, now) > 0) {
+      t.NextRunText = planned.Run->LongText("");
+    }
+    const std::string left =
+        schedule::TimeLeftText(now, planned.Run.value_or(schedule::TTimeStamp()));
+    rows.push_back({TerminalText(t.NextRunText), TerminalText(left), TerminalText(t.LastRunText),
+                    TerminalText(t.IntervalText), TerminalText(t.DaysText),
+                    TerminalText(t.KindText), TerminalText(t.Description),
+                    TerminalText(t.Command)});
   }
   const int count = reading.List->Count();
   if (count > 0) PrintRows(rows, out);
