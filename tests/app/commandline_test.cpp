@@ -307,6 +307,29 @@ TEST_F(CommandLine, LogTail) {
   }
 }
 
+TEST_F(CommandLine, LogTailOfAFewMegabytes) {
+  MakeDataDirectory();
+  std::string bytes = "Deroziri Protokolldatei\r\n\r\n";
+  std::vector<std::string> expected = {"Deroziri Protokolldatei", ""};
+  for (int i = 0; i < 100000; ++i) {
+    const std::string line = "  Mo 21.12.2026 10:00:00 P kopiere " + std::to_string(i);
+    bytes += line + "\r\n";
+    expected.push_back(line);
+  }
+  WriteFileBytes(log_, bytes);
+  ASSERT_GT(bytes.size(), 4'000'000u);
+  for (const std::size_t n : {std::size_t{1}, std::size_t{1500}, std::size_t{60000},
+                              expected.size() - 1, expected.size()}) {
+    SCOPED_TRACE(n);
+    std::string text;
+    for (std::size_t i = expected.size() - n; i < expected.size(); ++i) text += expected[i] + "\n";
+    const Result run = Call({"--protokoll", std::to_string(n)});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.size(), text.size());
+    EXPECT_TRUE(run.Out == text);  // not printed whole when it fails
+  }
+}
+
 TEST_F(CommandLine, LogBytesThatWouldSteerTheTerminalShowAsQuestionMarks) {
   MakeDataDirectory();
   const std::string header = "Deroziri Protokolldatei\r\n\r\n";
