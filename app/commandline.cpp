@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "app/filenames.h"
 #include "platform/clock.h"
@@ -116,12 +117,21 @@ int ListEntries(const TFileNames& names, const std::string& program, std::ostrea
   Row heads;
   std::transform(kColumnHeads.begin(), kColumnHeads.end(), heads.begin(), TerminalText);
   rows.push_back(heads);
-  for (const schedule::TEntry* entry : schedule::ByNextRun(*reading.List)) {
-    const schedule::TViewTexts t = schedule::ViewTexts(*entry);
-    rows.push_back(
-        {TerminalText(t.NextRunText), TerminalText(schedule::TimeLeftText(now, entry->NextRun)),
-         TerminalText(t.LastRunText), TerminalText(t.IntervalText), TerminalText(t.DaysText),
-         TerminalText(t.KindText), TerminalText(t.Description), TerminalText(t.Command)});
+  for (const schedule::TPlannedRun& planned : schedule::ByNextExecution(*reading.List, now)) {
+    schedule::TViewTexts t = schedule::ViewTexts(*planned.Entry);
+    // The view's next run, unless the weekdays pass it by or leave none; a run
+    // already due shows since when.
+    if (!planned.Run) {
+      t.NextRunText = schedule::kNoNextRun;
+    } else if (schedule::Compare(*planned.Run, now) > 0) {
+      t.NextRunText = planned.Run->LongText("");
+    }
+    const std::string left =
+        schedule::TimeLeftText(now, planned.Run.value_or(schedule::TTimeStamp()));
+    rows.push_back({TerminalText(t.NextRunText), TerminalText(left), TerminalText(t.LastRunText),
+                    TerminalText(t.IntervalText), TerminalText(t.DaysText),
+                    TerminalText(t.KindText), TerminalText(t.Description),
+                    TerminalText(t.Command)});
   }
   const int count = reading.List->Count();
   if (count > 0) PrintRows(rows, out);
@@ -149,20 +159,24 @@ int ShowLog(const TFileNames& names, long long lines, const std::string& program
   }
   platform::File file = platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly);
   const long long size = file.Size();
-  std::string tail;
   bool readable = file.IsOpen() && size >= 0;
   constexpr long long kBlock = 64 * 1024;
   long long start = size;
+  // The blocks from the end backwards; each is counted once and copied once.
+  std::vector<std::string> blocks;
+  long long lineFeeds = 0;
   // One line more than asked for, since the last line ends in a line feed.
-  while (readable && start > 0 && lines > 0 &&
-         std::count(tail.begin(), tail.end(), '\n') <= lines) {
+  while (readable && start > 0 && lines > 0 && lineFeeds <= lines) {
     const long long length = std::min(kBlock, start);
     start -= length;
-    std::string block(static_cast<std::size_t>(length), '\0');
+    std::string& block = blocks.emplace_back(static_cast<std::size_t>(length), '\0');
     readable =
         file.Seek(start) && file.Read(block.data(), block.size()) == platform::FileStatus::Ok;
-    tail.insert(0, block);
+    lineFeeds += std::count(block.begin(), block.end(), '\n');
   }
+  std::string tail;
+  tail.reserve(static_cast<std::size_t>(size - start));
+  for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) tail += *block;
   if (!readable) {
     err << program << ": " << TerminalText("Das Protokoll kann nicht gelesen werden: ")
         << names.LogFileName << '\n';

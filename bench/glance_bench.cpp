@@ -1,9 +1,11 @@
 // The schedule at a glance: `deroziri --liste` over the largest data file,
-// and the icon's tooltip text, which is computed on each hover.
+// `deroziri --protokoll` over a long log, and the icon's tooltip text, which
+// is computed on each hover.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -72,6 +74,31 @@ void BM_ListeCommand16380(benchmark::State& state) {
   unsetenv("XDG_DATA_HOME");
 }
 BENCHMARK(BM_ListeCommand16380)->Unit(benchmark::kMillisecond);
+
+// A log of 32 MB, some 600,000 lines; the argument is the lines asked for.
+void BM_ProtokollCommand32MB(benchmark::State& state) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("deroziri"));
+  setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+  {
+    std::ofstream log(dir.File("deroziri/deroziri.LOG"), std::ios::binary);
+    log << "Deroziri Protokolldatei\r\n\r\n";
+    for (int i = 0; log.tellp() < 32 * 1024 * 1024; ++i)
+      log << "  Mo 21.12.2026 10:00:00 P xterm -e \"top -d " << i << "\"\r\n";
+  }
+  CountingBuffer out, err;
+  std::ostream outStream(&out), errStream(&err);
+  const std::string lines = std::to_string(state.range(0));
+  for (auto _ : state) {
+    if (app::RunCommandLine({"--protokoll", lines}, "/usr/bin/deroziri", outStream, errStream) !=
+        0) {
+      state.SkipWithError("--protokoll failed");
+    }
+  }
+  state.counters["output_bytes"] = static_cast<double>(out.Bytes / state.iterations());
+  unsetenv("XDG_DATA_HOME");
+}
+BENCHMARK(BM_ProtokollCommand32MB)->Arg(20)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_ToolTipText16380(benchmark::State& state) {
   const auto list = FullList();

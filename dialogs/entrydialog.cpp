@@ -231,7 +231,7 @@ void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
   platform::ListBox* lines = Lines();
   if (old && lines) lines->DeleteString(lines->GetCurSel());
   old.reset();
-  const std::string description = FieldText(EntryData.Description);
+  const std::string description = schedule::FieldText(EntryData.Description);
   // The new line is selected by its index: a search by its beginning could
   // find another line that starts with the same text ("Backup" in "backup alt").
   if (EntryList.Append(EntryFromData(EntryData)) && lines)

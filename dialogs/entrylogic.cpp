@@ -98,7 +98,7 @@ void FillChangeData(TEntryDialogData& data, const TEntry& old) {
 std::unique_ptr<TEntry> EntryFromData(const TEntryDialogData& data) {
   const auto& d = data.Days;
   return std::make_unique<TEntry>(
-      FieldText(data.Description), FieldText(data.Command),
+      schedule::FieldText(data.Description), schedule::FieldText(data.Command),
       static_cast<uint8_t>(data.HourSpin.Position), static_cast<uint8_t>(data.MinuteSpin.Position),
       data.DaySpin.Position, static_cast<int16_t>(data.MonthIndex + 1), data.YearSpin.Position,
       d[0] != 0, d[1] != 0, d[2] != 0, d[3] != 0, d[4] != 0, d[5] != 0, d[6] != 0,
@@ -106,42 +106,7 @@ std::unique_ptr<TEntry> EntryFromData(const TEntryDialogData& data) {
       data.IsProgram != 0, data.Minimized != 0, data.CountSpin.Position, data.UnitIndex);
 }
 
-namespace {
-
-std::string CatchUpText(const TEntry& entry) {
-  if (entry.CatchUpAll) return "alle Ausf\xFChungen nachholen";
-  if (entry.CatchUpLast) return "letzte Ausf\xFChrung nachholen";
-  if (entry.CatchUpNone) return "keine Ausf\xFChrung nachholen";
-  return {};
-}
-
-}  // namespace
-
-TViewTexts ViewTexts(const TEntry& entry) {
-  TViewTexts t;
-  t.KindLabel = entry.IsMessage ? "Nachricht:" : entry.IsProgram ? "Befehlszeile:" : kUnknownKind;
-  t.Description = FieldText(entry.Description);
-  t.Command = FieldText(entry.Command);
-  t.FirstRunText = entry.FirstRun.LongText("-- keine Startzeit vorhanden --");
-  t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgef\xFChrt --");
-  t.NextRunText = entry.NextRun.LongText("-- wird nicht wieder ausgef\xFChrt --");
-  if (entry.IntervalUnit != static_cast<int16_t>(schedule::IntervalUnit::Once))
-    t.IntervalText = schedule::PadNumber(entry.IntervalCount, 0) + " ";
-  t.IntervalText += schedule::IntervalUnitName(entry.IntervalUnit) + " -- " + CatchUpText(entry);
-  static constexpr const char* kDayNames[7] = {"Mo  ", "Di  ", "Mi  ", "Do  ",
-                                               "Fr  ", "Sa  ", "So  "};
-  for (int i = 0; i < 7; ++i)
-    if (entry.Days[i]) t.DaysText += kDayNames[i];
-  if (entry.IsMessage)
-    t.KindText = "Nachricht";
-  else if (entry.IsProgram)
-    t.KindText = entry.Minimized ? "Programm, als Symbol" : "Programm, nicht als Symbol";
-  else
-    t.KindText = kUnknownKind;  // only from a damaged file
-  return t;
-}
-
-void FillViewData(TViewDialogData& data, const TViewTexts& texts) {
+void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts) {
   CopyText(data.KindLabel, texts.KindLabel);
   CopyText(data.Description, texts.Description);
   CopyText(data.Command, texts.Command);

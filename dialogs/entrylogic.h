@@ -9,6 +9,7 @@
 #include "dialogs/transferrecords.h"
 #include "platform/clock.h"
 #include "schedule/entry.h"
+#include "schedule/entrytexts.h"
 
 // What the execution list, the entry dialog and the entry view compute,
 // apart from their widgets.
@@ -34,11 +35,6 @@ inline constexpr char kCommandTooLong[] =
 inline constexpr char kMessageTooLong[] =
     "Die Nachricht darf h\xF6"
     "chstens 80 Zeichen lang sein.";
-// The label and kind row of an entry that is neither message nor program
-// (only from a damaged file).
-inline constexpr char kUnknownKind[] =
-    "--?"
-    "?--";
 inline constexpr char kDeleteCaption[] = "L\xF6schen eines Eintrages";
 
 // What follows the last "/" or "\" of a path, else what follows its last
@@ -68,35 +64,14 @@ void FillChangeData(TEntryDialogData& data, const schedule::TEntry& old);
 // The entry the confirmed record describes; the numbers come from the spins.
 std::unique_ptr<schedule::TEntry> EntryFromData(const TEntryDialogData& data);
 
-// The entry view's nine texts, whole.
-struct TViewTexts {
-  std::string KindLabel;
-  std::string Description;
-  std::string Command;
-  std::string FirstRunText;
-  std::string IntervalText;
-  std::string DaysText;
-  std::string LastRunText;
-  std::string NextRunText;
-  std::string KindText;
-};
-TViewTexts ViewTexts(const schedule::TEntry& entry);
 // The texts cut to the record's 50 characters each.
-void FillViewData(TViewDialogData& data, const TViewTexts& texts);
+void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts);
 
 // Copies at most size - 1 bytes of `text` and a terminating zero.
 void CopyText(char* dest, std::size_t size, std::string_view text);
 template <std::size_t N>
 void CopyText(char (&dest)[N], std::string_view text) {
   CopyText(dest, N, text);
-}
-
-// The text of a zero-terminated field: at most its size - 1 bytes.
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  std::size_t n = 0;
-  while (n < N - 1 && field[n] != '\0') ++n;
-  return std::string(field, n);
 }
 
 }  // namespace dialogs

@@ -28,7 +28,7 @@ void TListDialog::SetupWindow() {
   Dialog::SetupWindow();
   if (platform::ListBox* lines = Lines())
     for (int i = 0; i < EntryList.Count(); ++i)
-      lines->AddString(FieldText(EntryList.EntryAt(i)->Description));
+      lines->AddString(schedule::FieldText(EntryList.At(i).Description));
   platform::CenterWindow(*this);
   if (CloseAtOnce) PostMessage(platform::WM_CLOSE);
 }

@@ -9,7 +9,8 @@
 
 namespace dialogs {
 
-TViewDialog::TViewDialog(platform::Window* parent, const std::string& name, const TViewTexts& texts)
+TViewDialog::TViewDialog(platform::Window* parent, const std::string& name,
+                         const schedule::TViewTexts& texts)
     : Dialog(parent, name), Texts(texts) {}
 
 void TViewDialog::SetupWindow() {
@@ -50,7 +51,7 @@ void TViewDialog::FitTexts() {
 void TListDialog::ShowEntry(const std::string& description) {
   const schedule::TEntry* entry = EntryList.FindByDescription(description);
   if (!entry) return;
-  const TViewTexts texts = ViewTexts(*entry);
+  const schedule::TViewTexts texts = schedule::ViewTexts(*entry);
   FillViewData(ViewData, texts);
   auto dialog = std::make_unique<TViewDialog>(this, kViewTemplate, texts);
   dialog->TransferBuffer = &ViewData;

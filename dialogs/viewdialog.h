@@ -15,7 +15,7 @@ inline constexpr char kViewTemplate[] = "ZEIGEEINTRAG";
 // line are shown whole, the dialog growing wider for them where needed.
 class TViewDialog : public platform::Dialog {
  public:
-  TViewDialog(platform::Window* parent, const std::string& name, const TViewTexts& texts);
+  TViewDialog(platform::Window* parent, const std::string& name, const schedule::TViewTexts& texts);
 
  protected:
   void SetupWindow() override;
@@ -34,7 +34,7 @@ class TViewDialog : public platform::Dialog {
   platform::Static LastRunText{*this, 106, 51};
   platform::Static NextRunText{*this, 107, 51};
   platform::Static KindText{*this, 108, 51};
-  TViewTexts Texts;
+  schedule::TViewTexts Texts;
 };
 
 }  // namespace dialogs

@@ -46,6 +46,8 @@ class TEntryList : public TStreamable {
 
   // Null outside 0 <= i < Count.
   TEntry* EntryAt(int i) const;
+  // For reading only: leaves the next-run keys alone. 0 <= i < Count.
+  const TEntry& At(int i) const { return *items_[static_cast<std::size_t>(i)]; }
   // Makes the keys be recomputed before the next check reads them.
   void Touch() const { keysValid_ = false; }
 

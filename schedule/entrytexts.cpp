@@ -1,7 +1,5 @@
 #include "schedule/entrytexts.h"
 
-#include <cstring>
-
 namespace schedule {
 namespace {
 
@@ -18,10 +16,6 @@ std::string CatchUpText(const TEntry& entry) {
 
 }  // namespace
 
-std::string FieldText(const char (&field)[TEntry::kTextSize]) {
-  return std::string(field, strnlen(field, sizeof field));
-}
-
 TViewTexts ViewTexts(const TEntry& entry) {
   TViewTexts t;
   t.KindLabel = entry.IsMessage ? "Nachricht:" : entry.IsProgram ? "Befehlszeile:" : kUnknownKind;
@@ -29,7 +23,7 @@ TViewTexts ViewTexts(const TEntry& entry) {
   t.Command = FieldText(entry.Command);
   t.FirstRunText = entry.FirstRun.LongText("-- keine Startzeit vorhanden --");
   t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgef\xFChrt --");
-  t.NextRunText = entry.NextRun.LongText("-- wird nicht wieder ausgef\xFChrt --");
+  t.NextRunText = entry.NextRun.LongText(kNoNextRun);
   if (entry.IntervalUnit != static_cast<int16_t>(IntervalUnit::Once)) {
     t.IntervalText = PadNumber(entry.IntervalCount, 0) + " ";
   }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "schedule/entry.h"
 
 namespace schedule {
+
+// The next run of an entry that will not run again.
+inline constexpr char kNoNextRun[] = "-- wird nicht wieder ausgef\xFChrt --";
 
 // How an entry reads in the entry view, field by field, whole (the view's
 // record cuts each text to 50 characters). Windows-1252 texts.
@@ -22,7 +27,11 @@ struct TViewTexts {
 
 TViewTexts ViewTexts(const TEntry& entry);
 
-// An entry's text field up to its terminating zero (at most 80 bytes).
-std::string FieldText(const char (&field)[TEntry::kTextSize]);
+// A text field up to its terminating zero, at most its size - 1 bytes (a
+// field read from a file has its zero there: 80 characters for an entry's).
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, std::find(field, field + N - 1, '\0'));
+}
 
 }  // namespace schedule

@@ -109,7 +109,7 @@ std::string ToolTipText(const TEntryList& list, const TTimeStamp& now) {
   TTimeStamp when;
   int others = 0;
   for (int i = 0; i < list.Count(); ++i) {
-    const TEntry& entry = *list.EntryAt(i);
+    const TEntry& entry = list.At(i);
     const std::optional<TTimeStamp> run = NextExecution(entry, now);
     if (!run) continue;
     const int16_t order = first ? Compare(*run, when) : -1;
@@ -131,16 +131,18 @@ std::string ToolTipText(const TEntryList& list, const TTimeStamp& now) {
   return text;
 }
 
-std::vector<const TEntry*> ByNextRun(const TEntryList& list) {
-  std::vector<const TEntry*> entries;
-  entries.reserve(static_cast<std::size_t>(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) entries.push_back(list.EntryAt(i));
-  std::stable_sort(entries.begin(), entries.end(), [](const TEntry* a, const TEntry* b) {
-    if (a->NextRun.IsZero() || b->NextRun.IsZero())
-      return !a->NextRun.IsZero() && b->NextRun.IsZero();
-    return Compare(a->NextRun, b->NextRun) < 0;
+std::vector<TPlannedRun> ByNextExecution(const TEntryList& list, const TTimeStamp& now) {
+  std::vector<TPlannedRun> runs;
+  runs.reserve(static_cast<std::size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) {
+    const TEntry& entry = list.At(i);
+    runs.push_back({&entry, NextExecution(entry, now)});
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const TPlannedRun& a, const TPlannedRun& b) {
+    if (!a.Run || !b.Run) return a.Run && !b.Run;
+    return Compare(*a.Run, *b.Run) < 0;
   });
-  return entries;
+  return runs;
 }
 
 }  // namespace schedule

@@ -36,8 +36,14 @@ std::optional<TTimeStamp> NextExecution(const TEntry& entry, const TTimeStamp& n
 // "keine Ausführung geplant". Lines end in '\n'.
 std::string ToolTipText(const TEntryList& list, const TTimeStamp& now);
 
-// The entries ordered by NextRun, earliest first, those that will not run
-// again (zero NextRun) last; equal stamps keep their list order.
-std::vector<const TEntry*> ByNextRun(const TEntryList& list);
+// An entry and the minute of its next execution from some moment on.
+struct TPlannedRun {
+  const TEntry* Entry;
+  std::optional<TTimeStamp> Run;  // none: it will not run again
+};
+
+// The entries ordered by NextExecution from `now`, earliest first, those
+// that will not run again last; equal runs keep their list order.
+std::vector<TPlannedRun> ByNextExecution(const TEntryList& list, const TTimeStamp& now);
 
 }  // namespace schedule

@@ -139,10 +139,16 @@ TEST_F(CommandLine, ListOfNoEntries) {
 
 TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
   TEntryList list;
+  // Sorted by when they will run: no weekday ticked is never, today's Sunday
+  // run is passed by until Monday.
+  auto noDay = Entry("Ohne Tage", "true", At(20, 12, 2026, 10, 30));
+  std::fill(std::begin(noDay->Days), std::end(noDay->Days), 0);
+  list.Append(std::move(noDay));
   list.Append(Entry("Erinnerung", "Zahnarzt anrufen", {}, true, At(14, 12, 2026, 9, 0)));
   list.Append(Entry("Notiz", "gedit /home/j\xFCrgen/Notiz.txt", At(21, 12, 2026, 17, 0)));
   list.Append(
       Entry("Pause", "Mittagspause", At(21, 12, 2026, 12, 30), true, At(18, 12, 2026, 12, 30)));
+  list.Append(Entry("Werktags", "make", At(20, 12, 2026, 11, 0)));
   Save(list);
   const Result run = Call({"--liste"});
   EXPECT_EQ(run.Status, 0);
@@ -153,6 +159,9 @@ TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
             "Letzte Ausf\xC3\xBChrung                      Abstand                              "
             "    Tage                  Art                         Beschreibung  Befehl / "
             "Nachricht\n"
+            "Montag, 21. Dezember 2026  11:00 Uhr  in 1 Tag 35 Min.         -- bisher noch "
+            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  "
+            "Di  Mi  Do  Fr    Programm, nicht als Symbol  Werktags      make\n"
             "Montag, 21. Dezember 2026  12:30 Uhr  in 1 Tag 2 Std. 5 Min.   Freitag, 18. "
             "Dezember 2026  12:30 Uhr  1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  Di  "
             "Mi  Do  Fr    Nachricht                   Pause         Mittagspause\n"
@@ -160,10 +169,13 @@ TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
             "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  "
             "Di  Mi  Do  Fr    Programm, nicht als Symbol  Notiz         gedit "
             "/home/j\xC3\xBCrgen/Notiz.txt\n"
+            "-- wird nicht wieder ausgef\xC3\xBChrt --    -                        -- bisher noch "
+            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen        "
+            "                  Programm, nicht als Symbol  Ohne Tage     true\n"
             "-- wird nicht wieder ausgef\xC3\xBChrt --    -                        Montag, 14. "
             "Dezember 2026  09:00 Uhr   einmalig -- letzte Ausf\xC3\xBChrung nachholen  Mo  Di  "
             "Mi  Do  Fr    Nachricht                   Erinnerung    Zahnarzt anrufen\n"
-            "3 Eintr\xC3\xA4ge\n");
+            "5 Eintr\xC3\xA4ge\n");
 }
 
 TEST_F(CommandLine, ListOfTheLargestFile) {
@@ -292,6 +304,29 @@ TEST_F(CommandLine, LogTail) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out, last(r.Lines));
+  }
+}
+
+TEST_F(CommandLine, LogTailOfAFewMegabytes) {
+  MakeDataDirectory();
+  std::string bytes = "Deroziri Protokolldatei\r\n\r\n";
+  std::vector<std::string> expected = {"Deroziri Protokolldatei", ""};
+  for (int i = 0; i < 100000; ++i) {
+    const std::string line = "  Mo 21.12.2026 10:00:00 P kopiere " + std::to_string(i);
+    bytes += line + "\r\n";
+    expected.push_back(line);
+  }
+  WriteFileBytes(log_, bytes);
+  ASSERT_GT(bytes.size(), 4'000'000u);
+  for (const std::size_t n : {std::size_t{1}, std::size_t{1500}, std::size_t{60000},
+                              expected.size() - 1, expected.size()}) {
+    SCOPED_TRACE(n);
+    std::string text;
+    for (std::size_t i = expected.size() - n; i < expected.size(); ++i) text += expected[i] + "\n";
+    const Result run = Call({"--protokoll", std::to_string(n)});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.size(), text.size());
+    EXPECT_TRUE(run.Out == text);  // not printed whole when it fails
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "schedule/entrytexts.h"
 #include "schedule/stamps.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST(EntryLogic, ViewTexts) {
   TEntry program("Sicherung", "/usr/bin/backup --all", 8, 5, 5, 12, 1993, true, false, true, false,
                  true, false, false, false, true, false, false, true, true, 5, 1);
   program.LastRun = Stamp(5, 12, 1993, 8, 5);
-  auto t = dialogs::ViewTexts(program);
+  auto t = schedule::ViewTexts(program);
   EXPECT_EQ(t.KindLabel, "Befehlszeile:");
   EXPECT_EQ(t.Description, "Sicherung");
   EXPECT_EQ(t.Command, "/usr/bin/backup --all");
@@ -156,14 +157,14 @@ TEST(EntryLogic, ViewTexts) {
   program.IntervalCount = 999;
   program.CatchUpLast = 0;
   program.CatchUpAll = 1;
-  EXPECT_EQ(dialogs::ViewTexts(program).KindText, "Programm, nicht als Symbol");
-  EXPECT_EQ(dialogs::ViewTexts(program).IntervalText,
+  EXPECT_EQ(schedule::ViewTexts(program).KindText, "Programm, nicht als Symbol");
+  EXPECT_EQ(schedule::ViewTexts(program).IntervalText,
             "999 Minuten -- alle Ausf\xFChungen nachholen");
 
   TEntry message("Pause", "Zeit f\xFCr eine Pause", 12, 0, 1, 1, 1994, false, false, false, false,
                  false, false, false, false, false, true, true, false, false, 1, 0);
   message.NextRun.SetZero();
-  t = dialogs::ViewTexts(message);
+  t = schedule::ViewTexts(message);
   EXPECT_EQ(t.KindLabel, "Nachricht:");
   EXPECT_EQ(t.IntervalText, "einmalig -- keine Ausf\xFChrung nachholen");
   EXPECT_EQ(t.DaysText, "");
@@ -174,7 +175,7 @@ TEST(EntryLogic, ViewTexts) {
   TEntry damaged;
   damaged.IntervalUnit = 2;
   damaged.IntervalCount = 1;
-  t = dialogs::ViewTexts(damaged);
+  t = schedule::ViewTexts(damaged);
   EXPECT_EQ(t.KindLabel,
             "--?"
             "?--");
@@ -191,7 +192,7 @@ TEST(EntryLogic, ViewRecordCutsEachTextTo50WhileTheTextsStayWhole) {
   std::memset(entry.Command, 'c', 80);  // no terminating zero inside the field
   entry.Command[80] = 'X';
   entry.IsProgram = 1;
-  const auto texts = dialogs::ViewTexts(entry);
+  const auto texts = schedule::ViewTexts(entry);
   EXPECT_EQ(texts.Command, std::string(80, 'c'));
   EXPECT_EQ(texts.Description, std::string(80, 'd'));
   dialogs::TViewDialogData data;

@@ -19,7 +19,7 @@ using testsupport::Stamp;
 
 enum Unit : int16_t { Once = 0, Minutes = 1, Hours = 2, Days = 3, Months = 4, Years = 5 };
 
-struct Spec {
+struct EntryRow {
   const char* Description;
   TTimeStamp NextRun;
   int16_t Unit = Days;
@@ -31,7 +31,7 @@ struct Spec {
   const char* Command = "xclock";
 };
 
-std::unique_ptr<TEntry> Make(const Spec& s) {
+std::unique_ptr<TEntry> Make(const EntryRow& s) {
   auto e = std::make_unique<TEntry>();
   std::snprintf(e->Description, sizeof e->Description, "%s", s.Description);
   std::snprintf(e->Command, sizeof e->Command, "%s", s.Command);
@@ -50,9 +50,9 @@ std::unique_ptr<TEntry> Make(const Spec& s) {
   return e;
 }
 
-TEntryList List(const std::vector<Spec>& specs) {
+TEntryList List(const std::vector<EntryRow>& rows) {
   TEntryList list;
-  for (const Spec& s : specs) list.Append(Make(s));
+  for (const EntryRow& s : rows) list.Append(Make(s));
   return list;
 }
 
@@ -87,7 +87,7 @@ TEST(NextExecution, FollowsTheTicksWeekdayFilter) {
   const TTimeStamp none;
   struct Row {
     const char* Name;
-    Spec Entry;
+    EntryRow Entry;
     TTimeStamp Now;
     TTimeStamp Expected;  // zero: no execution
   } rows[] = {
@@ -160,7 +160,7 @@ TEST(ToolTipText, DateThenTheNextRunOrNothingPlanned) {
       "chste Ausf\xFChrung: ";
   struct Row {
     const char* Name;
-    std::vector<Spec> Entries;
+    std::vector<EntryRow> Entries;
     TTimeStamp Now;
     std::string Expected;
   } rows[] = {
@@ -210,22 +210,50 @@ TEST(ToolTipText, DateThenTheNextRunOrNothingPlanned) {
   }
 }
 
-TEST(ByNextRun, EarliestFirstEqualStampsInListOrderEndedEntriesLast) {
+TEST(ByNextExecution, EarliestFirstEqualRunsInListOrderThoseNotRunningLast) {
   const TEntryList list = List({{"ended 1", TTimeStamp(), Once},
+                                {"no day", Stamp(20, 12, 2026, 10, 30), Days, 1, "0000000"},
                                 {"later", Stamp(1, 1, 2027, 0, 0)},
                                 {"soon 1", Stamp(31, 12, 2026, 23, 59)},
+                                {"weekdays", Stamp(20, 12, 2026, 10, 40), Days, 1, "1111100"},
                                 {"ended 2", TTimeStamp(), Once},
                                 {"soon 2", Stamp(31, 12, 2026, 23, 59)},
+                                {"no kind", Stamp(20, 12, 2026, 10, 30), Days, 1, "1111111", '?'},
+                                {"at 11", Stamp(20, 12, 2026, 11, 0)},
                                 {"long ago", Stamp(5, 12, 1993, 12, 30)}});
   std::vector<std::string> order;
-  for (const TEntry* e : schedule::ByNextRun(list)) order.emplace_back(e->Description);
-  EXPECT_EQ(order, (std::vector<std::string>{"long ago", "soon 1", "soon 2", "later", "ended 1",
-                                             "ended 2"}));
+  std::vector<std::string> runs;
+  for (const schedule::TPlannedRun& p :
+       schedule::ByNextExecution(list, Stamp(20, 12, 2026, 10, 25, 30))) {
+    order.emplace_back(p.Entry->Description);
+    runs.push_back(p.Run ? p.Run->LongText("") : "-");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"long ago", "at 11", "weekdays", "soon 1", "soon 2",
+                                             "later", "ended 1", "no day", "ended 2", "no kind"}));
+  EXPECT_EQ(runs[0], "Sonntag, 20. Dezember 2026  10:25 Uhr");  // due: now
+  EXPECT_EQ(runs[2], "Montag, 21. Dezember 2026  10:40 Uhr");   // Sunday passed by
+  EXPECT_EQ(runs[7], "-");
+}
+
+// The check re-keys every entry after anything that could have changed one;
+// the tooltip and the terminal's list only read.
+TEST(ByNextExecution, ReadingLeavesTheChecksKeysAlone) {
+  TEntryList list = List({{"a", Stamp(21, 12, 2026, 12, 30)}});
+  const TTimeStamp now = Stamp(20, 12, 2026, 10, 25);
+  const uint64_t nowKey = schedule::NowKey(now);
+  TEntry* entry = list.EntryAt(0);
+  ASSERT_TRUE(list.NoneDue(nowKey));
+  entry->NextRun = Stamp(20, 12, 2026, 10, 0);  // unseen until the keys are made again
+  schedule::ToolTipText(list, now);
+  schedule::ByNextExecution(list, now);
+  EXPECT_TRUE(list.NoneDue(nowKey));
+  list.Touch();
+  EXPECT_FALSE(list.NoneDue(nowKey));
 }
 
 TEST(ViewTexts, AsTheEntryViewShowsThem) {
   struct Row {
-    Spec Entry;
+    EntryRow Entry;
     std::vector<std::string> Expected;  // label, interval, days, last run, next run, kind
   } rows[] = {
       {{"a", Stamp(5, 12, 1993, 12, 30), Minutes, 5, "1010100", 'S', 'L',
@@ -261,10 +289,10 @@ TEST(ViewTexts, AsTheEntryViewShowsThem) {
   }
 }
 
-TEST(ViewTexts, AnEightyCharacterFieldWithoutItsZeroStopsAtTheField) {
+TEST(ViewTexts, AFieldWithoutItsZeroStopsAtEightyCharacters) {
   TEntry e;
   std::fill(std::begin(e.Command), std::end(e.Command), 'x');
-  EXPECT_EQ(schedule::ViewTexts(e).Command, std::string(81, 'x'));
+  EXPECT_EQ(schedule::ViewTexts(e).Command, std::string(80, 'x'));
 }
 
 }  // namespace
