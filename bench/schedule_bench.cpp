@@ -1,6 +1,7 @@
 // Loading and saving the largest data file, and the next-run rule.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,11 @@ namespace {
 using schedule::TEntry;
 using schedule::TEntryList;
 using schedule::TTimeStamp;
+
+// A fixed threshold turns off the allocator's habit of raising it after a
+// large free, so every benchmark here gets its megabytes fresh from the
+// kernel, as a starting program does, whichever benchmark ran before it.
+const bool kFreshLargeBlocks = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
 
 int16_t Unit(schedule::IntervalUnit unit) { return static_cast<int16_t>(unit); }
 

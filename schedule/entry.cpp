@@ -268,28 +268,26 @@ void TEntry::ToRecord(char* record) const {
   PutStamp(record + kStampsAt + 2 * kStampSize, NextRun);
 }
 
-bool TEntry::IsRecord(const char* record) {
-  if (GetWord(record) != TypeNumber) return false;
+std::unique_ptr<TEntry> TEntry::FromRecord(const char* record) {
+  if (GetWord(record) != TypeNumber) return nullptr;
   for (std::size_t i = 0; i < 3; ++i) {
-    if (GetWord(record + kStampsAt + i * kStampSize) != TTimeStamp::TypeNumber) return false;
+    if (GetWord(record + kStampsAt + i * kStampSize) != TTimeStamp::TypeNumber) return nullptr;
   }
-  return true;
-}
-
-void TEntry::SetFromRecord(const char* record) {
-  std::memcpy(Description, record + kDescriptionAt, sizeof Description);
-  std::memcpy(Command, record + kCommandAt, sizeof Command);
-  Description[kTextSize - 1] = 0;
-  Command[kTextSize - 1] = 0;
-  std::memcpy(Days, record + kDaysAt, sizeof Days);
+  auto entry = std::make_unique<TEntry>();
+  std::memcpy(entry->Description, record + kDescriptionAt, sizeof entry->Description);
+  std::memcpy(entry->Command, record + kCommandAt, sizeof entry->Command);
+  entry->Description[kTextSize - 1] = 0;
+  entry->Command[kTextSize - 1] = 0;
+  std::memcpy(entry->Days, record + kDaysAt, sizeof entry->Days);
   uint8_t flags[6];
   std::memcpy(flags, record + kFlagsAt, sizeof flags);
-  SetFlags(*this, flags);
-  IntervalCount = GetWord(record + kCountAt);
-  IntervalUnit = GetWord(record + kUnitAt);
-  GetStamp(record + kStampsAt, FirstRun);
-  GetStamp(record + kStampsAt + kStampSize, LastRun);
-  GetStamp(record + kStampsAt + 2 * kStampSize, NextRun);
+  SetFlags(*entry, flags);
+  entry->IntervalCount = GetWord(record + kCountAt);
+  entry->IntervalUnit = GetWord(record + kUnitAt);
+  GetStamp(record + kStampsAt, entry->FirstRun);
+  GetStamp(record + kStampsAt + kStampSize, entry->LastRun);
+  GetStamp(record + kStampsAt + 2 * kStampSize, entry->NextRun);
+  return entry;
 }
 
 std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {

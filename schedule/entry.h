@@ -62,13 +62,11 @@ class TEntry : public TStreamable {
   static std::unique_ptr<TStreamable> ReadFrom(ObjectStream& stream);
 
   // The same 223 bytes, type tag first, in one piece: what Put writes, and
-  // what Get reads when every tag is in its place (IsRecord; else the
-  // stream's own reading decides what the bytes mean).
+  // what Get reads when every tag is in its place (else FromRecord gives
+  // null, and the stream's own reading decides what the bytes mean).
   static constexpr std::size_t kRecordSize = 223;
   void ToRecord(char* Record) const;
-  static bool IsRecord(const char* Record);
-  // Every field from a record that IsRecord.
-  void SetFromRecord(const char* Record);
+  static std::unique_ptr<TEntry> FromRecord(const char* Record);
 
   char Description[kTextSize] = {};
   char Command[kTextSize] = {};

@@ -1,9 +1,6 @@
 #include "schedule/entrylist.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
-#include <new>
 #include <string_view>
 
 namespace schedule {
@@ -44,31 +41,6 @@ uint64_t NextRunKey(const TTimeStamp& NextRun) {
 uint64_t NowKey(const TTimeStamp& Now) {
   uint64_t key;
   return Pack(Now, key) ? key : kNeverKey - 1;
-}
-
-void TEntryList::EntryDeleter::operator()(TEntry* entry) const {
-  if (!inBlock) {
-    delete entry;
-    return;
-  }
-  entry->~TEntry();
-  // Its place is not used again; a pointer kept past the removal is caught.
-  ASAN_POISON_MEMORY_REGION(entry, sizeof *entry);
-}
-
-TEntryList& TEntryList::operator=(TEntryList&& other) noexcept {
-  if (this == &other) return *this;
-  items_.clear();  // while their blocks are still there
-  blocks_ = std::move(other.blocks_);
-  items_ = std::move(other.items_);
-  heldOut_ = std::move(other.heldOut_);
-  keys_ = std::move(other.keys_);
-  earliest_ = other.earliest_;
-  keysValid_ = other.keysValid_;
-  earliestValid_ = other.earliestValid_;
-  limit_ = other.limit_;
-  delta_ = other.delta_;
-  return *this;
 }
 
 TEntry* TEntryList::EntryAt(int i) const {
@@ -131,7 +103,7 @@ int16_t GrownLimit(int16_t limit, int16_t delta, int count) {
 bool TEntryList::Append(std::unique_ptr<TEntry>&& entry) {
   if (!entry || Count() + static_cast<int>(heldOut_.size()) >= kMaxCount) return false;
   limit_ = GrownLimit(limit_, delta_, Count());
-  items_.emplace_back(entry.release());
+  items_.push_back(std::move(entry));
   keys_.push_back(kNeverKey);
   Touch();
   return true;
@@ -161,10 +133,7 @@ TEntry* TEntryList::FindByDescription(const std::string& text) const {
 std::unique_ptr<TEntry> TEntryList::RemoveByDescription(const std::string& text) {
   const std::size_t i = Find(text);
   if (i == items_.size()) return nullptr;
-  OwnedEntry& owned = items_[i];
-  std::unique_ptr<TEntry> entry = owned.get_deleter().inBlock
-                                      ? std::make_unique<TEntry>(*owned)
-                                      : std::unique_ptr<TEntry>(owned.release());
+  std::unique_ptr<TEntry> entry = std::move(items_[i]);
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
   keys_.pop_back();
   Touch();
@@ -192,40 +161,8 @@ void TEntryList::WriteTo(ObjectStream& stream) const {
   for (const TEntry* entry : heldOut_) put(*entry);
 }
 
-// Places entries side by side in blocks of the list, each block as large as
-// all before it (the first holds up to 256), never beyond `wanted` in all.
-class TEntryList::BlockFiller {
- public:
-  BlockFiller(TEntryList& list, std::size_t wanted) : list_(list), wanted_(wanted) {}
-
-  // A default entry in the next free place.
-  TEntry* Next() {
-    if (free_ == 0) {
-      const std::size_t size = std::min(std::max<std::size_t>(placed_, 256), wanted_ - placed_);
-      list_.blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size * sizeof(TEntry)));
-      next_ = list_.blocks_.back().get();
-      free_ = size;
-    }
-    TEntry* entry = new (next_) TEntry();
-    next_ += sizeof(TEntry);
-    --free_;
-    ++placed_;
-    list_.items_.emplace_back(entry, EntryDeleter{true});
-    return entry;
-  }
-
- private:
-  static_assert(alignof(TEntry) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                sizeof(TEntry) % alignof(TEntry) == 0);
-  TEntryList& list_;
-  const std::size_t wanted_;
-  std::size_t placed_ = 0;
-  std::size_t free_ = 0;
-  std::byte* next_ = nullptr;
-};
-
-// Nothing is reserved from the file's Count or Limit: the blocks and vectors
-// grow with the entries actually read, so a hostile Count costs little.
+// Nothing is reserved from the file's Count or Limit: the vector grows with
+// the entries actually read, so a hostile Count costs nothing.
 std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   const int16_t count = stream.ReadWord();
   const int16_t limit = stream.ReadWord();
@@ -236,18 +173,15 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   // A Count beyond the largest list still gives the entries that fit in one.
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
   const bool records = RecordsFit(stream);
-  BlockFiller blocks(*list, static_cast<std::size_t>(wanted));
   for (int16_t i = 0; i < wanted && stream.Status() == stOk; ++i) {
-    if (const char* record = records ? stream.Peek(TEntry::kRecordSize) : nullptr;
-        record && TEntry::IsRecord(record)) {
-      blocks.Next()->SetFromRecord(record);
-      stream.Skip(TEntry::kRecordSize);
-      continue;
+    std::unique_ptr<TEntry> entry;
+    if (const char* record = records ? stream.Peek(TEntry::kRecordSize) : nullptr) {
+      entry = TEntry::FromRecord(record);
+      if (entry) stream.Skip(TEntry::kRecordSize);
     }
-    // The stream's own reading decides; what it gives is copied into place.
-    std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
+    if (!entry) entry = stream.GetRequired<TEntry>();
     if (!entry) break;
-    *blocks.Next() = *entry;
+    list->items_.push_back(std::move(entry));
   }
   if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);

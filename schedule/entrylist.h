@@ -37,8 +37,6 @@ class TEntryList : public TStreamable {
   static constexpr int16_t kMaxCount = 16380;
 
   TEntryList() = default;  // Limit 20, Delta 5
-  TEntryList(TEntryList&&) noexcept = default;
-  TEntryList& operator=(TEntryList&& other) noexcept;
 
   int16_t Count() const { return static_cast<int16_t>(items_.size()); }
   int16_t Limit() const { return limit_; }
@@ -65,8 +63,7 @@ class TEntryList : public TStreamable {
   // The first entry in list order whose Description is exactly `text`.
   TEntry* FindByDescription(const std::string& text) const;
   // Takes that entry out (the ones behind move up) and hands it over; null
-  // when none matches. Pointers to it end here: one read from the file is
-  // handed over as a copy of its own.
+  // when none matches.
   std::unique_ptr<TEntry> RemoveByDescription(const std::string& text);
 
   // An entry out of the list for a while (its change dialog is open): Count,
@@ -86,22 +83,10 @@ class TEntryList : public TStreamable {
   static std::unique_ptr<TStreamable> ReadFrom(ObjectStream& stream);
 
  private:
-  // Entries read from a file lie side by side in blocks the list allocates
-  // (one allocation and one cache-friendly run instead of one heap object
-  // each); appended ones are heap objects of their own.
-  struct EntryDeleter {
-    bool inBlock = false;
-    void operator()(TEntry* entry) const;
-  };
-  using OwnedEntry = std::unique_ptr<TEntry, EntryDeleter>;
-  class BlockFiller;
-
   std::size_t Find(const std::string& text) const;
   void UpdateKeys() const;
 
-  // Before items_, so that the entries in them go first.
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::vector<OwnedEntry> items_;
+  std::vector<std::unique_ptr<TEntry>> items_;
   std::vector<const TEntry*> heldOut_;
   // Parallel to items_; valid only with keysValid_. earliest_ is their
   // minimum when earliestValid_.

@@ -132,9 +132,8 @@ TEST(DataFile, EmptyListAndGrownLimitRoundTrip) {
   EXPECT_EQ(schedule::EntryFileBytes(*loaded), bytes);
 }
 
-// A loaded list keeps its entries side by side in blocks; removing one hands
-// over an entry of its own, and a loaded list moved over another loaded one
-// leaves the moved one whole.
+// Entries of a loaded list come out, go back and move with their list as
+// appended ones do.
 TEST(DataFile, LoadedEntriesRemoveAppendAndMoveLikeAppendedOnes) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");
