@@ -36,23 +36,14 @@ void OnSignal(int) {
 
 // Qt cannot run without its display and ends the process with advice to
 // reinstall. While the application object is made, its messages are held
-// back: a fatal one means no desktop, said in one line, with status 1; else
-// they are passed on as they came.
+// back: a fatal one after Qt's word that the display cannot be reached (or
+// without DISPLAY) means no desktop, said in one line, with status 1. Any
+// other fatal start-up failure is Qt's own: its messages go out as they came
+// and Qt ends the process.
 class StartupMessages {
  public:
   StartupMessages() { previous_ = qInstallMessageHandler(&StartupMessages::Hold); }
-  ~StartupMessages() {
-    qInstallMessageHandler(previous_);
-    for (const auto& m : held_) {
-      const QMessageLogContext context(nullptr, 0, nullptr, m.Category);
-      if (previous_) {
-        previous_(m.Type, context, m.Text);
-      } else {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.Type, context, m.Text)));
-      }
-    }
-    held_.clear();
-  }
+  ~StartupMessages() { Release(); }
   StartupMessages(const StartupMessages&) = delete;
   StartupMessages& operator=(const StartupMessages&) = delete;
 
@@ -64,12 +55,36 @@ class StartupMessages {
   };
 
   static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) NoDesktop();
-    held_.push_back({type, context.category, text});
+    // Qt's xcb platform, before it gives up.
+    if (text.startsWith(QLatin1String("could not connect to display"))) noConnection_ = true;
+    if (type != QtFatalMsg) {
+      held_.push_back({type, context.category, text});
+      return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (noConnection_ || !display || !*display) NoDesktop();
+    Release();
+    Pass(type, context, text);
+  }
+
+  static void Release() {
+    qInstallMessageHandler(previous_);
+    for (const auto& m : held_)
+      Pass(m.Type, QMessageLogContext(nullptr, 0, nullptr, m.Category), m.Text);
+    held_.clear();
+  }
+
+  static void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (previous_) {
+      previous_(type, context, text);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
   }
 
   static inline QtMessageHandler previous_ = nullptr;
   static inline std::vector<Held> held_;
+  static inline bool noConnection_ = false;
 };
 
 // Qt's quit (the end of the session) leaves every message loop at once, the

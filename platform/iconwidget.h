@@ -55,6 +55,8 @@ class IconWidget : public QWidget {
 
  private:
   void EndMove(bool keep);
+  // Ends a move or drag in progress where the icon is.
+  void PutDown();
   // The window's WM_ICONTOOLTIP answer; empty for none.
   QString ToolTipText();
   void ShowToolTip(const QPoint& global);

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/iconwidget.h"
@@ -255,9 +256,25 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
 // The text is asked for on hover and, while it shows, once a second (it
 // names the time), never while nobody looks.
 bool IconWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked) PutDown();
   if (event->type() != QEvent::ToolTip) return QWidget::event(event);
   if (!pressed_ && !moving_) ShowToolTip(static_cast<QHelpEvent*>(event)->globalPos());
   return true;
+}
+
+// A modal window opened: it must get the mouse and the keys that a move holds,
+// and the button's release will not reach a blocked icon. The icon stays
+// where the move or drag had brought it.
+void IconWidget::PutDown() {
+  clickTimer_.stop();
+  swallowRelease_ = false;
+  pressed_ = false;
+  const bool dragged = std::exchange(dragging_, false);
+  if (moving_) {
+    EndMove(true);
+  } else if (dragged) {
+    InvalidateRect(owner_, true);
+  }
 }
 
 QString IconWidget::ToolTipText() {

@@ -23,14 +23,15 @@ config_dir=$work/config/deroziri
 icon_window() { xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1; }
 icon_shows() { [ -n "$(icon_window)" ]; }
 
-# start_deroziri NAME: the program under libfaketime at Monday 21 December
-# 2026, 10:00:00 and running on, in the background ($pids); its output in
+# start_deroziri NAME [CLOCK]: the program under libfaketime, its clock
+# started at CLOCK (a FAKETIME value; Monday 21 December 2026, 10:00:00 and
+# running on if not given), in the background ($pids); its output in
 # $work/NAME.out. Needs $deroziri.
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 start_deroziri() {
   [ -r "$faketime_lib" ] || fail "libfaketime missing (package faketime)"
   # ASan (sanitizer build) must not insist on coming first before libfaketime.
-  env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+  env LD_PRELOAD="$faketime_lib" FAKETIME="${2:-@2026-12-21 10:00:00}" FAKETIME_DONT_FAKE_MONOTONIC=1 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     "$deroziri" >"$work/$1.out" 2>&1 &
   pids+=($!)

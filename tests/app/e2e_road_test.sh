@@ -12,40 +12,22 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -r "$faketime_lib" ] || { echo "libfaketime missing (package faketime)"; exit 1; }
-
-work=$(mktemp -d /tmp/deroziri-e2e.XXXXXX)
-xvfb_pid=""
-first=""
-cleanup() {
-  [ -n "$first" ] && kill -TERM "$first" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 start_desktop
-# ASan (sanitizer build) must not insist on coming first before libfaketime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
-data=$work/data/deroziri/deroziri.DAT
-log=$work/data/deroziri/deroziri.LOG
+data=$data_dir/deroziri.DAT
+log=$data_dir/deroziri.LOG
 # A settings file with the log on (its presence also keeps the about box away).
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$work/config/deroziri/deroziri.INI"
+printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
 mark=$work/mark
 command="sh -c \"echo unterwegs > $mark\""
 
-env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 09:59:36 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-  "$deroziri" >"$work/first.out" 2>&1 &
-first=$!
+start_deroziri first "@2026-12-21 09:59:36 x2"
+first=${pids[0]}
 # The first visible window whose name matches $1 (a regular expression).
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-icon_shown() { [ -n "$(window_named '^Deroziri$')" ]; }
-wait_for 15 icon_shown || fail "no icon"
-icon=$(window_named '^Deroziri$')
+wait_for 15 icon_shows || fail "no icon"
+icon=$(icon_window)
 
 # 1. Open the list from the icon and add the entry.
 list_title='^Deroziri - Ausführungsliste$'
@@ -92,5 +74,5 @@ wait_for 5 data_saved || fail "data file holds: $("$entries" dump "$data")"
 kill -TERM "$first"
 gone_first() { ! alive "$first"; }
 wait_for 10 gone_first || fail "SIGTERM did not end the program"
-first=""
+pids=()
 echo "PASS"

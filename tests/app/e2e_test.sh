@@ -13,41 +13,19 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -r "$faketime_lib" ] || { echo "libfaketime missing (package faketime)"; exit 1; }
-
-work=$(mktemp -d /tmp/deroziri-e2e.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/e2e_common.sh"
+source "$(dirname "$0")/e2e_lib.sh"
 start_desktop
-# ASan (sanitizer build) must not insist on coming first before libfaketime.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
-data=$work/data/deroziri/deroziri.DAT
-log=$work/data/deroziri/deroziri.LOG
+data=$data_dir/deroziri.DAT
+log=$data_dir/deroziri.LOG
 mark=$work/mark
 # A settings file with the log on (its presence also keeps the about box away).
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$work/config/deroziri/deroziri.INI"
+printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
 command="sh -c \"echo gelaufen > $mark\""
 "$entries" make "$data" "$command" 2026 12 21 10 0 || fail "data file not written"
 
-start() {
-  env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 10:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    "$deroziri" >"$work/$1.out" 2>&1 &
-  pids+=($!)
-}
-
 # 1. The due entry runs.
-start first
+start_deroziri first
 first=${pids[0]}
 wait_for 15 test -s "$mark" || fail "the command left no mark"
 [ "$(cat "$mark")" = gelaufen ] || fail "mark holds '$(cat "$mark")'"
@@ -59,14 +37,14 @@ data_saved() { [ "$("$entries" dump "$data")" = "$expected_data" ]; }
 wait_for 5 data_saved || fail "data file holds: $("$entries" dump "$data")"
 
 # The icon on the screen: 36 x 36 pixels.
-icon=$(xdotool search --onlyvisible --name '^Deroziri$' | head -n1)
+icon=$(icon_window)
 [ -n "$icon" ] || fail "no icon window"
 xdotool getwindowgeometry "$icon" | grep -q 'Geometry: 36x36' ||
   fail "icon geometry: $(xdotool getwindowgeometry "$icon")"
 
 # 2. A second start is refused; the first is not touched.
 data_before=$(od -c <"$data")
-start second
+start_deroziri second
 second=${pids[1]}
 refusal() { xdotool search --name "Deroziri - Ausführungsfehler" 2>/dev/null | head -n1; }
 has_refusal() { [ -n "$(refusal)" ]; }

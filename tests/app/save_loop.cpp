@@ -1,7 +1,9 @@
 // Helper of the kill test: saves one of two large lists over the data file,
 // again and again, until it is killed. It says on standard output when the
-// saves begin.
+// saves begin, and writes a '.' after each whole save.
 //   save_loop <data file>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,5 +21,9 @@ int main(int argc, char** argv) {
   // Ready: the saves begin now.
   std::fputs("saving\n", stdout);
   std::fflush(stdout);
-  for (long i = 0;; ++i) schedule::SaveEntries(nullptr, i % 2 ? *a : *b, argv[1]);
+  for (long i = 0;; ++i) {
+    if (schedule::SaveEntries(nullptr, i % 2 ? *a : *b, argv[1])) {
+      [[maybe_unused]] const ssize_t n = write(1, ".", 1);
+    }
+  }
 }

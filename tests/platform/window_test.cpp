@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 
 #include "platform/application.h"
 #include "platform/iconwidget.h"
+#include "platform/messagebox.h"
 #include "platform/qtwindow.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
@@ -210,6 +213,69 @@ TEST(IconWindow, MovesByHandAndThroughTheMenusMove) {
   EXPECT_EQ(widget->pos(), QPoint(140, 124));
   QTest::keyClick(widget, Qt::Key_Escape);
   EXPECT_EQ(widget->pos(), QPoint(148, 132));
+}
+
+// A box that opens while the icon is being moved gets the keys and the
+// mouse: the icon is put down where it is. `answer` runs on the open box.
+int BoxDuringMove(IconWindow& window, const std::function<void(QMessageBox&)>& answer) {
+  QTimer poll;
+  QElapsedTimer clock;
+  clock.start();
+  bool answered = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (clock.elapsed() > 5000) {
+      ADD_FAILURE() << (box ? "the box did not take the answer" : "no box");
+      if (box) box->reject();
+      poll.stop();
+      return;
+    }
+    if (!box || answered) return;
+    answered = true;
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    answer(*box);
+  });
+  poll.start(10);
+  return MessageBox(&window, "Text", "Deroziri", MB_OKCANCEL);
+}
+
+TEST(IconWindow, ABoxOpeningDuringAMovePutsTheIconDown) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(SW_SHOWNORMAL);
+  auto* widget = static_cast<IconWidget*>(WidgetOf(window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+  widget->move(100, 100);
+  ProcessPosted();
+
+  // The menu's Move: Return reaches the box, not the icon.
+  window.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+  QTest::keyClick(widget, Qt::Key_Right);
+  ASSERT_TRUE(widget->Moving());
+  EXPECT_EQ(
+      BoxDuringMove(window,
+                    [](QMessageBox& box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }),
+      IDOK);
+  EXPECT_FALSE(widget->Moving());
+  EXPECT_EQ(widget->pos(), QPoint(108, 100));
+
+  // A drag with the left button: the box takes the click, and the icon stays
+  // where the drag had brought it, its place painted (and so remembered).
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseMove(widget, QPoint(25, 15));
+  ProcessPosted();
+  const int paintedBefore = window.Count(WM_PAINTICON);
+  EXPECT_EQ(BoxDuringMove(window,
+                          [](QMessageBox& box) {
+                            for (QAbstractButton* b : box.buttons()) {
+                              if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+                            }
+                          }),
+            IDCANCEL);
+  ProcessPosted();
+  EXPECT_EQ(widget->pos(), QPoint(128, 110));
+  EXPECT_GT(window.Count(WM_PAINTICON), paintedBefore);
 }
 
 TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
