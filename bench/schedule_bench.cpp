@@ -1,11 +1,11 @@
 // Loading and saving the largest data file, and the next-run rule.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +20,6 @@ namespace {
 using schedule::TEntry;
 using schedule::TEntryList;
 using schedule::TTimeStamp;
-
-// A fixed threshold turns off the allocator's habit of raising it after a
-// large free, so every benchmark here gets its megabytes fresh from the
-// kernel, as a starting program does, whichever benchmark ran before it.
-const bool kFreshLargeBlocks = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
 
 int16_t Unit(schedule::IntervalUnit unit) { return static_cast<int16_t>(unit); }
 
@@ -91,17 +86,19 @@ void BM_LimitReadAndCopy16380(benchmark::State& state) {
     char Bytes[223];
   };
   for (auto _ : state) {
+    // Neither buffer is zeroed first: the limit is the read and the copy.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string bytes(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)), '\0');
-    if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    const auto size = static_cast<std::size_t>(lseek(fd, 0, SEEK_END));
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    if (pread(fd, bytes.get(), size, 0) != static_cast<ssize_t>(size)) {
       state.SkipWithError("short read");
     }
     close(fd);
-    std::vector<Record> records(TEntryList::kMaxCount);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      std::memcpy(records[i].Bytes, bytes.data() + 8 + 223 * i, sizeof records[i].Bytes);
+    const auto records = std::make_unique_for_overwrite<Record[]>(TEntryList::kMaxCount);
+    for (std::size_t i = 0; i < TEntryList::kMaxCount; ++i) {
+      std::memcpy(records[i].Bytes, bytes.get() + 8 + 223 * i, sizeof records[i].Bytes);
     }
-    benchmark::DoNotOptimize(records.data());
+    benchmark::DoNotOptimize(records.get());
   }
   state.SetBytesProcessed(state.iterations() * (8 + 223LL * TEntryList::kMaxCount));
 }
