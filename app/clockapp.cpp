@@ -6,7 +6,8 @@
 
 namespace app {
 
-TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
+TClockApp::TClockApp(int& argc, char** argv, schedule::TEntryFileAhead* entriesAhead)
+    : Application(kProgramName, argc, argv), EntriesAhead(entriesAhead) {}
 
 std::string TClockApp::LockFilePath() const {
   return platform::DataDirectory() + ShortNamePart(platform::ProgramFilePath()) + ".lock";
@@ -21,7 +22,8 @@ void TClockApp::InitInstance() {
 }
 
 void TClockApp::InitMainWindow() {
-  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance);
+  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance,
+                                               platform::ProgramFilePath(), EntriesAhead);
 }
 
 }  // namespace app

@@ -10,8 +10,9 @@ namespace app {
 
 TClockWindow::~TClockWindow() { DestroyWindow(); }
 
-void TClockWindow::LoadEntryList() {
-  EntryList_ = schedule::LoadEntries(Names.DataFileName);
+void TClockWindow::LoadEntryList(schedule::TEntryFileAhead* entriesAhead) {
+  if (entriesAhead) EntryList_ = entriesAhead->Take(Names.DataFileName);
+  if (!EntryList_) EntryList_ = schedule::LoadEntries(Names.DataFileName);
   schedule::SkipMissedRuns(*EntryList_);
 }
 

@@ -17,7 +17,7 @@ namespace app {
 using platform::Message;
 
 TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
-                           const std::string& programPath)
+                           const std::string& programPath, schedule::TEntryFileAhead* entriesAhead)
     : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
   // The lock is ours, so no save of another instance can be under way.
@@ -27,7 +27,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   // no bitmaps and both cache markers at 255.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   LoadSettings(Names.IniFileName, Settings_, ColorTable_, IconX, IconY);
-  LoadEntryList();
+  LoadEntryList(entriesAhead);
 
   SetClassIcon(resources::ClassIconPath);
   Bind(platform::WM_CREATE, &TClockWindow::WMCreate);

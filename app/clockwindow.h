@@ -13,8 +13,9 @@
 #include "platform/paths.h"
 
 namespace schedule {
+class TEntryFileAhead;
 class TEntryList;
-}
+}  // namespace schedule
 
 namespace app {
 
@@ -66,8 +67,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // Takes the file names from `programPath`, reads the settings and the entry
   // list and moves entries without catch-up past their missed runs.
   // `firstInstance` is false when another instance of the program runs.
+  // `entriesAhead`, when given, may hold the list already read from the data
+  // file; it is taken only if the file is still the one read.
   TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
-               const std::string& programPath = platform::ProgramFilePath());
+               const std::string& programPath = platform::ProgramFilePath(),
+               schedule::TEntryFileAhead* entriesAhead = nullptr);
   ~TClockWindow() override;
 
   // Runs the execution list for the list; `fileName` is empty or a dropped
@@ -113,9 +117,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The icon's tooltip: the date and what runs next, from the list as it is.
   void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
-  // The scheduler's side (clockschedule.cpp): LoadEntries and SkipMissedRuns,
-  // the tick's CheckEntries, SaveEntries.
-  void LoadEntryList();
+  // The scheduler's side (clockschedule.cpp): LoadEntries (or the list read
+  // ahead) and SkipMissedRuns, the tick's CheckEntries, SaveEntries.
+  void LoadEntryList(schedule::TEntryFileAhead* entriesAhead);
   void CheckDueEntries(const platform::LocalTime& now);
   void SaveEntryList();
 

@@ -50,6 +50,18 @@ int Reopen(const std::string& path, int flags, unsigned permissions) {
   return fd;
 }
 
+FileIdentity IdentityFrom(const struct stat& st) {
+  return {true,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),
+          static_cast<unsigned>(st.st_mode),
+          static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec),
+          static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long long>(st.st_ctim.tv_nsec)};
+}
+
 // Follows a symbolic link, so that replacing a linked file keeps the link.
 std::string ResolveLink(const std::string& path) {
   struct stat st {};
@@ -114,6 +126,13 @@ int RemoveReplacementLeftovers(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return IdentityFrom(st);
+  if (errno == ENOENT || errno == ENOTDIR) return FileIdentity{};
+  return std::nullopt;
 }
 
 File::~File() { Close(); }
@@ -198,6 +217,12 @@ long long File::Size() const {
   struct stat st {};
   if (fd_ < 0 || fstat(fd_, &st) != 0) return -1;
   return static_cast<long long>(st.st_size);
+}
+
+std::optional<FileIdentity> File::Identity() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
 }
 
 bool File::Seek(long long offset) {

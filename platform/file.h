@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,23 @@ enum class FileStatus {
   OpenError,    // the file cannot be opened or created
   EndOfFile,    // a read found fewer bytes than requested
   NoSpace,      // a write could not store all bytes (full disk, quota)
+};
+
+// What tells one state of a file from another: the same file (device and
+// inode) with the same size, mode and modification and change times. A write
+// in place changes the times, a rename over the path the inode.
+struct FileIdentity {
+  bool Exists = false;  // false: nothing at the path
+  unsigned long long Device = 0;
+  unsigned long long Inode = 0;
+  long long Size = 0;
+  unsigned Mode = 0;
+  long long ModifiedSeconds = 0;  // since the epoch
+  long long ModifiedNanoseconds = 0;
+  long long ChangedSeconds = 0;
+  long long ChangedNanoseconds = 0;
+
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // A file descriptor with ownership. Paths are in the system's encoding. Only
@@ -46,6 +64,8 @@ class File {
   FileStatus Write(const void* data, std::size_t size);
   // Size of the file, -1 on failure.
   long long Size() const;
+  // The open file's identity; nothing when it cannot be taken.
+  std::optional<FileIdentity> Identity() const;
   bool Seek(long long offset);
   bool Truncate(long long size);
   FileStatus Sync();
@@ -84,6 +104,10 @@ class ReplacementFile {
 };
 
 bool FileExists(const std::string& path);
+
+// What is at `path` now (links followed): an identity with Exists false when
+// no file is there, nothing when that cannot be told.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Removes the temporary files that ReplacementFile made for `path` and that a
 // kill in the middle of a save left behind: regular files named like `path`

@@ -1,5 +1,9 @@
 #include "schedule/datafile.h"
 
+#include <new>
+#include <system_error>
+#include <utility>
+
 #include "platform/file.h"
 #include "schedule/entry.h"
 #include "schedule/timestamp.h"
@@ -19,16 +23,75 @@ const TypeRegistry& DataFileTypes() {
   return types;
 }
 
-std::unique_ptr<TEntryList> LoadEntries(const std::string& fileName) {
-  // Read and write, as the save will need: a file we may not write loads as
-  // empty, and its save then fails visibly instead of losing changes later.
-  platform::File file = platform::File::Open(fileName, platform::File::Mode::ReadWrite);
+namespace {
+
+// Read and write, as the save will need: a file we may not write loads as
+// empty, and its save then fails visibly instead of losing changes later.
+platform::File OpenForLoad(const std::string& fileName) {
+  return platform::File::Open(fileName, platform::File::Mode::ReadWrite);
+}
+
+std::unique_ptr<TEntryList> LoadFrom(platform::File& file) {
   if (file.IsOpen()) {
     FileReader reader(file);
     ObjectStream stream(reader, DataFileTypes());
     if (std::unique_ptr<TEntryList> list = stream.GetRequired<TEntryList>()) return list;
   }
   return std::make_unique<TEntryList>();
+}
+
+}  // namespace
+
+std::unique_ptr<TEntryList> LoadEntries(const std::string& fileName) {
+  platform::File file = OpenForLoad(fileName);
+  return LoadFrom(file);
+}
+
+TEntryFileAhead::TEntryFileAhead(std::string fileName) : fileName_(std::move(fileName)) {
+  // No file, nothing to read and no thread: if it is still missing at Take,
+  // the list is the empty one LoadEntries would give.
+  identity_ = platform::IdentityOf(fileName_);
+  if (identity_ && !identity_->Exists) return;
+  identity_.reset();
+  try {
+    reader_ = std::thread(&TEntryFileAhead::Read, this);
+  } catch (const std::system_error&) {
+    // No thread: nothing is read ahead, and the load happens as without.
+  }
+}
+
+TEntryFileAhead::~TEntryFileAhead() { Wait(); }
+
+void TEntryFileAhead::Wait() {
+  if (reader_.joinable()) reader_.join();
+}
+
+void TEntryFileAhead::Read() {
+  try {
+    // A file that does not open (gone again, not ours to write) is left to
+    // LoadEntries.
+    platform::File file = OpenForLoad(fileName_);
+    if (!file.IsOpen()) return;
+    // A write in place while reading changes the times: the list read then
+    // may be neither the old nor the new one.
+    const std::optional<platform::FileIdentity> before = file.Identity();
+    std::unique_ptr<TEntryList> list = LoadFrom(file);
+    if (before && before == file.Identity()) {
+      list_ = std::move(list);
+      identity_ = before;
+    }
+  } catch (const std::bad_alloc&) {
+    // Nothing read ahead: LoadEntries tries again.
+  }
+}
+
+std::unique_ptr<TEntryList> TEntryFileAhead::Take(const std::string& fileName) {
+  Wait();
+  if (fileName != fileName_ || !identity_ || platform::IdentityOf(fileName_) != identity_) {
+    return nullptr;
+  }
+  identity_.reset();
+  return list_ ? std::move(list_) : std::make_unique<TEntryList>();
 }
 
 TEntryFileReading ReadEntryFile(const std::string& fileName) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/file.h"
 #include "schedule/entrylist.h"
 #include "schedule/objectstream.h"
 
@@ -23,6 +26,35 @@ const TypeRegistry& DataFileTypes();
 // not begin with a list. A damaged file keeps the entries read whole before
 // the damage. Never fails, shows nothing.
 std::unique_ptr<TEntryList> LoadEntries(const std::string& FileName);
+
+// The data file loaded on a thread of its own, as LoadEntries loads it, while
+// the program starts. The list is handed over only while the file is still
+// the one that was read, so that it is what LoadEntries would give then.
+class TEntryFileAhead {
+ public:
+  explicit TEntryFileAhead(std::string FileName);
+  ~TEntryFileAhead();  // waits for the read
+  TEntryFileAhead(const TEntryFileAhead&) = delete;
+  TEntryFileAhead& operator=(const TEntryFileAhead&) = delete;
+
+  // The list read ahead, once, when `FileName` is the file read and it is
+  // unchanged since; otherwise null, and LoadEntries is to load it now.
+  // Waits for the read to end.
+  std::unique_ptr<TEntryList> Take(const std::string& FileName);
+  // Waits for the read to end (for tests that change the file after it).
+  void Wait();
+
+ private:
+  void Read();
+
+  std::string fileName_;
+  // Of the file as read (Exists false: there was none at the start, and
+  // list_ stays null); nothing when the read cannot stand for a load, as
+  // when the file could not be opened.
+  std::optional<platform::FileIdentity> identity_;
+  std::unique_ptr<TEntryList> list_;
+  std::thread reader_;
+};
 
 // The data file as a reader outside the running program sees it: opened for
 // reading only, never created or changed.

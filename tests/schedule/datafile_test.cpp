@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,66 @@ void ExpectSaveBox(const testsupport::ScriptedUserInterface::Shown& box, const s
   EXPECT_EQ(box.Text, text);
   EXPECT_EQ(box.Caption, "Deroziri - Fehler beim Speichern");
   EXPECT_EQ(box.Style, 0x15u);
+}
+
+// The window's start-up load: the list read ahead, or else LoadEntries. After
+// every change to the file, the read ahead must give way.
+TEST(EntryFileAhead, HandsOverOnlyWhatLoadEntriesWouldGiveNow) {
+  TempDir dir;
+  const auto path = dir.File("deroziri.DAT");
+  const std::string three = ListBytes(3);
+  const auto replaceByRename = [&] {
+    std::string other = three;
+    other[10] = 'X';  // in the first description: the same size
+    WriteFileBytes(path + ".~abcdef", other);
+    std::filesystem::rename(path + ".~abcdef", path);
+  };
+  const auto readOnly = [&] {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  };
+  const struct {
+    const char* name;
+    bool fileBefore;  // the read finds `three`, else no file
+    std::function<void()> change;
+    bool handedOver;
+  } cases[] = {
+      {"unchanged", true, [] {}, true},
+      {"missing then and now", false, [] {}, true},
+      {"written in place", true, [&] { WriteFileBytes(path, ListBytes(4)); }, false},
+      {"replaced by a rename", true, replaceByRename, false},
+      {"mode changed", true, readOnly, false},
+      {"deleted", true, [&] { std::filesystem::remove(path); }, false},
+      {"created", false, [&] { WriteFileBytes(path, three); }, false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    if (c.fileBefore) WriteFileBytes(path, three);
+    schedule::TEntryFileAhead ahead(path);
+    ahead.Wait();
+    c.change();
+    std::unique_ptr<TEntryList> list = ahead.Take(path);
+    EXPECT_EQ(list != nullptr, c.handedOver) << c.name;
+    if (!list) list = schedule::LoadEntries(path);
+    EXPECT_EQ(schedule::EntryFileBytes(*list),
+              schedule::EntryFileBytes(*schedule::LoadEntries(path)))
+        << c.name;
+    EXPECT_EQ(ahead.Take(path), nullptr) << c.name << ": only once";
+  }
+
+  schedule::TEntryFileAhead ahead(path);
+  EXPECT_EQ(ahead.Take(dir.File("other.DAT")), nullptr) << "another file";
+}
+
+TEST(EntryFileAhead, AFileThatCannotBeWrittenStillLoadsAsEmpty) {
+  testsupport::ScopedTmpfs fs(256);
+  if (!fs.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
+  const auto path = fs.File("deroziri.DAT");
+  WriteFileBytes(path, ListBytes(3));
+  ASSERT_TRUE(fs.MakeReadOnly());
+  schedule::TEntryFileAhead ahead(path);
+  std::unique_ptr<TEntryList> list = ahead.Take(path);
+  if (!list) list = schedule::LoadEntries(path);
+  EXPECT_EQ(schedule::EntryFileBytes(*list), kEmptyList);
 }
 
 class SaveFailure : public ::testing::Test {
