@@ -77,30 +77,37 @@ void BM_LoadEntries16380(benchmark::State& state) {
 BENCHMARK(BM_LoadEntries16380)->Unit(benchmark::kMillisecond);
 
 // The limits in the same run. Loading: reading the file and copying each
-// 223-byte record once.
+// 223-byte record once. Both buffers are mapped before the timing starts and
+// used again in every round, as the entries' slots are after the first load:
+// the limit is the read and the copy, not the kernel's page faults (whether a
+// freed 3.65 MB block came back fresh from the kernel depended on which
+// benchmarks had run before). tools/fresh_load compares the two in fresh
+// processes, as at start-up.
 void BM_LimitReadAndCopy16380(benchmark::State& state) {
   testsupport::TempDir dir;
   const std::string path = dir.File("deroziri.DAT");
   schedule::SaveEntries(nullptr, *FullList(), path);
   struct Record {
-    char Bytes[223];
+    char Bytes[TEntry::kRecordSize];
   };
-  for (auto _ : state) {
-    // Neither buffer is zeroed first: the limit is the read and the copy.
+  const std::size_t size = 8 + TEntry::kRecordSize * TEntryList::kMaxCount;
+  const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  const auto records = std::make_unique_for_overwrite<Record[]>(TEntryList::kMaxCount);
+  const auto readAndCopy = [&] {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(lseek(fd, 0, SEEK_END));
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
     if (pread(fd, bytes.get(), size, 0) != static_cast<ssize_t>(size)) {
       state.SkipWithError("short read");
     }
     close(fd);
-    const auto records = std::make_unique_for_overwrite<Record[]>(TEntryList::kMaxCount);
     for (std::size_t i = 0; i < TEntryList::kMaxCount; ++i) {
-      std::memcpy(records[i].Bytes, bytes.get() + 8 + 223 * i, sizeof records[i].Bytes);
+      std::memcpy(records[i].Bytes, bytes.get() + 8 + TEntry::kRecordSize * i,
+                  sizeof records[i].Bytes);
     }
     benchmark::DoNotOptimize(records.get());
-  }
-  state.SetBytesProcessed(state.iterations() * (8 + 223LL * TEntryList::kMaxCount));
+  };
+  readAndCopy();
+  for (auto _ : state) readAndCopy();
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(size));
 }
 BENCHMARK(BM_LimitReadAndCopy16380)->Unit(benchmark::kMillisecond);
 

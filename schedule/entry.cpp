@@ -3,11 +3,85 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include "platform/clock.h"
 
 namespace schedule {
 namespace {
+
+// The pool behind TEntry's operator new. Each thread hands out and takes back
+// slots without a lock; a slot freed on another thread joins that thread's
+// free list, and the free list of a thread that ends is not used again (the
+// worker that loads ahead frees nothing). Free slots are poisoned for the
+// address sanitizer, so a use after delete is still caught.
+struct FreeSlot {
+  FreeSlot* Next;
+};
+
+struct SlotPool {
+  FreeSlot* Free = nullptr;
+  char* Fresh = nullptr;  // the newest slab's slots never handed out
+  std::size_t FreshCount = 0;
+};
+
+thread_local SlotPool pool;
+
+constexpr std::size_t kSlotSize = sizeof(TEntry);
+constexpr std::size_t kSlabSlots = 256;
+static_assert(kSlotSize % alignof(TEntry) == 0 && kSlotSize >= sizeof(FreeSlot));
+
+// Every slab stays reachable from here, so leak checkers see none lost, and
+// none is ever freed (not even at exit, where a static list may still hold
+// entries).
+void KeepSlab(char* slab) {
+  static std::mutex mutex;
+  static auto* const slabs = new std::vector<char*>;
+  const std::lock_guard lock(mutex);
+  slabs->push_back(slab);
+}
+
+// A new slab when the newest one is used up.
+[[gnu::noinline]] void NewSlab() {
+  auto* slab = static_cast<char*>(::operator new(kSlotSize* kSlabSlots));
+  KeepSlab(slab);
+  ASAN_POISON_MEMORY_REGION(slab, kSlotSize * kSlabSlots);
+  pool.Fresh = slab;
+  pool.FreshCount = kSlabSlots;
+}
+
+inline void* TakeSlot() {
+  if (FreeSlot* slot = pool.Free) {
+    ASAN_UNPOISON_MEMORY_REGION(slot, kSlotSize);
+    pool.Free = slot->Next;
+    return slot;
+  }
+  if (pool.FreshCount == 0) NewSlab();
+  char* slot = pool.Fresh;
+  pool.Fresh += kSlotSize;
+  --pool.FreshCount;
+  ASAN_UNPOISON_MEMORY_REGION(slot, kSlotSize);
+  return slot;
+}
+
+void GiveSlot(void* memory) {
+  auto* slot = static_cast<FreeSlot*>(memory);
+  slot->Next = pool.Free;
+  pool.Free = slot;
+  ASAN_POISON_MEMORY_REGION(slot, kSlotSize);
+}
 
 using Units = schedule::IntervalUnit;
 
@@ -114,19 +188,26 @@ int16_t GetWord(const char* at) {
   return word[0];
 }
 
+// Word by word, as GetStamp reads.
 void PutStamp(char* at, const TTimeStamp& s) {
-  PutWords(at, {TTimeStamp::TypeNumber, s.Day, s.Month, s.Year, s.Hour, s.Minute, s.Second});
+  PutWord(at, TTimeStamp::TypeNumber);
+  PutWord(at + 2, s.Day);
+  PutWord(at + 4, s.Month);
+  PutWord(at + 6, s.Year);
+  PutWord(at + 8, s.Hour);
+  PutWord(at + 10, s.Minute);
+  PutWord(at + 12, s.Second);
 }
 
+// Field by field: a copy through a word array stalls on the overlapping
+// stores.
 void GetStamp(const char* at, TTimeStamp& s) {
-  int16_t words[7];
-  GetWords(at, words);
-  s.Day = words[1];
-  s.Month = words[2];
-  s.Year = words[3];
-  s.Hour = words[4];
-  s.Minute = words[5];
-  s.Second = words[6];
+  s.Day = GetWord(at + 2);
+  s.Month = GetWord(at + 4);
+  s.Year = GetWord(at + 6);
+  s.Hour = GetWord(at + 8);
+  s.Minute = GetWord(at + 10);
+  s.Second = GetWord(at + 12);
 }
 
 // The six flag bytes after the weekdays, in their stored order.
@@ -268,26 +349,60 @@ void TEntry::ToRecord(char* record) const {
   PutStamp(record + kStampsAt + 2 * kStampSize, NextRun);
 }
 
-std::unique_ptr<TEntry> TEntry::FromRecord(const char* record) {
-  if (GetWord(record) != TypeNumber) return nullptr;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (GetWord(record + kStampsAt + i * kStampSize) != TTimeStamp::TypeNumber) return nullptr;
-  }
-  auto entry = std::make_unique<TEntry>();
-  std::memcpy(entry->Description, record + kDescriptionAt, sizeof entry->Description);
-  std::memcpy(entry->Command, record + kCommandAt, sizeof entry->Command);
-  entry->Description[kTextSize - 1] = 0;
-  entry->Command[kTextSize - 1] = 0;
-  std::memcpy(entry->Days, record + kDaysAt, sizeof entry->Days);
+TEntry::TEntry(RecordTag, const char* record) {
+  std::memcpy(Description, record + kDescriptionAt, sizeof Description);
+  std::memcpy(Command, record + kCommandAt, sizeof Command);
+  Description[kTextSize - 1] = 0;
+  Command[kTextSize - 1] = 0;
+  std::memcpy(Days, record + kDaysAt, sizeof Days);
   uint8_t flags[6];
   std::memcpy(flags, record + kFlagsAt, sizeof flags);
-  SetFlags(*entry, flags);
-  entry->IntervalCount = GetWord(record + kCountAt);
-  entry->IntervalUnit = GetWord(record + kUnitAt);
-  GetStamp(record + kStampsAt, entry->FirstRun);
-  GetStamp(record + kStampsAt + kStampSize, entry->LastRun);
-  GetStamp(record + kStampsAt + 2 * kStampSize, entry->NextRun);
-  return entry;
+  SetFlags(*this, flags);
+  IntervalCount = GetWord(record + kCountAt);
+  IntervalUnit = GetWord(record + kUnitAt);
+  GetStamp(record + kStampsAt, FirstRun);
+  GetStamp(record + kStampsAt + kStampSize, LastRun);
+  GetStamp(record + kStampsAt + 2 * kStampSize, NextRun);
+}
+
+void* TEntry::operator new(std::size_t size) {
+  return size == kSlotSize ? TakeSlot() : ::operator new(size);
+}
+
+void TEntry::operator delete(void* entry, std::size_t size) noexcept {
+  if (!entry) return;
+  if (size == kSlotSize) {
+    GiveSlot(entry);
+  } else {
+    ::operator delete(entry, size);
+  }
+}
+
+namespace {
+
+bool TagsInPlace(const char* record) {
+  return GetWord(record) == TEntry::TypeNumber &&
+         GetWord(record + kStampsAt) == TTimeStamp::TypeNumber &&
+         GetWord(record + kStampsAt + kStampSize) == TTimeStamp::TypeNumber &&
+         GetWord(record + kStampsAt + 2 * kStampSize) == TTimeStamp::TypeNumber;
+}
+
+}  // namespace
+
+std::unique_ptr<TEntry> TEntry::FromRecord(const char* record) {
+  if (!TagsInPlace(record)) return nullptr;
+  return std::unique_ptr<TEntry>(new TEntry(RecordTag{}, record));
+}
+
+std::size_t TEntry::FromRecords(const char* records, std::size_t count,
+                                std::vector<std::unique_ptr<TEntry>>& entries) {
+  std::size_t taken = 0;
+  for (; taken < count; ++taken) {
+    const char* record = records + taken * kRecordSize;
+    if (!TagsInPlace(record)) break;
+    entries.emplace_back(new TEntry(RecordTag{}, record));
+  }
+  return taken;
 }
 
 std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {

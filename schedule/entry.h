@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "schedule/objectstream.h"
 #include "schedule/timestamp.h"
@@ -37,7 +38,7 @@ class TEntry : public TStreamable {
          bool CatchUpNone, bool IsMessage, bool IsProgram, bool Minimized, int16_t IntervalCount,
          int16_t IntervalUnit);
   // All fields zero; filled by ReadFrom.
-  TEntry() = default;
+  TEntry() : Description{}, Command{} {}
 
   // NextRun on by one interval; Once makes it the zero stamp; an unknown unit
   // leaves it unchanged.
@@ -67,9 +68,21 @@ class TEntry : public TStreamable {
   static constexpr std::size_t kRecordSize = 223;
   void ToRecord(char* Record) const;
   static std::unique_ptr<TEntry> FromRecord(const char* Record);
+  // FromRecord for up to Count records side by side, appended to Entries;
+  // stops at the first that gives null. Returns how many it took.
+  static std::size_t FromRecords(const char* Records, std::size_t Count,
+                                 std::vector<std::unique_ptr<TEntry>>& Entries);
 
-  char Description[kTextSize] = {};
-  char Command[kTextSize] = {};
+  // Entries come from slabs of their own, kept for the program's life: a load
+  // makes up to 16,380 of them at once, and the general allocator's cost per
+  // object was a fifth of it. Other sizes (a derived class) go to ::new.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Entry, std::size_t Size) noexcept;
+
+  // Zeroed by the constructors, not here: the record's one copies them over
+  // at once, and a load makes 16,380 of them.
+  char Description[kTextSize];
+  char Command[kTextSize];
   uint8_t Days[7] = {};  // Monday first
   uint8_t CatchUpAll = 0;
   uint8_t CatchUpLast = 0;
@@ -82,6 +95,10 @@ class TEntry : public TStreamable {
   TTimeStamp FirstRun;
   TTimeStamp LastRun;
   TTimeStamp NextRun;
+
+ private:
+  struct RecordTag {};
+  TEntry(RecordTag, const char* Record);
 };
 
 }  // namespace schedule

@@ -147,18 +147,26 @@ void TEntryList::WriteTo(ObjectStream& stream) const {
   stream.WriteWord(static_cast<int16_t>(count));
   stream.WriteWord(limit);
   stream.WriteWord(delta_);
-  const bool records = RecordsFit(stream);
-  char record[TEntry::kRecordSize];
+  if (!RecordsFit(stream)) {
+    for (const auto& entry : items_) stream.Put(entry.get());
+    for (const TEntry* entry : heldOut_) stream.Put(entry);
+    return;
+  }
+  // Records go out in runs of about 900 KB, each in one write: in 57 KB
+  // writes the same file took a third longer to reach the disk.
+  constexpr std::size_t kRun = 4096;
+  const auto run = std::make_unique_for_overwrite<char[]>(kRun * TEntry::kRecordSize);
+  std::size_t inRun = 0;
   const auto put = [&](const TEntry& entry) {
-    if (records) {
-      entry.ToRecord(record);
-      stream.WriteBytes(record, sizeof record);
-    } else {
-      stream.Put(&entry);
+    entry.ToRecord(run.get() + inRun * TEntry::kRecordSize);
+    if (++inRun == kRun) {
+      stream.WriteBytes(run.get(), inRun * TEntry::kRecordSize);
+      inRun = 0;
     }
   };
   for (const auto& entry : items_) put(*entry);
   for (const TEntry* entry : heldOut_) put(*entry);
+  if (inRun > 0) stream.WriteBytes(run.get(), inRun * TEntry::kRecordSize);
 }
 
 // Nothing is reserved from the file's Count or Limit: the vector grows with
@@ -173,15 +181,23 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   // A Count beyond the largest list still gives the entries that fit in one.
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
   const bool records = RecordsFit(stream);
-  for (int16_t i = 0; i < wanted && stream.Status() == stOk; ++i) {
-    std::unique_ptr<TEntry> entry;
-    if (const char* record = records ? stream.Peek(TEntry::kRecordSize) : nullptr) {
-      entry = TEntry::FromRecord(record);
-      if (entry) stream.Skip(TEntry::kRecordSize);
+  int i = 0;
+  while (i < wanted && stream.Status() == stOk) {
+    // The whole records the reader holds, in one go; the first that is not
+    // one (or is cut off) goes through the stream, which decides.
+    std::size_t taken = 0;
+    if (const char* bytes = records ? stream.Peek(TEntry::kRecordSize) : nullptr) {
+      const std::size_t run =
+          std::min(stream.Held() / TEntry::kRecordSize, static_cast<std::size_t>(wanted - i));
+      taken = TEntry::FromRecords(bytes, run, list->items_);
+      stream.Skip(taken * TEntry::kRecordSize);
+      i += static_cast<int>(taken);
     }
-    if (!entry) entry = stream.GetRequired<TEntry>();
+    if (taken > 0) continue;
+    std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
     if (!entry) break;
     list->items_.push_back(std::move(entry));
+    ++i;
   }
   if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);

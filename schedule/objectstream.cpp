@@ -50,28 +50,33 @@ std::string StreamErrorText(int status) {
   }
 }
 
-FileReader::FileReader(platform::File& file) : file_(file), remaining_(file.Size()) {}
+FileReader::FileReader(platform::File& file)
+    : file_(file),
+      remaining_(file.Size()),
+      // A Peek keeps fewer bytes than a block and reads one behind them.
+      buffer_(std::make_unique_for_overwrite<char[]>(2 * kBlockSize - 1)) {}
 
 StreamStatus FileReader::Read(void* data, std::size_t size) {
   if (remaining_ < 0) return failed_;
   auto* out = static_cast<char*>(data);
   while (size > 0) {
-    if (position_ == buffer_.size()) {
+    if (position_ == held_) {
       if (remaining_ == 0) return stReadError;
       const auto block = static_cast<std::size_t>(
           std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
-      buffer_.resize(block);
+      held_ = 0;
       position_ = 0;
-      const StreamStatus status = StatusOf(file_.Read(buffer_.data(), block));
+      const StreamStatus status = StatusOf(file_.Read(buffer_.get(), block));
       if (status != stOk) {
         remaining_ = -1;
         failed_ = status;
         return status;
       }
+      held_ = block;
       remaining_ -= static_cast<long long>(block);
     }
-    const std::size_t n = std::min(size, buffer_.size() - position_);
-    std::memcpy(out, buffer_.data() + position_, n);
+    const std::size_t n = std::min(size, held_ - position_);
+    std::memcpy(out, buffer_.get() + position_, n);
     position_ += n;
     out += n;
     size -= n;
@@ -80,30 +85,30 @@ StreamStatus FileReader::Read(void* data, std::size_t size) {
 }
 
 const char* FileReader::Peek(std::size_t size) {
-  const std::size_t held = buffer_.size() - position_;
+  const std::size_t held = held_ - position_;
   if (held < size) {
     if (remaining_ <= 0 || size > kBlockSize) return nullptr;
     // The bytes not read yet move to the front, a block's worth follow.
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+    std::memmove(buffer_.get(), buffer_.get() + position_, held);
+    held_ = held;
     position_ = 0;
     const auto more = static_cast<std::size_t>(
         std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
-    buffer_.resize(held + more);
-    if (const StreamStatus status = StatusOf(file_.Read(buffer_.data() + held, more));
+    if (const StreamStatus status = StatusOf(file_.Read(buffer_.get() + held, more));
         status != stOk) {
       // As a Read across the bad block: the next read fails with its status.
-      buffer_.resize(held);
       remaining_ = -1;
       failed_ = status;
       return nullptr;
     }
+    held_ = held + more;
     remaining_ -= static_cast<long long>(more);
-    if (held + more < size) return nullptr;
+    if (held_ < size) return nullptr;
   }
-  return buffer_.data() + position_;
+  return buffer_.get() + position_;
 }
 
-void FileReader::Skip(std::size_t size) { position_ += std::min(size, buffer_.size() - position_); }
+void FileReader::Skip(std::size_t size) { position_ += std::min(size, held_ - position_); }
 
 StreamStatus FileReader::Write(const void*, std::size_t) { return stError; }
 
@@ -115,6 +120,11 @@ StreamStatus ReplacementWriter::Read(void*, std::size_t) { return stError; }
 
 StreamStatus ReplacementWriter::Write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
+  // A large piece goes to the file as it is, behind what is buffered.
+  if (size >= kBlockSize / 2) {
+    if (const StreamStatus status = Flush(); status != stOk) return status;
+    return StatusOf(file_.Write(bytes, size));
+  }
   buffer_.insert(buffer_.end(), bytes, bytes + size);
   return buffer_.size() >= kBlockSize ? Flush() : stOk;
 }

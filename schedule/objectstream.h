@@ -59,6 +59,8 @@ class StreamDevice {
   // reading them; null otherwise. Skip then reads them.
   virtual const char* Peek(std::size_t) { return nullptr; }
   virtual void Skip(std::size_t) {}
+  // How many bytes a Peek hands out now without reading.
+  virtual std::size_t Held() const { return 0; }
 };
 
 // Reads an open file in large blocks; never reads past the size the file had
@@ -71,12 +73,16 @@ class FileReader : public StreamDevice {
   // Tops the buffer up from the file when it holds fewer than `size` bytes.
   const char* Peek(std::size_t size) override;
   void Skip(std::size_t size) override;
+  std::size_t Held() const override { return held_ - position_; }
 
  private:
   platform::File& file_;
   long long remaining_;  // below 0 after a failed read, whose status is failed_
   StreamStatus failed_ = stError;
-  std::vector<char> buffer_;
+  // Room for a block behind the bytes a Peek keeps; never zero-filled, only
+  // the first held_ bytes are the file's.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t held_ = 0;
   std::size_t position_ = 0;
 };
 
@@ -102,6 +108,7 @@ class MemoryDevice : public StreamDevice {
   StreamStatus Write(const void* data, std::size_t size) override;
   const char* Peek(std::size_t size) override;
   void Skip(std::size_t size) override;
+  std::size_t Held() const override { return bytes_.size() - position_; }
   const std::string& Bytes() const { return bytes_; }
 
  private:
@@ -165,6 +172,7 @@ class ObjectStream {
   bool Knows(int16_t type) const { return types_.Knows(type); }
   const char* Peek(std::size_t size);
   void Skip(std::size_t size);
+  std::size_t Held() const { return status_ == stOk ? device_.Held() : 0; }
 
  private:
   StreamDevice& device_;

@@ -233,6 +233,83 @@ TEST(DataFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage) {
   }
 }
 
+// The same registry with the entry's reader behind another address, so that
+// streams on it read and write field by field instead of in whole records.
+const schedule::TypeRegistry& FieldByFieldTypes() {
+  static const schedule::TypeRegistry types = [] {
+    schedule::TypeRegistry t;
+    t.Register(50, nullptr);
+    t.Register(TEntryList::TypeNumber, &TEntryList::ReadFrom);
+    t.Register(TEntry::TypeNumber, [](schedule::ObjectStream& s) { return TEntry::ReadFrom(s); });
+    t.Register(TTimeStamp::TypeNumber, &TTimeStamp::ReadFrom);
+    return t;
+  }();
+  return types;
+}
+
+struct FileRead {
+  std::string ListBytes;  // the list read, written again field by field
+  int16_t Status;
+};
+
+FileRead ReadWith(const std::string& path, const schedule::TypeRegistry& types) {
+  platform::File file = platform::File::Open(path, platform::File::Mode::ReadOnly);
+  schedule::FileReader reader(file);
+  schedule::ObjectStream stream(reader, types);
+  const std::unique_ptr<TEntryList> list = stream.GetRequired<TEntryList>();
+  schedule::MemoryDevice out;
+  schedule::ObjectStream written(out, FieldByFieldTypes());
+  written.Put(list.get());
+  return {out.Bytes(), stream.Status()};
+}
+
+// Records are written in runs and read as the reader's 64 KB blocks hold them;
+// across runs and blocks, and with damage at the blocks' edges, they give
+// what the stream field by field gives.
+TEST(DataFile, WholeRecordsAcrossBlocksAreTheFieldByFieldStream) {
+  TempDir dir;
+  const auto path = dir.File("deroziri.DAT");
+  TEntryList list;
+  for (int i = 0; i < 4100; ++i) list.Append(Numbered(i));  // beyond one run of a save
+  schedule::MemoryDevice fieldwise;
+  schedule::ObjectStream(fieldwise, FieldByFieldTypes()).Put(&list);
+  const std::string good = fieldwise.Bytes();
+  ASSERT_TRUE(schedule::SaveEntries(nullptr, list, path));
+  ASSERT_EQ(ReadFileBytes(path), good);
+  EXPECT_EQ(schedule::EntryFileBytes(list), good);
+
+  const auto withWord = [&](std::size_t offset, int word) {
+    std::string bytes = good;
+    bytes[offset] = static_cast<char>(word & 0xFF);
+    bytes[offset + 1] = static_cast<char>(word >> 8);
+    return bytes;
+  };
+  const std::size_t edge = 64 * 1024, record = (edge - 8) / 223;  // the record across the edge
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"whole", good},
+      {"the record across the first edge without its tag", withWord(8 + 223 * record, 0)},
+      {"the record after it without its tag", withWord(8 + 223 * (record + 1), 0)},
+      {"a stamp tag across the edge", withWord(edge - 1, 0x1111)},
+      {"a stamp where an entry belongs", withWord(8 + 223 * (2 * record), 2000)},
+      {"cut at the edge", good.substr(0, edge)},
+      {"cut one byte after the edge", good.substr(0, edge + 1)},
+      {"cut inside the last record", good.substr(0, good.size() - 100)},
+      {"Count beyond the records", withWord(2, 4200)},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    const FileRead records = ReadWith(path, schedule::DataFileTypes());
+    const FileRead fields = ReadWith(path, FieldByFieldTypes());
+    EXPECT_EQ(records.Status, fields.Status) << c.name;
+    EXPECT_TRUE(records.ListBytes == fields.ListBytes) << c.name;
+    EXPECT_TRUE(schedule::EntryFileBytes(*schedule::LoadEntries(path)) == fields.ListBytes)
+        << c.name;
+  }
+}
+
 TEST(DataFile, HostileLimitAndDeltaAreKeptWithinBounds) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");

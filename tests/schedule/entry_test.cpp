@@ -6,6 +6,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -269,6 +270,34 @@ TEST(Entry, AdvancePastNeverSpins) {
   e.IntervalUnit = 1;
   e.AdvancePast(now, false);
   EXPECT_EQ(Compare(e.NextRun, now), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries come from slabs kept per thread. Ones made on another thread (as
+// the load ahead of the window makes them) stay sound after it ends and when
+// freed here; their slots serve the entries made next, whole and apart.
+TEST(Entry, EntriesOutliveTheThreadThatMadeThem) {
+  const TTimeStamp first = Stamp(5, 12, 1993, 12, 30);
+  std::vector<std::unique_ptr<TEntry>> made;
+  std::thread([&] {
+    for (int i = 0; i < 600; ++i) {
+      made.push_back(std::make_unique<TEntry>(
+          Make(first, 1, IntervalUnit::Days, CatchUp::All, "Eintrag " + std::to_string(i))));
+    }
+  }).join();
+  for (int i = 0; i < 600; ++i) EXPECT_EQ(made[i]->Description, "Eintrag " + std::to_string(i));
+  made.clear();
+  std::vector<std::unique_ptr<TEntry>> next;
+  for (int i = 0; i < 600; ++i) {
+    next.push_back(std::make_unique<TEntry>(Make(first, i, IntervalUnit::Hours)));
+  }
+  for (int i = 0; i < 600; ++i) {
+    EXPECT_EQ(next[i]->IntervalCount, i);
+    EXPECT_EQ(next[i]->NextRun, first);
+  }
 }
 
 }  // namespace

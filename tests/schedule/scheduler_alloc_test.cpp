@@ -40,7 +40,8 @@ TEST(SchedulerAllocation, TickWithNothingDueAllocatesNothing) {
   const std::string log = "/nonexistent/deroziri.LOG";
   platform::ScriptedLauncher launcher;
   const long before = allocations;
-  ASSERT_GT(before, schedule::TEntryList::kMaxCount);  // the counter sees the entries made
+  // The counter sees the list being built (entries come from slabs of many).
+  ASSERT_GT(before, 0);
   for (int minute = 0; minute < 60; ++minute) {
     const schedule::TSchedulerContext context{nullptr, list, data, log, true};
     schedule::CheckEntries(context, 1, 5, 4, 1993, 10, minute);
