@@ -106,23 +106,22 @@ class QuitFilter : public QObject {
   const Application& application_;
 };
 
-// Qt's shared-memory images cost an X round trip before every frame (the main
-// thread waits for the reply), twice the wake-ups of the clock itself for a
-// 36 x 36 picture that fits in one request. Set while the X connection is
-// made, where Qt reads it, and taken back, so started programs do not get it.
-class NoSharedMemoryImages {
+// A variable of Qt's own, set while the application object is made (where
+// Qt reads it) unless the user set it, and taken back after, so that the
+// programs the scheduler starts do not get it.
+class ScopedQtVariable {
  public:
-  NoSharedMemoryImages() : wasSet_(std::getenv(kName) != nullptr) {
-    if (!wasSet_) setenv(kName, "1", 1);
+  explicit ScopedQtVariable(const char* name) : name_(name), wasSet_(std::getenv(name) != nullptr) {
+    if (!wasSet_) setenv(name_, "1", 1);
   }
-  ~NoSharedMemoryImages() {
-    if (!wasSet_) unsetenv(kName);
+  ~ScopedQtVariable() {
+    if (!wasSet_) unsetenv(name_);
   }
-  NoSharedMemoryImages(const NoSharedMemoryImages&) = delete;
-  NoSharedMemoryImages& operator=(const NoSharedMemoryImages&) = delete;
+  ScopedQtVariable(const ScopedQtVariable&) = delete;
+  ScopedQtVariable& operator=(const ScopedQtVariable&) = delete;
 
  private:
-  static constexpr const char* kName = "QT_XCB_NO_MITSHM";
+  const char* name_;
   bool wasSet_;
 };
 
@@ -206,7 +205,14 @@ Application::Application(std::string name, int& argc, char** argv)
   impl_->argc = static_cast<int>(impl_->arguments.size());
   {
     StartupMessages startup;
-    NoSharedMemoryImages noShm;
+    // Qt's shared-memory images cost an X round trip before every frame (the
+    // main thread waits for the reply), twice the wake-ups of the clock itself
+    // for a 36 x 36 picture that fits in one request.
+    const ScopedQtVariable noSharedMemory("QT_XCB_NO_MITSHM");
+    // Qt's own event loop instead of GLib's: a posted event wakes it once,
+    // where GLib's is woken by each (the clock posts three a second). The
+    // dialogs are Qt's own, so nothing needs a GLib loop.
+    const ScopedQtVariable noGlib("QT_NO_GLIB");
     impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
   }
   impl_->quitFilter = std::make_unique<QuitFilter>(*this);

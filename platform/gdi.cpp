@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -269,6 +270,18 @@ bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int xSour
   area &= from->rect().translated(x - xSource, y - ySource);
   if (area.isEmpty()) return true;
   const QRect sourceArea = area.translated(xSource - x, ySource - y);
+  // Between two pictures of one pixel format the copy is the rows' bytes: the
+  // clock restores its face so every second, and a painter's set-up cost
+  // more than the copy.
+  if (from != target && from->format() == target->format() && from->depth() == 32) {
+    const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
+    for (int row = 0; row < area.height(); ++row) {
+      std::memcpy(target->scanLine(area.top() + row) + area.left() * 4,
+                  from->constScanLine(sourceArea.top() + row) + sourceArea.left() * 4, rowBytes);
+    }
+    Changed();
+    return true;
+  }
   QPainter painter(target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   if (from == target)

@@ -19,6 +19,8 @@ class QMenu;
 
 namespace platform {
 
+class DirectPicture;
+
 // The desktop icon: a frameless top-level window, not in the task bar, that
 // shows the window's Surface and turns mouse and drop input into messages.
 // Its paint event only copies the Surface to the screen.
@@ -26,6 +28,7 @@ class IconWidget : public QWidget {
   Q_OBJECT
  public:
   IconWidget(IconWindow& owner, int width, int height);
+  ~IconWidget() override;
 
   // The system menu as a Qt menu, built afresh from IconWindow::SystemMenu().
   std::unique_ptr<QMenu> BuildSystemMenu();
@@ -37,6 +40,9 @@ class IconWidget : public QWidget {
   bool Moving() const { return moving_; }
   // The tooltip's text as the window last gave it.
   const QString& ShownToolTip() const { return toolTipShown_; }
+  // Shows the Surface as it is now: straight to the X window where the
+  // server takes its bytes as they are, else through a paint event.
+  void ShowSurface();
 
  protected:
   bool event(QEvent* event) override;
@@ -61,6 +67,9 @@ class IconWidget : public QWidget {
   QString ToolTipText();
   void ShowToolTip(const QPoint& global);
   void RefreshToolTip();
+  // An exposure repaints the widget whole: after a direct picture, what Qt
+  // would copy from its own store is older than the Surface.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   IconWindow& owner_;
   QTimer clickTimer_;    // a click opens the menu only once it is no double click
@@ -75,6 +84,9 @@ class IconWidget : public QWidget {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
+  std::unique_ptr<DirectPicture> direct_;
+  bool directTried_ = false;
+  bool storeBehind_ = false;  // Qt's store holds an older picture
 };
 
 struct IconWindow::State {
@@ -84,6 +96,7 @@ struct IconWindow::State {
   bool AcceptDrops = false;
   bool PaintPending = false;  // WM_PAINTICON is due before the next blit
   bool PaintPosted = false;   // ... and a message to handle it is queued
+  bool ShowPosted = false;    // the drawn Surface is queued to be shown
 };
 
 struct IconAccess {

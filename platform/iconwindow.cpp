@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -71,6 +72,80 @@ std::optional<QPoint> ServerOrigin(QWidget& widget) {
 }
 
 }  // namespace
+
+// The icon's picture in one PutImage request to its X window, where the
+// server takes the Surface's bytes as they are: 32-bit pixels, least
+// significant byte first, in a true-colour visual of 8 bits each for red,
+// green and blue. The clock's second then costs the request, not a paint of
+// the widget and its backing store.
+class DirectPicture {
+ public:
+  static std::unique_ptr<DirectPicture> For(QWidget& widget, const QImage& surface);
+  ~DirectPicture() { xcb_free_gc(connection_, gc_); }
+  DirectPicture(const DirectPicture&) = delete;
+  DirectPicture& operator=(const DirectPicture&) = delete;
+
+  xcb_window_t Window() const { return window_; }
+  void Put(const QImage& surface) {
+    xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+                  static_cast<uint16_t>(surface.width()), static_cast<uint16_t>(surface.height()),
+                  0, 0, 0, depth_, static_cast<uint32_t>(surface.sizeInBytes()),
+                  surface.constBits());
+    xcb_flush(connection_);
+  }
+
+ private:
+  DirectPicture(xcb_connection_t* connection, xcb_window_t window, uint8_t depth)
+      : connection_(connection), window_(window), gc_(xcb_generate_id(connection)), depth_(depth) {
+    xcb_create_gc(connection_, gc_, window_, 0, nullptr);
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t window_;
+  xcb_gcontext_t gc_;
+  uint8_t depth_;
+};
+
+std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage& surface) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle() ||
+      widget.devicePixelRatio() != 1 || surface.format() != QImage::Format_RGB32 ||
+      surface.size() != widget.size() || surface.bytesPerLine() != surface.width() * 4) {
+    return nullptr;
+  }
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return nullptr;
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return nullptr;
+  const auto window = static_cast<xcb_window_t>(widget.winId());
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
+                                      nullptr),
+      &std::free);
+  if (!attributes) return nullptr;
+  uint8_t depth = 0;
+  for (auto screen = xcb_setup_roots_iterator(setup); screen.rem && !depth;
+       xcb_screen_next(&screen)) {
+    for (auto d = xcb_screen_allowed_depths_iterator(screen.data); d.rem && !depth;
+         xcb_depth_next(&d)) {
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+        if (v.data->visual_id != attributes->visual) continue;
+        if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+            v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF) {
+          depth = d.data->depth;
+        }
+        break;
+      }
+    }
+  }
+  if (depth != 24 && depth != 32) return nullptr;
+  bool whole = false;  // the depth's pixels are 32 bits, rows padded to 32
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    if (f.data->depth == depth) whole = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+  }
+  if (!whole) return nullptr;
+  return std::unique_ptr<DirectPicture>(new DirectPicture(connection, window, depth));
+}
 
 void Menu::AppendCommand(unsigned id, std::string text) {
   Items.push_back({Kind::Command, id, std::move(text), nullptr});
@@ -181,8 +256,18 @@ void IconWindow::Place(int x, int y, int width, int height) {
 
 QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
 
+// Once for all the drawing of a handler: the picture is shown when it is done.
 void SurfaceChanged(IconWindow& window) {
-  if (QWidget* widget = WidgetOf(window)) widget->update();
+  auto& state = IconAccess::Of(window);
+  if (!WidgetOf(window) || state.ShowPosted) return;
+  state.ShowPosted = true;
+  QMetaObject::invokeMethod(
+      &PortOf(window),
+      [&window] {
+        IconAccess::Of(window).ShowPosted = false;
+        if (auto* widget = static_cast<IconWidget*>(WidgetOf(window))) widget->ShowSurface();
+      },
+      Qt::QueuedConnection);
 }
 
 // --- dropped files
@@ -252,6 +337,8 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
   toolTipTimer_.setInterval(1000);
   connect(&toolTipTimer_, &QTimer::timeout, this, &IconWidget::RefreshToolTip);
 }
+
+IconWidget::~IconWidget() = default;
 
 // The text is asked for on hover and, while it shows, once a second (it
 // names the time), never while nobody looks.
@@ -344,7 +431,35 @@ void IconWidget::EndMove(bool keep) {
   InvalidateRect(owner_, true);
 }
 
+void IconWidget::ShowSurface() {
+  if (!isVisible()) return;
+  if (direct_ && direct_->Window() != static_cast<xcb_window_t>(winId())) {
+    direct_.reset();  // a new native window
+    directTried_ = false;
+  }
+  if (!directTried_ && windowHandle()) {
+    directTried_ = true;
+    direct_ = DirectPicture::For(*this, Surface(owner_));
+    if (direct_) windowHandle()->installEventFilter(this);
+  }
+  // While the icon moves, Qt paints it along.
+  if (!direct_ || dragging_ || moving_) {
+    update();
+    return;
+  }
+  direct_->Put(Surface(owner_));
+  storeBehind_ = true;
+}
+
+bool IconWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == static_cast<QObject*>(windowHandle()) && event->type() == QEvent::Expose &&
+      storeBehind_)
+    update();
+  return QWidget::eventFilter(watched, event);
+}
+
 void IconWidget::paintEvent(QPaintEvent*) {
+  storeBehind_ = false;
   QPainter painter(this);
   // Exact pixels, enlarged without smoothing on a scaled screen.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

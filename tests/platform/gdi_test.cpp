@@ -170,6 +170,14 @@ TEST_F(GdiTest, BitBltCopiesThroughACompatibleBitmapAndClips) {
     EXPECT_EQ(dc.GetPixel(29, 0), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(35, 0), kGrey);
     EXPECT_EQ(dc.GetPixel(33, 4), kRed);
+    // From inside the source, and from left of the picture: both stay in step.
+    EXPECT_TRUE(dc.BitBlt(0, 0, 2, 2, *memory, 3, 4, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(0, 0), kRed);
+    EXPECT_EQ(dc.GetPixel(1, 1), kGrey);
+    EXPECT_EQ(dc.GetPixel(2, 0), RGB(0, 0, 255));
+    EXPECT_TRUE(dc.BitBlt(-2, 10, 6, 1, *memory, 1, 4, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(0, 10), kRed);
+    EXPECT_EQ(dc.GetPixel(1, 10), kGrey);
     EXPECT_FALSE(dc.BitBlt(0, 0, 36, 36, *memory, 0, 0, 0x00EE0086));
   }
   // The bitmap keeps its picture after the memory context is gone.
