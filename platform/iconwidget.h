@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,9 @@ class IconWidget : public QWidget {
 };
 
 struct IconWindow::State {
-  QImage Surface;  // the icon's picture, client size
-  QImage ClassIcon;
+  QImage Surface;             // the icon's picture, client size
+  std::string ClassIconPath;  // read at the first showing
+  std::optional<QImage> ClassIcon;
   Menu SystemMenu;
   bool AcceptDrops = false;
   bool PaintPending = false;  // WM_PAINTICON is due before the next blit

@@ -192,10 +192,14 @@ void IconWindow::Show(int cmdShow) {
 void IconWindow::DefWindowProc(Message& msg) {
   switch (msg.Msg) {
     case WM_PAINTICON:
-      if (!state_->ClassIcon.isNull() && !state_->Surface.isNull()) {
+      // Read when first shown: most starts show the clock, and reading the
+      // picture has Qt load its image plugins to learn its format.
+      if (!state_->ClassIcon)
+        state_->ClassIcon = QImage(QString::fromStdString(state_->ClassIconPath));
+      if (!state_->ClassIcon->isNull() && !state_->Surface.isNull()) {
         QPainter painter(&state_->Surface);
         painter.fillRect(state_->Surface.rect(), kIconGrey);
-        const QImage& icon = state_->ClassIcon;
+        const QImage& icon = *state_->ClassIcon;
         painter.drawImage((state_->Surface.width() - icon.width()) / 2,
                           (state_->Surface.height() - icon.height()) / 2, icon);
       }
@@ -217,7 +221,8 @@ void IconWindow::DefWindowProc(Message& msg) {
 Menu& IconWindow::SystemMenu() { return state_->SystemMenu; }
 
 void IconWindow::SetClassIcon(std::string resourcePath) {
-  state_->ClassIcon = QImage(QString::fromStdString(resourcePath));
+  state_->ClassIconPath = std::move(resourcePath);
+  state_->ClassIcon.reset();
 }
 
 // The picture is drawn for the screen through WM_PAINTICON, whose handler

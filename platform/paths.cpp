@@ -35,6 +35,9 @@ std::string AppDirectory(const std::string& base) {
 }  // namespace
 
 bool MakeDirectories(const std::string& path) {
+  // Mostly it is there: each reading of a setting asks.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
   std::string partial;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {
@@ -42,7 +45,6 @@ bool MakeDirectories(const std::string& path) {
     }
     if (i < path.size()) partial += path[i];
   }
-  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
