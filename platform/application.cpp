@@ -108,7 +108,8 @@ class QuitFilter : public QObject {
 
 // A variable of Qt's own, set while the application object is made (where
 // Qt reads it) unless the user set it, and taken back after, so that the
-// programs the scheduler starts do not get it.
+// programs the scheduler starts do not get it. The data file may be read
+// ahead on a thread meanwhile; that reading touches no environment.
 class ScopedQtVariable {
  public:
   explicit ScopedQtVariable(const char* name) : name_(name), wasSet_(std::getenv(name) != nullptr) {
