@@ -201,7 +201,13 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   }
   if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);
+  // Keyed while the entries are at hand (the load may run on a thread of its
+  // own): the start-up skip and the first check then read 8 bytes an entry.
   list->keys_.resize(list->items_.size());
+  for (std::size_t at = 0; at < list->items_.size(); ++at) {
+    list->keys_[at] = NextRunKey(list->items_[at]->NextRun);
+  }
+  list->keysValid_ = true;
   return list;
 }
 

@@ -16,8 +16,9 @@ namespace schedule {
 uint64_t NextRunKey(const TTimeStamp& NextRun);
 inline constexpr uint64_t kCheckKey = 0;
 inline constexpr uint64_t kNeverKey = UINT64_MAX;
-// The key of the current minute: an entry whose key is larger is not due.
-// Past every key but kNeverKey for a stamp NextRunKey cannot order.
+// The key of `Now` (for the check, the current minute): an entry whose key is
+// larger is not due by then. Past every key but kNeverKey for a stamp
+// NextRunKey cannot order.
 uint64_t NowKey(const TTimeStamp& Now);
 
 // All schedule entries, in the order they were appended (not sorted). The
@@ -28,7 +29,8 @@ uint64_t NowKey(const TTimeStamp& Now);
 // check of every second reads 8 bytes per entry (or, with none due, one
 // word) instead of a cache line of each. The keys are recomputed after any
 // member that hands out an entry to change or changes the list; the check
-// re-keys the entries it moves on itself (RunMovedOn). A pointer kept from
+// and the start-up skip re-key the entries they move on (RunMovedOn). A list
+// read from a file comes with its keys. A pointer kept from
 // EntryAt or FindByDescription is for the moment: a NextRun written through
 // it after the next tick needs another EntryAt (or Touch) to be seen.
 class TEntryList : public TStreamable {
@@ -49,13 +51,14 @@ class TEntryList : public TStreamable {
   // Makes the keys be recomputed before the next check reads them.
   void Touch() const { keysValid_ = false; }
 
-  // For the check, which writes NextRun only through RunMovedOn. True when
+  // For the check and the start-up skip, which write NextRun only through
+  // RunMovedOn. True when
   // no entry may be due at `nowKey` (see NowKey).
   bool NoneDue(uint64_t nowKey) const;
   // The entry at `i` when it may be due at `nowKey`, else null (also outside
   // the list); the exact test is the caller's.
   TEntry* DueCandidate(int i, uint64_t nowKey) const;
-  // The check has moved the NextRun of the entry at `i` on.
+  // The check or the skip has moved the NextRun of the entry at `i` on.
   void RunMovedOn(int i);
   // Takes the entry and returns true; with kMaxCount entries already there (or
   // a null entry) returns false and leaves `entry` with the caller.

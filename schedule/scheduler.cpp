@@ -177,10 +177,15 @@ void SkipMissedRuns(TEntryList& List) {
   const TTimeStamp Now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
                        static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
                        static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+  // Only an entry due by now can have runs to skip; the keys tell which.
+  const uint64_t nowKey = NowKey(Now);
+  if (List.NoneDue(nowKey)) return;
   const int n = List.Count();
   for (int i = 0; i < n; ++i) {
-    TEntry* E = List.EntryAt(i);
-    if (E->CatchUpNone && RepeatsEver(*E)) E->AdvancePast(Now, false);
+    TEntry* E = List.DueCandidate(i, nowKey);
+    if (!E || !E->CatchUpNone || !RepeatsEver(*E)) continue;
+    E->AdvancePast(Now, false);
+    List.RunMovedOn(i);
   }
 }
 

@@ -81,7 +81,26 @@ void PlainCheck(const TSchedulerContext& Context, int DayOfWeek, TTimeStamp Now,
 
 std::string ListBytes(const TEntryList& list) { return schedule::EntryFileBytes(list); }
 
+// The list read back from its bytes, as the load reads the file.
+std::unique_ptr<TEntryList> ReadBack(const std::string& bytes) {
+  schedule::MemoryDevice memory(bytes);
+  schedule::ObjectStream stream(memory, schedule::DataFileTypes());
+  return stream.GetRequired<TEntryList>();
+}
+
 // One random world, replayed identically for either walk.
+// The start-up skip without keys: every entry read through EntryAt.
+void PlainSkip(TEntryList& List) {
+  const platform::LocalTime t = platform::GetLocalTime();
+  const TTimeStamp Now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
+                       static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
+                       static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+  for (int i = 0; i < List.Count(); ++i) {
+    TEntry* E = List.EntryAt(i);
+    if (E->CatchUpNone && E->IntervalUnit != 0) E->AdvancePast(Now, false);
+  }
+}
+
 class World : public platform::LauncherHandler {
  public:
   World(unsigned seed, bool plain) : random_(seed), plain_(plain) {
@@ -106,6 +125,12 @@ class World : public platform::LauncherHandler {
     for (int tick = 0; tick < 120; ++tick) {
       Tick();
       if (Pick(0, 9) == 0) Edit();
+      // Now and then the list as the program reads it at start: keyed by
+      // the load, then the skip.
+      if (Pick(0, 14) == 0) {
+        list_ = std::move(*ReadBack(ListBytes(list_)));
+        Skip();
+      }
       MoveClock();
     }
     std::string record;
@@ -124,6 +149,16 @@ class World : public platform::LauncherHandler {
     } else {
       schedule::CheckEntries(context_, day, now_.Day, now_.Month, now_.Year, now_.Hour,
                              now_.Minute);
+    }
+  }
+
+  void Skip() {
+    platform::ScopedTestClock clock(now_.Year, now_.Month, now_.Day, now_.Hour, now_.Minute,
+                                    Pick(0, 59));
+    if (plain_) {
+      PlainSkip(list_);
+    } else {
+      schedule::SkipMissedRuns(list_);
     }
   }
 
@@ -200,9 +235,7 @@ class World : public platform::LauncherHandler {
         }
         break;
       default: {
-        platform::ScopedTestClock clock(now_.Year, now_.Month, now_.Day, now_.Hour, now_.Minute,
-                                        Pick(0, 59));
-        schedule::SkipMissedRuns(list_);
+        Skip();
         break;
       }
     }
