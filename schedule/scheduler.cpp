@@ -10,6 +10,7 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
+#include "schedule/outlook.h"
 #include "schedule/timestamp.h"
 #include "schedule/userinterface.h"
 
@@ -173,10 +174,7 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
 }
 
 void SkipMissedRuns(TEntryList& List) {
-  const platform::LocalTime t = platform::GetLocalTime();
-  const TTimeStamp Now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
-                       static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
-                       static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+  const TTimeStamp Now = StampOf(platform::GetLocalTime());
   // Only an entry due by now can have runs to skip; the keys tell which.
   const uint64_t nowKey = NowKey(Now);
   if (List.NoneDue(nowKey)) return;

@@ -17,6 +17,7 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
+#include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 #include "schedule/timestamp.h"
 #include "scripted_ui.h"
@@ -91,10 +92,7 @@ std::unique_ptr<TEntryList> ReadBack(const std::string& bytes) {
 // One random world, replayed identically for either walk.
 // The start-up skip without keys: every entry read through EntryAt.
 void PlainSkip(TEntryList& List) {
-  const platform::LocalTime t = platform::GetLocalTime();
-  const TTimeStamp Now(static_cast<int16_t>(t.Day), static_cast<int16_t>(t.Month),
-                       static_cast<int16_t>(t.Year), static_cast<int16_t>(t.Hour),
-                       static_cast<int16_t>(t.Minute), static_cast<int16_t>(t.Second));
+  const TTimeStamp Now = schedule::StampOf(platform::GetLocalTime());
   for (int i = 0; i < List.Count(); ++i) {
     TEntry* E = List.EntryAt(i);
     if (E->CatchUpNone && E->IntervalUnit != 0) E->AdvancePast(Now, false);
