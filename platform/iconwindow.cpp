@@ -56,11 +56,16 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 const QColor kIconGrey(127, 127, 127);
 
 // Where the X server has the widget's client area; nothing off X11.
-std::optional<QPoint> ServerOrigin(QWidget& widget) {
+// Qt's X connection where the widget has an X window of its own, else null.
+xcb_connection_t* XConnection(const QWidget& widget) {
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle())
-    return std::nullopt;
+    return nullptr;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::optional<QPoint> ServerOrigin(QWidget& widget) {
+  xcb_connection_t* connection = XConnection(widget);
   if (!connection) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const auto cookie =
@@ -107,14 +112,11 @@ class DirectPicture {
 };
 
 std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage& surface) {
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle() ||
-      widget.devicePixelRatio() != 1 || surface.format() != QImage::Format_RGB32 ||
+  xcb_connection_t* connection = XConnection(widget);
+  if (!connection || widget.devicePixelRatio() != 1 || surface.format() != QImage::Format_RGB32 ||
       surface.size() != widget.size() || surface.bytesPerLine() != surface.width() * 4) {
     return nullptr;
   }
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return nullptr;
   const xcb_setup_t* setup = xcb_get_setup(connection);
   if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return nullptr;
   const auto window = static_cast<xcb_window_t>(widget.winId());

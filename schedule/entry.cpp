@@ -389,11 +389,6 @@ bool TagsInPlace(const char* record) {
 
 }  // namespace
 
-std::unique_ptr<TEntry> TEntry::FromRecord(const char* record) {
-  if (!TagsInPlace(record)) return nullptr;
-  return std::unique_ptr<TEntry>(new TEntry(RecordTag{}, record));
-}
-
 std::size_t TEntry::FromRecords(const char* records, std::size_t count,
                                 std::vector<std::unique_ptr<TEntry>>& entries) {
   std::size_t taken = 0;

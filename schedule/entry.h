@@ -63,13 +63,12 @@ class TEntry : public TStreamable {
   static std::unique_ptr<TStreamable> ReadFrom(ObjectStream& stream);
 
   // The same 223 bytes, type tag first, in one piece: what Put writes, and
-  // what Get reads when every tag is in its place (else FromRecord gives
-  // null, and the stream's own reading decides what the bytes mean).
+  // what Get reads when every tag is in its place.
   static constexpr std::size_t kRecordSize = 223;
   void ToRecord(char* Record) const;
-  static std::unique_ptr<TEntry> FromRecord(const char* Record);
-  // FromRecord for up to Count records side by side, appended to Entries;
-  // stops at the first that gives null. Returns how many it took.
+  // The entries of up to Count records side by side, appended to Entries; it
+  // stops at the first record with a tag out of place, whose bytes the
+  // stream's own reading then judges. Returns how many it took.
   static std::size_t FromRecords(const char* Records, std::size_t Count,
                                  std::vector<std::unique_ptr<TEntry>>& Entries);
 
