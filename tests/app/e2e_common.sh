@@ -28,6 +28,9 @@ start_desktop() {
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # Under a full parallel run a program once found no server there yet.
+  answers() { xdpyinfo >/dev/null 2>&1; }
+  wait_for 10 answers || fail "the display $DISPLAY does not answer"
   unset QT_QPA_PLATFORM
   export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
   mkdir -m 0700 -p "$work/data/deroziri" "$work/config/deroziri" "$work/run"
