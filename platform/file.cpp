@@ -23,6 +23,11 @@ FileFaults* faults = nullptr;
 constexpr char kTemporaryMark[] = ".~";
 constexpr std::size_t kTemporaryLetters = 6;  // mkostemp's XXXXXX
 
+// A replacement starts the writeback of every piece this large at once. Below
+// it the hint costs more than it saves, and a page written again would have
+// to wait for its writeback first.
+constexpr long long kWritebackPiece = 256 * 1024;
+
 bool OpenFails() { return faults && faults->FailOpen; }
 
 FileStatus StatusOfWriteErrno(int error) {
@@ -274,6 +279,14 @@ ReplacementFile::~ReplacementFile() {
 
 FileStatus ReplacementFile::Write(const void* data, std::size_t size) {
   if (status_ == FileStatus::Ok) status_ = file_.Write(data, size);
+  if (status_ != FileStatus::Ok) return status_;
+  // Large files go to the disk while the next bytes are being made, so that
+  // Commit's fsync waits only for the tail. A hint: fsync still decides.
+  written_ += static_cast<long long>(size);
+  if (written_ - writeback_ >= kWritebackPiece) {
+    sync_file_range(file_.fd_, writeback_, written_ - writeback_, SYNC_FILE_RANGE_WRITE);
+    writeback_ = written_;
+  }
   return status_;
 }
 

@@ -100,6 +100,8 @@ class ReplacementFile {
   std::string temporary_;
   File file_;
   FileStatus status_ = FileStatus::Ok;
+  long long written_ = 0;    // bytes written so far
+  long long writeback_ = 0;  // bytes whose writeback was started
   bool committed_ = false;
 };
 
