@@ -77,6 +77,9 @@ class TEntry : public TStreamable {
   // object was a fifth of it. Other sizes (a derived class) go to ::new.
   static void* operator new(std::size_t Size);
   static void operator delete(void* Entry, std::size_t Size) noexcept;
+  // Up to Count entries are about to be made on this thread, one after the
+  // other (a load): a large list gets its slots in one block of huge pages.
+  static void ReserveSlots(std::size_t Count);
 
   // Zeroed by the constructors, not here: the record's one copies them over
   // at once, and a load makes 16,380 of them.

@@ -181,6 +181,8 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   // A Count beyond the largest list still gives the entries that fit in one.
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
   const bool records = RecordsFit(stream);
+  list->items_.reserve(static_cast<std::size_t>(wanted));
+  TEntry::ReserveSlots(static_cast<std::size_t>(wanted));
   int i = 0;
   while (i < wanted && stream.Status() == stOk) {
     // The whole records the reader holds, in one go; the first that is not

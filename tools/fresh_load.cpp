@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   const double load = Median(loads), copy = Median(copies);
   std::printf(
       "LoadEntries in a fresh process: %.3f ms, read and copy: %.3f ms, ratio %.2f"
-      " (medians of %d)\n",
-      load, copy, load / copy, rounds);
+      " (medians of %d; slowest load %.3f ms)\n",
+      load, copy, load / copy, rounds, *std::max_element(loads.begin(), loads.end()));
   return 0;
 }

@@ -300,4 +300,31 @@ TEST(Entry, EntriesOutliveTheThreadThatMadeThem) {
   }
 }
 
+// A load reserves its slots in one block. Entries made within it, past its
+// end and again in freed slots keep their own bytes, as in slabs.
+TEST(Entry, ReservedSlotsServeALoadAndWhatFollows) {
+  const TTimeStamp first = Stamp(5, 12, 1993, 12, 30);
+  constexpr int kReserved = 16380;
+  constexpr int kMade = kReserved + 300;
+  std::vector<std::unique_ptr<TEntry>> made;
+  std::thread([&] {
+    TEntry::ReserveSlots(kReserved);
+    for (int i = 0; i < kMade; ++i) {
+      made.push_back(std::make_unique<TEntry>(Make(first, i % 30000, IntervalUnit::Days,
+                                                   CatchUp::All, "Eintrag " + std::to_string(i))));
+    }
+  }).join();
+  for (int i = 0; i < kMade; ++i) {
+    ASSERT_EQ(made[i]->Description, "Eintrag " + std::to_string(i));
+    ASSERT_EQ(made[i]->IntervalCount, i % 30000);
+  }
+  for (int i = 0; i < kMade; i += 2) made[i].reset();
+  for (int i = 0; i < kMade; i += 2) {
+    made[i] = std::make_unique<TEntry>(Make(first, 7, IntervalUnit::Hours));
+  }
+  for (int i = 0; i < kMade; ++i) {
+    ASSERT_EQ(made[i]->IntervalCount, i % 2 == 0 ? 7 : i % 30000) << i;
+  }
+}
+
 }  // namespace
