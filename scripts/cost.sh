@@ -6,7 +6,8 @@
 # For each it prints CPU time, wake-ups (voluntary context switches, all
 # threads), system calls and peak RSS over the minute, then the medians of
 # the three runs and the ratios; last the start-up time to the first painted
-# icon (median of five) of Deroziri with the full list and of the bare icon.
+# icon of Deroziri with the full list, with the empty one and of the bare
+# icon, in STARTS rounds (default 21) of one start each.
 #   scripts/cost.sh [seconds per run, default 60] [runs, default 3]
 # DEROZIRI=<path> measures another build of the program with the same aids
 # (BUILD, default build/release, holds the tools).
@@ -132,12 +133,29 @@ echo "CPU, Deroziri full / empty:           $(run_ratio deroziri_full deroziri_e
 echo "peak RSS, Deroziri empty / bare Qt:   $(run_ratio deroziri_empty bare_qt 6)  (at most 1.05)"
 
 # Start-up to the first painted icon: the pixels at the icon's place change.
-startup() {
-  for _ in 1 2 3 4 5; do "$@"; sleep 0.5; done | tee -a "$work/startup" | median
+# Each round starts Deroziri with the full list, with the empty one and the
+# bare icon once, in turn, so that the three share the machine's moods.
+starts=${STARTS:-21}
+for _ in $(seq "$starts"); do
+  # shellcheck disable=SC2046
+  echo "full $(env $(in_home "$full") "$build/tools/first_paint" 60 436 "$program")"
+  sleep 0.3
+  # shellcheck disable=SC2046
+  echo "empty $(env $(in_home "$empty") "$build/tools/first_paint" 8 436 "$program")"
+  sleep 0.3
+  echo "bare $("$build/tools/first_paint" 112 436 "$build/tools/bare_icon" 112 436)"
+  sleep 0.3
+done >"$work/startup"
+kind() { awk -v k="$1" '$1 == k {print $2}' "$work/startup"; }
+# The median over the rounds of each round's own ratio to the bare icon.
+round_ratio() {
+  paste <(kind "$1") <(kind bare) | awk '$2 > 0 {print $1 / $2}' | median |
+    awk '{printf "%.2f", $1}'
 }
-# shellcheck disable=SC2046
-d=$(startup env $(in_home "$full") "$build/tools/first_paint" 60 436 "$program")
-b=$(startup "$build/tools/first_paint" 112 436 "$build/tools/bare_icon" 112 436)
-echo "== start-up to the first painted icon (median of 5)"
-echo "samples (ms): $(tr '\n' ' ' <"$work/startup")"
-echo "Deroziri, 16,380 entries: ${d} ms   bare Qt icon: ${b} ms   ratio $(ratio "$d" "$b")  (at most 1.1)"
+d=$(kind full | median)
+e=$(kind empty | median)
+b=$(kind bare | median)
+echo "== start-up to the first painted icon ($starts rounds; medians)"
+echo "Deroziri, 16,380 entries: ${d} ms   empty list: ${e} ms   bare Qt icon: ${b} ms"
+echo "ratio to the bare icon, 16,380 entries: $(ratio "$d" "$b") (of medians), $(round_ratio full) (per round)  (at most 1.1)"
+echo "ratio to the bare icon, empty list:     $(ratio "$e" "$b") (of medians), $(round_ratio empty) (per round)"
