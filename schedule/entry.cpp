@@ -34,6 +34,7 @@ struct FreeSlot {
 
 struct SlotPool {
   FreeSlot* Free = nullptr;
+  std::size_t FreeCount = 0;
   char* Fresh = nullptr;  // the newest slab's slots never handed out
   std::size_t FreshCount = 0;
 };
@@ -64,22 +65,25 @@ void KeepSlab(char* slab) {
 }
 
 // A load of a full list fills 4.3 MB of slots; from huge pages that is two
-// page faults instead of a thousand, half the load in a fresh process. The
-// block replaces the newest slab; that slab's slots left are not used again.
+// page faults instead of a thousand, half the load in a fresh process. Freed
+// slots are taken first, so a block is made only for what they lack; it
+// replaces the newest slab, whose slots left are not used again.
 void ReserveBlock(std::size_t count) {
-  const std::size_t bytes = kSlotSize * count;
-  if (pool.FreshCount >= count || bytes < platform::kHugePageSize) return;
-  auto* block = static_cast<char*>(platform::MapLargeBlock(bytes));
+  const std::size_t have = pool.FreeCount + pool.FreshCount;
+  if (have >= count || kSlotSize * (count - have) < platform::kHugePageSize) return;
+  const std::size_t slots = count - pool.FreeCount;
+  auto* block = static_cast<char*>(platform::MapLargeBlock(kSlotSize * slots));
   if (!block) return;  // slabs, as without
-  ASAN_POISON_MEMORY_REGION(block, bytes);
+  ASAN_POISON_MEMORY_REGION(block, kSlotSize * slots);
   pool.Fresh = block;
-  pool.FreshCount = count;
+  pool.FreshCount = slots;
 }
 
 inline void* TakeSlot() {
   if (FreeSlot* slot = pool.Free) {
     ASAN_UNPOISON_MEMORY_REGION(slot, kSlotSize);
     pool.Free = slot->Next;
+    --pool.FreeCount;
     return slot;
   }
   if (pool.FreshCount == 0) NewSlab();
@@ -94,6 +98,7 @@ void GiveSlot(void* memory) {
   auto* slot = static_cast<FreeSlot*>(memory);
   slot->Next = pool.Free;
   pool.Free = slot;
+  ++pool.FreeCount;
   ASAN_POISON_MEMORY_REGION(slot, kSlotSize);
 }
 
