@@ -6,8 +6,7 @@
 
 namespace app {
 
-TClockApp::TClockApp(int& argc, char** argv, schedule::TEntryFileAhead* entriesAhead)
-    : Application(kProgramName, argc, argv), EntriesAhead(entriesAhead) {}
+TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
 
 std::string TClockApp::LockFilePath() const {
   return platform::DataDirectory() + ShortNamePart(platform::ProgramFilePath()) + ".lock";
@@ -22,8 +21,7 @@ void TClockApp::InitInstance() {
 }
 
 void TClockApp::InitMainWindow() {
-  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance,
-                                               platform::ProgramFilePath(), EntriesAhead);
+  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance);
 }
 
 }  // namespace app

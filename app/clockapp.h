@@ -4,17 +4,12 @@
 
 #include "platform/application.h"
 
-namespace schedule {
-class TEntryFileAhead;
-}
-
 namespace app {
 
 // The application object: one instance runs; its main window is the icon.
 class TClockApp : public platform::Application {
  public:
-  // `entriesAhead`, when given, is handed to the main window.
-  TClockApp(int& argc, char** argv, schedule::TEntryFileAhead* entriesAhead = nullptr);
+  TClockApp(int& argc, char** argv);
 
   // False until InitApplication found no other instance running.
   bool FirstInstance = false;
@@ -27,9 +22,6 @@ class TClockApp : public platform::Application {
   void InitApplication() override;
   void InitInstance() override;
   void InitMainWindow() override;
-
- private:
-  schedule::TEntryFileAhead* EntriesAhead;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "platform/windowdc.h"
 #include "resources/dialogtemplates.h"
 #include "resources/resources.h"
+#include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 
 namespace app {
@@ -17,7 +18,7 @@ namespace app {
 using platform::Message;
 
 TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
-                           const std::string& programPath, schedule::TEntryFileAhead* entriesAhead)
+                           const std::string& programPath)
     : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
   Names = MakeFileNames(ProgramPath, platform::DataDirectory());
   // The lock is ours, so no save of another instance can be under way.
@@ -27,7 +28,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   // no bitmaps and both cache markers at 255.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   LoadSettings(Names.IniFileName, Settings_, ColorTable_, IconX, IconY);
-  LoadEntryList(entriesAhead);
+  StartTime_ = platform::GetLocalTime();
 
   SetClassIcon(resources::ClassIconPath);
   Bind(platform::WM_CREATE, &TClockWindow::WMCreate);
@@ -38,6 +39,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_TIMER, &TClockWindow::WMTimer);
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
   Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
+  Bind(kReadAheadMessage, &TClockWindow::ReadEntriesAhead);
 }
 
 void TClockWindow::SetupWindow() {
@@ -95,6 +97,12 @@ void TClockWindow::WMSize(Message& msg) {
 void TClockWindow::WMPaintIcon(Message& msg) {
   DefWindowProc(msg);  // the class icon
   Clock_->WMPaintIcon();
+  // The list is read beside the first paint's way to the screen, not before
+  // it: a thread working beside Qt's start-up slowed that start.
+  if (!ReadAheadAsked_) {
+    ReadAheadAsked_ = true;
+    PostMessage(kReadAheadMessage);
+  }
 }
 
 void TClockWindow::WMQueryOpen(Message& msg) {

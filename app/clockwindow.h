@@ -32,6 +32,8 @@ enum : unsigned {
 
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockPeriod = 1000;  // ms
+// Posted to itself after the first paint; beside the icon's own messages.
+inline constexpr unsigned kReadAheadMessage = platform::WM_ICONTOOLTIP + 1;
 
 inline constexpr char kProgramName[] = "Deroziri";
 inline constexpr char kProgramVersion[] = "Version 1.0";
@@ -64,14 +66,13 @@ inline constexpr char kAboutItem[] =
 // clock, and owns everything that lasts for the run.
 class TClockWindow : public platform::IconWindow, private iconclock::TClockHost {
  public:
-  // Takes the file names from `programPath`, reads the settings and the entry
-  // list and moves entries without catch-up past their missed runs.
-  // `firstInstance` is false when another instance of the program runs.
-  // `entriesAhead`, when given, may hold the list already read from the data
-  // file; it is taken only if the file is still the one read.
+  // Takes the file names from `programPath` and reads the settings.
+  // `firstInstance` is false when another instance of the program runs. The
+  // entry list is read when it is first needed, and entries without catch-up
+  // are then moved past the runs missed by the clock of this constructor.
+  // Once the icon is painted, a thread reads the list ahead.
   TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
-               const std::string& programPath = platform::ProgramFilePath(),
-               schedule::TEntryFileAhead* entriesAhead = nullptr);
+               const std::string& programPath = platform::ProgramFilePath());
   ~TClockWindow() override;
 
   // Runs the execution list for the list; `fileName` is empty or a dropped
@@ -85,7 +86,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   const std::string& IniFileName() const { return Names.IniFileName; }
   const std::string& LogFileName() const { return Names.LogFileName; }
   bool FirstStart() const { return FirstStart_; }
-  schedule::TEntryList& EntryList() { return *EntryList_; }
+  schedule::TEntryList& EntryList();
   iconclock::TClockSettings& Settings() { return Settings_; }
   iconclock::TColorTable& ColorTable() { return ColorTable_; }
   iconclock::TClockFace& Clock() { return *Clock_; }
@@ -117,9 +118,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The icon's tooltip: the date and what runs next, from the list as it is.
   void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
-  // The scheduler's side (clockschedule.cpp): LoadEntries (or the list read
-  // ahead) and SkipMissedRuns, the tick's CheckEntries, SaveEntries.
-  void LoadEntryList(schedule::TEntryFileAhead* entriesAhead);
+  // The scheduler's side (clockschedule.cpp): the read ahead, LoadEntries
+  // (or the list read ahead) and SkipMissedRuns, the tick's CheckEntries,
+  // SaveEntries.
+  void ReadEntriesAhead(platform::Message& msg);
+  void LoadEntryList();
   void CheckDueEntries(const platform::LocalTime& now);
   void SaveEntryList();
 
@@ -140,7 +143,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   int16_t IconX = 0;
   int16_t IconY = 0;
   std::unique_ptr<iconclock::TClockFace> Clock_;
+  // Null until EntryList first needs it.
   std::unique_ptr<schedule::TEntryList> EntryList_;
+  platform::LocalTime StartTime_{};  // the clock of the start-up skip
+  std::unique_ptr<schedule::TEntryFileAhead> EntriesAhead_;
+  bool ReadAheadAsked_ = false;
   WindowUserInterface ScheduleUi_{*this};
 };
 

@@ -173,8 +173,9 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
   }
 }
 
-void SkipMissedRuns(TEntryList& List) {
-  const TTimeStamp Now = StampOf(platform::GetLocalTime());
+void SkipMissedRuns(TEntryList& List) { SkipMissedRuns(List, StampOf(platform::GetLocalTime())); }
+
+void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now) {
   // Only an entry due by now can have runs to skip; the keys tell which.
   const uint64_t nowKey = NowKey(Now);
   if (List.NoneDue(nowKey)) return;

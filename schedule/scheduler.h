@@ -5,6 +5,7 @@
 namespace schedule {
 
 class TEntryList;
+class TTimeStamp;
 class UserInterface;
 
 // What the check works with, all owned by the main window. Only references:
@@ -39,6 +40,9 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
 // runs missed while the program was not running (compared to the second).
 // The list is not saved here.
 void SkipMissedRuns(TEntryList& List);
+// The same as of `Now`: a list read later than the program's start is moved
+// as of that start.
+void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now);
 
 // The text of the box for a failed start: "Befehl: ", the command, two
 // carriage returns, the text for the launcher's result.

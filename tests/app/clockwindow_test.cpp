@@ -429,6 +429,54 @@ bool WriteDailyEntries(const Home& home, std::vector<std::pair<std::string, bool
   return schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT");
 }
 
+// The list is read when first needed, after the icon's first paint: from the
+// file as it is then, moved past missed runs as of the window's start. Entries
+// without catch-up, daily at 10:00 and 10:01, and the window made at 10:00:30.
+TEST(ClockWindow, TheListIsReadWhenFirstNeededAsOfTheStart) {
+  const auto daily = [](const char* description, uint8_t minute) {
+    return std::make_unique<schedule::TEntry>(
+        description, "true", 10, minute, 21, 12, 2026, true, true, true, true, true, true, true,
+        false, false, true, false, true, false, 1, int16_t(schedule::IntervalUnit::Days));
+  };
+  const auto save = [&](const Home& home, std::vector<const char*> names) {
+    schedule::TEntryList list;
+    uint8_t minute = 0;
+    for (const char* name : names) list.Append(daily(name, minute++));
+    return schedule::SaveEntries(nullptr, list, home.Data() + "deroziri.DAT");
+  };
+  const struct {
+    const char* name;
+    bool painted;        // shown and its posted messages handled: read ahead
+    bool replacedAfter;  // the file replaced after that, before the first use
+  } cases[] = {
+      {"first needed before any paint", false, false},
+      {"read ahead after the paint", true, false},
+      {"file replaced after the read ahead", true, true},
+  };
+  for (const auto& c : cases) {
+    Home home;
+    platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 30);
+    ASSERT_TRUE(save(home, {"Zehn", "Zehn eins"}));
+    TestClockWindow window;
+    ASSERT_TRUE(window.CreateIcon());
+    if (c.painted) {
+      window.Show(platform::SW_MINIMIZE);
+      ProcessPosted();
+    }
+    if (c.replacedAfter) {
+      ASSERT_TRUE(save(home, {"Neu zehn", "Neu zehn eins"}));
+    }
+    clock->Set(2026, 12, 21, 10, 5);
+    schedule::TEntryList& list = window.EntryList();
+    ASSERT_EQ(list.Count(), 2) << c.name;
+    EXPECT_STREQ(list.EntryAt(0)->Description, c.replacedAfter ? "Neu zehn" : "Zehn") << c.name;
+    // 10:00 was missed by 10:00:30, 10:01 was still to come.
+    EXPECT_EQ(list.EntryAt(0)->NextRun.Day, 22) << c.name;
+    EXPECT_EQ(list.EntryAt(1)->NextRun.Day, 21) << c.name;
+    EXPECT_EQ(list.EntryAt(1)->NextRun.Minute, 1) << c.name;
+  }
+}
+
 // An entry whose change dialog is open does not run, but the save after
 // another entry's run still writes it, at the end where a cancel puts it.
 TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
