@@ -30,7 +30,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   LoadSettings(Names.IniFileName, Settings_, ColorTable_, IconX, IconY);
   StartTime_ = platform::GetLocalTime();
 
-  SetClassIcon(resources::ClassIconPath);
+  SetClassIcon(resources::ClassIconPath, resources::ClassIconFormat);
   Bind(platform::WM_CREATE, &TClockWindow::WMCreate);
   Bind(platform::WM_SIZE, &TClockWindow::WMSize);
   Bind(platform::WM_QUERYOPEN, &TClockWindow::WMQueryOpen);

@@ -93,6 +93,7 @@ class IconWidget : public QWidget {
 struct IconWindow::State {
   QImage Surface;             // the icon's picture, client size
   std::string ClassIconPath;  // read at the first showing
+  std::string ClassIconFormat;
   std::optional<QImage> ClassIcon;
   Menu SystemMenu;
   bool AcceptDrops = false;

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -194,10 +195,15 @@ void IconWindow::Show(int cmdShow) {
 void IconWindow::DefWindowProc(Message& msg) {
   switch (msg.Msg) {
     case WM_PAINTICON:
-      // Read when first shown: most starts show the clock, and reading the
-      // picture has Qt load its image plugins to learn its format.
-      if (!state_->ClassIcon)
-        state_->ClassIcon = QImage(QString::fromStdString(state_->ClassIconPath));
+      // Read when first shown, as every paint draws it under the clock.
+      if (!state_->ClassIcon) {
+        const std::string& format = state_->ClassIconFormat;
+        QImageReader reader(QString::fromStdString(state_->ClassIconPath), format.c_str());
+        // Told the format, Qt still asks each of its image plugins unless
+        // it may not look at the content.
+        reader.setAutoDetectImageFormat(format.empty());
+        state_->ClassIcon = reader.read();
+      }
       if (!state_->ClassIcon->isNull() && !state_->Surface.isNull()) {
         QPainter painter(&state_->Surface);
         painter.fillRect(state_->Surface.rect(), kIconGrey);
@@ -222,8 +228,9 @@ void IconWindow::DefWindowProc(Message& msg) {
 
 Menu& IconWindow::SystemMenu() { return state_->SystemMenu; }
 
-void IconWindow::SetClassIcon(std::string resourcePath) {
+void IconWindow::SetClassIcon(std::string resourcePath, std::string format) {
   state_->ClassIconPath = std::move(resourcePath);
+  state_->ClassIconFormat = std::move(format);
   state_->ClassIcon.reset();
 }
 

@@ -52,9 +52,11 @@ class IconWindow : public Window {
   // WM_SYSCOMMAND with their ids.
   Menu& SystemMenu();
 
-  // The class icon (a Qt resource path such as ":/HAUPTICON"): WM_PAINTICON's
-  // default handling draws it into the icon's picture.
-  void SetClassIcon(std::string resourcePath);
+  // The class icon (a Qt resource path such as ":/HAUPTICON") and its
+  // picture format ("XPM"; empty: Qt finds it out, loading every image plugin
+  // it has to ask them): WM_PAINTICON's default handling draws it into the
+  // icon's picture.
+  void SetClassIcon(std::string resourcePath, std::string format = {});
 
  private:
   friend struct IconAccess;  // platform/iconwidget.h

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
 #include <vector>
 
 #include "clock/hands.h"
@@ -465,6 +466,11 @@ TEST(ClassIcon, IsA36By36Picture) {
   const QImage icon(resources::ClassIconPath);
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(icon.size(), QSize(36, 36));
+  // The icon window reads it in its named format only, as a wrong one would
+  // read no picture at all.
+  QImageReader reader(resources::ClassIconPath, resources::ClassIconFormat);
+  reader.setAutoDetectImageFormat(false);
+  EXPECT_EQ(reader.read(), icon);
 }
 
 }  // namespace
