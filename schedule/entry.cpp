@@ -64,10 +64,10 @@ void KeepSlab(char* slab) {
   pool.FreshCount = kSlabSlots;
 }
 
-// A load of a full list fills 4.3 MB of slots; from huge pages that is two
-// page faults instead of a thousand, half the load in a fresh process. Freed
-// slots are taken first, so a block is made only for what they lack; it
-// replaces the newest slab, whose slots left are not used again.
+// A load of a full list fills 3.7 MB of slots; in a block with huge pages
+// that is some 430 page faults instead of 900. Freed slots are taken first,
+// so a block is made only for what they lack; it replaces the newest slab,
+// whose slots left are not used again.
 void ReserveBlock(std::size_t count) {
   const std::size_t have = pool.FreeCount + pool.FreshCount;
   if (have >= count || kSlotSize * (count - have) < platform::kHugePageSize) return;
@@ -349,9 +349,10 @@ void TEntry::WriteTo(ObjectStream& stream) const {
   stream.WriteBytes(flags, sizeof flags);
   stream.WriteWord(IntervalCount);
   stream.WriteWord(IntervalUnit);
-  stream.Put(&FirstRun);
-  stream.Put(&LastRun);
-  stream.Put(&NextRun);
+  for (const TTimeStamp* stamp : {&FirstRun, &LastRun, &NextRun}) {
+    const TStampObject object(*stamp);
+    stream.Put(&object);
+  }
 }
 
 void TEntry::ToRecord(char* record) const {
@@ -435,9 +436,9 @@ std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {
   entry->IntervalCount = stream.ReadWord();
   entry->IntervalUnit = stream.ReadWord();
   for (TTimeStamp* stamp : {&entry->FirstRun, &entry->LastRun, &entry->NextRun}) {
-    std::unique_ptr<TTimeStamp> read = stream.GetRequired<TTimeStamp>();
+    std::unique_ptr<TStampObject> read = stream.GetRequired<TStampObject>();
     if (!read) return nullptr;
-    *stamp = *read;
+    *stamp = read->Stamp;
   }
   if (stream.Status() != stOk) return nullptr;
   return entry;

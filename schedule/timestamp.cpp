@@ -171,13 +171,14 @@ void TTimeStamp::WriteTo(ObjectStream& stream) const {
 }
 
 std::unique_ptr<TStreamable> TTimeStamp::ReadFrom(ObjectStream& stream) {
-  auto stamp = std::make_unique<TTimeStamp>();
+  auto object = std::make_unique<TStampObject>();
+  TTimeStamp& stamp = object->Stamp;
   for (int16_t* field :
-       {&stamp->Day, &stamp->Month, &stamp->Year, &stamp->Hour, &stamp->Minute, &stamp->Second}) {
+       {&stamp.Day, &stamp.Month, &stamp.Year, &stamp.Hour, &stamp.Minute, &stamp.Second}) {
     *field = stream.ReadWord();
   }
   if (stream.Status() != stOk) return nullptr;
-  return stamp;
+  return object;
 }
 
 std::string PadNumber(int32_t value, int width) {

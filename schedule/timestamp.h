@@ -11,8 +11,9 @@ namespace schedule {
 // A local date and time to the second, with its own carry rules. The ranges of
 // the fields are not enforced: Normalize carries overflow upwards only, so a
 // stamp may hold, say, day 31 of month 2, and is ordered and stored as it is.
-// The all-zero stamp means "no time".
-class TTimeStamp : public TStreamable {
+// The all-zero stamp means "no time". A plain value, as three of them sit in
+// every entry; it goes through the stream as a TStampObject.
+class TTimeStamp {
  public:
   static constexpr int16_t TypeNumber = 2000;
 
@@ -38,10 +39,10 @@ class TTimeStamp : public TStreamable {
   // "Sonntag, 5. Dezember 1993  08:05 Uhr", or ZeroText for the zero stamp.
   std::string LongText(const std::string& ZeroText) const;
 
-  int16_t StreamType() const override { return TypeNumber; }
   // The six fields as 16-bit words, Day first; the stream writes the type tag.
-  void WriteTo(ObjectStream& stream) const override;
-  // Null when the stream failed while reading: no half-read stamp.
+  void WriteTo(ObjectStream& stream) const;
+  // A TStampObject; null when the stream failed while reading: no half-read
+  // stamp.
   static std::unique_ptr<TStreamable> ReadFrom(ObjectStream& stream);
 
   bool operator==(const TTimeStamp& other) const;
@@ -52,6 +53,18 @@ class TTimeStamp : public TStreamable {
   int16_t Hour = 0;
   int16_t Minute = 0;
   int16_t Second = 0;
+};
+
+// A stamp as the stream puts and gets it: an object with its own type tag.
+class TStampObject final : public TStreamable {
+ public:
+  static constexpr int16_t TypeNumber = TTimeStamp::TypeNumber;
+
+  explicit TStampObject(const TTimeStamp& stamp = {}) : Stamp(stamp) {}
+  int16_t StreamType() const override { return TypeNumber; }
+  void WriteTo(ObjectStream& stream) const override { Stamp.WriteTo(stream); }
+
+  TTimeStamp Stamp;
 };
 
 // +1 when A is later, -1 when earlier, 0 when equal; Year first, Second last.

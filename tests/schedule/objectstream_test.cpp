@@ -44,7 +44,7 @@ TEST(ObjectStream, StatusTexts) {
 TEST(ObjectStream, PutWritesTheTypeThenTheFieldsLittleEndian) {
   MemoryDevice memory;
   ObjectStream stream(memory, schedule::DataFileTypes());
-  const schedule::TTimeStamp stamp(5, 12, 1993, 12, 30, -2);
+  const schedule::TStampObject stamp({5, 12, 1993, 12, 30, -2});
   stream.Put(&stamp);
   stream.Put(nullptr);
   EXPECT_EQ(stream.Status(), schedule::stOk);
@@ -60,7 +60,7 @@ TEST(ObjectStream, AfterPutOfAnUnknownTypeNothingMoreIsWritten) {
   stream.Put(&unknown);
   EXPECT_EQ(stream.Status(), schedule::stPutError);
   stream.WriteWord(7);
-  const schedule::TTimeStamp stamp;
+  const schedule::TStampObject stamp;
   stream.Put(&stamp);
   EXPECT_EQ(memory.Bytes(), "");
   EXPECT_EQ(stream.Status(), schedule::stPutError);
