@@ -118,9 +118,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The icon's tooltip: the date and what runs next, from the list as it is.
   void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
-  // The scheduler's side (clockschedule.cpp): the read ahead, LoadEntries
-  // (or the list read ahead) and SkipMissedRuns, the tick's CheckEntries,
-  // SaveEntries.
+  // The scheduler's side (clockschedule.cpp): the read ahead after the first
+  // paint, the list's load when first needed (the list read ahead, else
+  // LoadEntries) with SkipMissedRuns, the tick's CheckEntries, SaveEntries.
   void ReadEntriesAhead(platform::Message& msg);
   void LoadEntryList();
   void CheckDueEntries(const platform::LocalTime& now);

@@ -78,7 +78,8 @@ class TEntry : public TStreamable {
   static void* operator new(std::size_t Size);
   static void operator delete(void* Entry, std::size_t Size) noexcept;
   // Up to Count entries are about to be made on this thread, one after the
-  // other (a load): a large list gets its slots in one block of huge pages.
+  // other (a load): a large list gets its slots in one block, of huge pages
+  // where the kernel has them free.
   static void ReserveSlots(std::size_t Count);
 
   // Zeroed by the constructors, not here: the record's one copies them over
