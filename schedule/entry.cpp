@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #if defined(__has_include)
@@ -19,6 +22,7 @@
 
 #include "platform/clock.h"
 #include "platform/memory.h"
+#include "schedule/entrylist.h"
 
 namespace schedule {
 namespace {
@@ -28,12 +32,21 @@ namespace {
 // free list, and the free list of a thread that ends is not used again (the
 // worker that loads ahead frees nothing). Free slots are poisoned for the
 // address sanitizer, so a use after delete is still caught.
-struct FreeSlot {
-  FreeSlot* Next;
+//
+// Free slots side by side form a run. The pool holds the first run's bounds;
+// each run below it is noted in its own first slot when it is pushed down. A
+// list freed in order gives its slots back as a few runs, and the next load
+// takes them without reading each slot first (that was a cache miss per
+// entry).
+struct RunNote {
+  std::size_t Count;
+  char* Below;  // the next run's first slot, or null
 };
 
 struct SlotPool {
-  FreeSlot* Free = nullptr;
+  char* RunFirst = nullptr;  // the first free run, or null
+  std::size_t RunCount = 0;
+  char* RunBelow = nullptr;
   std::size_t FreeCount = 0;
   char* Fresh = nullptr;  // the newest slab's slots never handed out
   std::size_t FreshCount = 0;
@@ -43,7 +56,24 @@ thread_local SlotPool pool;
 
 constexpr std::size_t kSlotSize = sizeof(TEntry);
 constexpr std::size_t kSlabSlots = 256;
-static_assert(kSlotSize % alignof(TEntry) == 0 && kSlotSize >= sizeof(FreeSlot));
+static_assert(kSlotSize % alignof(TEntry) == 0 && kSlotSize >= sizeof(RunNote));
+
+// Free slots are poisoned; only the pool reads or writes a note in one.
+RunNote ReadNote(const char* first) {
+  ASAN_UNPOISON_MEMORY_REGION(first, sizeof(RunNote));
+  RunNote note;
+  std::memcpy(&note, first, sizeof note);
+  ASAN_POISON_MEMORY_REGION(first, sizeof(RunNote));
+  return note;
+}
+
+void WriteNote(char* first, const RunNote& note) {
+  ASAN_UNPOISON_MEMORY_REGION(first, sizeof(RunNote));
+  std::memcpy(first, &note, sizeof note);
+  ASAN_POISON_MEMORY_REGION(first, sizeof(RunNote));
+}
+
+std::uintptr_t Address(const void* at) { return reinterpret_cast<std::uintptr_t>(at); }
 
 // Every slab stays reachable from here, so leak checkers see none lost, and
 // none is ever freed (not even at exit, where a static list may still hold
@@ -79,11 +109,22 @@ void ReserveBlock(std::size_t count) {
   pool.FreshCount = slots;
 }
 
+// The first slot of the first run, so that a run is handed out in the order
+// of its addresses.
 inline void* TakeSlot() {
-  if (FreeSlot* slot = pool.Free) {
-    ASAN_UNPOISON_MEMORY_REGION(slot, kSlotSize);
-    pool.Free = slot->Next;
+  if (char* slot = pool.RunFirst) {
     --pool.FreeCount;
+    if (--pool.RunCount > 0) {
+      pool.RunFirst += kSlotSize;
+    } else if (pool.RunBelow) {
+      const RunNote note = ReadNote(pool.RunBelow);
+      pool.RunFirst = pool.RunBelow;
+      pool.RunCount = note.Count;
+      pool.RunBelow = note.Below;
+    } else {
+      pool.RunFirst = nullptr;
+    }
+    ASAN_UNPOISON_MEMORY_REGION(slot, kSlotSize);
     return slot;
   }
   if (pool.FreshCount == 0) NewSlab();
@@ -94,12 +135,25 @@ inline void* TakeSlot() {
   return slot;
 }
 
+// A slot right behind or before the first run joins it; any other starts the
+// first run, and the one before is pushed down.
 void GiveSlot(void* memory) {
-  auto* slot = static_cast<FreeSlot*>(memory);
-  slot->Next = pool.Free;
-  pool.Free = slot;
-  ++pool.FreeCount;
+  auto* slot = static_cast<char*>(memory);
   ASAN_POISON_MEMORY_REGION(slot, kSlotSize);
+  if (pool.RunFirst && Address(slot) == Address(pool.RunFirst) + pool.RunCount * kSlotSize) {
+    ++pool.RunCount;
+  } else if (pool.RunFirst && Address(slot) + kSlotSize == Address(pool.RunFirst)) {
+    pool.RunFirst = slot;
+    ++pool.RunCount;
+  } else {
+    if (pool.RunFirst) {
+      WriteNote(pool.RunFirst, {pool.RunCount, pool.RunBelow});
+      pool.RunBelow = pool.RunFirst;
+    }
+    pool.RunFirst = slot;
+    pool.RunCount = 1;
+  }
+  ++pool.FreeCount;
 }
 
 using Units = schedule::IntervalUnit;
@@ -218,15 +272,26 @@ void PutStamp(char* at, const TTimeStamp& s) {
   PutWord(at + 12, s.Second);
 }
 
-// Field by field: a copy through a word array stalls on the overlapping
-// stores.
+// The six words follow the tag in the stamp's own order, so on a
+// little-endian machine they are its bytes.
+constexpr bool kStampIsItsWords =
+    std::endian::native == std::endian::little && std::is_standard_layout_v<TTimeStamp> &&
+    std::is_trivially_copyable_v<TTimeStamp> && sizeof(TTimeStamp) == 12 &&
+    offsetof(TTimeStamp, Day) == 0 && offsetof(TTimeStamp, Month) == 2 &&
+    offsetof(TTimeStamp, Year) == 4 && offsetof(TTimeStamp, Hour) == 6 &&
+    offsetof(TTimeStamp, Minute) == 8 && offsetof(TTimeStamp, Second) == 10;
+
 void GetStamp(const char* at, TTimeStamp& s) {
-  s.Day = GetWord(at + 2);
-  s.Month = GetWord(at + 4);
-  s.Year = GetWord(at + 6);
-  s.Hour = GetWord(at + 8);
-  s.Minute = GetWord(at + 10);
-  s.Second = GetWord(at + 12);
+  if constexpr (kStampIsItsWords) {
+    std::memcpy(&s, at + 2, sizeof s);
+  } else {
+    s.Day = GetWord(at + 2);
+    s.Month = GetWord(at + 4);
+    s.Year = GetWord(at + 6);
+    s.Hour = GetWord(at + 8);
+    s.Minute = GetWord(at + 10);
+    s.Second = GetWord(at + 12);
+  }
 }
 
 // The six flag bytes after the weekdays, in their stored order.
@@ -369,7 +434,9 @@ void TEntry::ToRecord(char* record) const {
   PutStamp(record + kStampsAt + 2 * kStampSize, NextRun);
 }
 
-TEntry::TEntry(RecordTag, const char* record) {
+// The record is never the entry: with __restrict the members' default zeroes,
+// which the copy overwrites, are not stored first.
+TEntry::TEntry(RecordTag, const char* __restrict record) {
   std::memcpy(Description, record + kDescriptionAt, sizeof Description);
   std::memcpy(Command, record + kCommandAt, sizeof Command);
   Description[kTextSize - 1] = 0;
@@ -412,12 +479,18 @@ bool TagsInPlace(const char* record) {
 }  // namespace
 
 std::size_t TEntry::FromRecords(const char* records, std::size_t count,
-                                std::vector<std::unique_ptr<TEntry>>& entries) {
+                                std::vector<std::unique_ptr<TEntry>>& entries,
+                                std::vector<uint64_t>& keys) {
   std::size_t taken = 0;
   for (; taken < count; ++taken) {
     const char* record = records + taken * kRecordSize;
     if (!TagsInPlace(record)) break;
-    entries.emplace_back(new TEntry(RecordTag{}, record));
+    // Keyed from the record, which is in the cache, not from the new entry.
+    TTimeStamp nextRun;
+    GetStamp(record + kStampsAt + 2 * kStampSize, nextRun);
+    std::unique_ptr<TEntry> entry(new TEntry(RecordTag{}, record));
+    keys.push_back(NextRunKey(nextRun));
+    entries.push_back(std::move(entry));
   }
   return taken;
 }

@@ -66,11 +66,13 @@ class TEntry : public TStreamable {
   // what Get reads when every tag is in its place.
   static constexpr std::size_t kRecordSize = 223;
   void ToRecord(char* Record) const;
-  // The entries of up to Count records side by side, appended to Entries; it
+  // The entries of up to Count records side by side, appended to Entries,
+  // and each one's NextRunKey to Keys while it is still in the cache; it
   // stops at the first record with a tag out of place, whose bytes the
   // stream's own reading then judges. Returns how many it took.
   static std::size_t FromRecords(const char* Records, std::size_t Count,
-                                 std::vector<std::unique_ptr<TEntry>>& Entries);
+                                 std::vector<std::unique_ptr<TEntry>>& Entries,
+                                 std::vector<uint64_t>& Keys);
 
   // Entries come from slabs of their own, kept for the program's life: a load
   // makes up to 16,380 of them at once, and the general allocator's cost per

@@ -6,23 +6,6 @@
 namespace schedule {
 namespace {
 
-bool Within(int16_t value, int16_t high) { return value >= 0 && value <= high; }
-
-// Year (offset to be unsigned), Month, Day, Hour, Minute, Second in 16, 4, 5,
-// 5, 6 and 6 bits, plus one so that no packed stamp is kCheckKey.
-bool Pack(const TTimeStamp& s, uint64_t& key) {
-  if (!Within(s.Month, 15) || !Within(s.Day, 31) || !Within(s.Hour, 31) || !Within(s.Minute, 63) ||
-      !Within(s.Second, 63)) {
-    return false;
-  }
-  const auto year = static_cast<uint64_t>(static_cast<int32_t>(s.Year) + 32768);
-  key = (year << 26 | static_cast<uint64_t>(s.Month) << 22 | static_cast<uint64_t>(s.Day) << 17 |
-         static_cast<uint64_t>(s.Hour) << 12 | static_cast<uint64_t>(s.Minute) << 6 |
-         static_cast<uint64_t>(s.Second)) +
-        1;
-  return true;
-}
-
 // Whole records where the stream's types are the data file's: the same bytes
 // as Put and Get field by field, at a fraction of the cost.
 bool RecordsFit(const ObjectStream& stream) {
@@ -32,15 +15,9 @@ bool RecordsFit(const ObjectStream& stream) {
 
 }  // namespace
 
-uint64_t NextRunKey(const TTimeStamp& NextRun) {
-  if (NextRun.IsZero()) return kNeverKey;
-  uint64_t key;
-  return Pack(NextRun, key) ? key : kCheckKey;
-}
-
 uint64_t NowKey(const TTimeStamp& Now) {
   uint64_t key;
-  return Pack(Now, key) ? key : kNeverKey - 1;
+  return PackStamp(Now, key) ? key : kNeverKey - 1;
 }
 
 TEntry* TEntryList::EntryAt(int i) const {
@@ -169,8 +146,9 @@ void TEntryList::WriteTo(ObjectStream& stream) const {
   if (inRun > 0) stream.WriteBytes(run.get(), inRun * TEntry::kRecordSize);
 }
 
-// Nothing is reserved from the file's Count or Limit: the vector grows with
-// the entries actually read, so a hostile Count costs nothing.
+// Room is reserved for the Count the header announces, never beyond the
+// largest list: a hostile Count costs at most 256 KB of vectors and a block of
+// slots that is only touched as far as entries are read.
 std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   const int16_t count = stream.ReadWord();
   const int16_t limit = stream.ReadWord();
@@ -182,6 +160,7 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   const int16_t wanted = std::clamp<int16_t>(count, 0, kMaxCount);
   const bool records = RecordsFit(stream);
   list->items_.reserve(static_cast<std::size_t>(wanted));
+  list->keys_.reserve(static_cast<std::size_t>(wanted));
   TEntry::ReserveSlots(static_cast<std::size_t>(wanted));
   int i = 0;
   while (i < wanted && stream.Status() == stOk) {
@@ -191,24 +170,21 @@ std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
     if (const char* bytes = records ? stream.Peek(TEntry::kRecordSize) : nullptr) {
       const std::size_t run =
           std::min(stream.Held() / TEntry::kRecordSize, static_cast<std::size_t>(wanted - i));
-      taken = TEntry::FromRecords(bytes, run, list->items_);
+      taken = TEntry::FromRecords(bytes, run, list->items_, list->keys_);
       stream.Skip(taken * TEntry::kRecordSize);
       i += static_cast<int>(taken);
     }
     if (taken > 0) continue;
     std::unique_ptr<TEntry> entry = stream.GetRequired<TEntry>();
     if (!entry) break;
+    list->keys_.push_back(NextRunKey(entry->NextRun));
     list->items_.push_back(std::move(entry));
     ++i;
   }
   if (count != wanted) stream.Error(stGetError);
   list->limit_ = std::clamp<int16_t>(limit, list->Count(), kMaxCount);
-  // Keyed while the entries are at hand (the load may run on a thread of its
-  // own): the start-up skip and the first check then read 8 bytes an entry.
-  list->keys_.resize(list->items_.size());
-  for (std::size_t at = 0; at < list->items_.size(); ++at) {
-    list->keys_[at] = NextRunKey(list->items_[at]->NextRun);
-  }
+  // Keyed as read (the load may run on a thread of its own): the start-up skip
+  // and the first check then read 8 bytes an entry.
   list->keysValid_ = true;
   return list;
 }

@@ -13,9 +13,37 @@ namespace schedule {
 // Orders next runs as Compare does, in 64 bits, for the stamps a calendar
 // holds (any Year, Month 0..15, Day and Hour 0..31, Minute and Second
 // 0..63); every other stamp gets kCheckKey, the zero stamp kNeverKey.
-uint64_t NextRunKey(const TTimeStamp& NextRun);
+inline uint64_t NextRunKey(const TTimeStamp& NextRun);
 inline constexpr uint64_t kCheckKey = 0;
 inline constexpr uint64_t kNeverKey = UINT64_MAX;
+
+// Year (offset to be unsigned), Month, Day, Hour, Minute, Second in 16, 4, 5,
+// 5, 6 and 6 bits, plus one so that no packed stamp is kCheckKey; false for a
+// stamp outside those ranges. Inline, as a load keys 16,380 stamps.
+inline bool PackStamp(const TTimeStamp& s, uint64_t& key) {
+  const auto within = [](int16_t value, uint16_t high) {
+    return static_cast<uint16_t>(value) <= high;
+  };
+  // One test for all five, without a branch each.
+  if (!(within(s.Month, 15) & within(s.Day, 31) & within(s.Hour, 31) & within(s.Minute, 63) &
+        within(s.Second, 63))) {
+    return false;
+  }
+  const auto year = static_cast<uint64_t>(static_cast<int32_t>(s.Year) + 32768);
+  key = (year << 26 | static_cast<uint64_t>(s.Month) << 22 | static_cast<uint64_t>(s.Day) << 17 |
+         static_cast<uint64_t>(s.Hour) << 12 | static_cast<uint64_t>(s.Minute) << 6 |
+         static_cast<uint64_t>(s.Second)) +
+        1;
+  return true;
+}
+
+inline uint64_t NextRunKey(const TTimeStamp& NextRun) {
+  // Packing is one to one, so only the zero stamp packs to this.
+  constexpr uint64_t kZeroStampKey = (uint64_t{32768} << 26) + 1;
+  uint64_t key;
+  if (!PackStamp(NextRun, key)) return kCheckKey;
+  return key == kZeroStampKey ? kNeverKey : key;
+}
 // The key of `Now` (for the check, the current minute): an entry whose key is
 // larger is not due by then. Past every key but kNeverKey for a stamp
 // NextRunKey cannot order.

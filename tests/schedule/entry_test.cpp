@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -325,6 +327,53 @@ TEST(Entry, ReservedSlotsServeALoadAndWhatFollows) {
   for (int i = 0; i < kMade; ++i) {
     ASSERT_EQ(made[i]->IntervalCount, i % 2 == 0 ? 7 : i % 30000) << i;
   }
+}
+
+// Freed slots are handed out again in runs. Whatever order entries are freed
+// in (a list in order, backwards, single ones from the middle), each slot goes
+// to one live entry at a time, and every entry keeps its own bytes.
+TEST(Entry, FreedSlotsGoToOneEntryAtATime) {
+  const TTimeStamp first = Stamp(5, 12, 1993, 12, 30);
+  std::thread([&] {
+    std::mt19937 random(7);
+    struct Live {
+      std::unique_ptr<TEntry> Entry;
+      int Number;
+    };
+    std::vector<Live> live;
+    int made = 0;
+    const auto make = [&] {
+      live.push_back({std::make_unique<TEntry>(Make(first, made % 30000, IntervalUnit::Days,
+                                                    CatchUp::All, std::to_string(made))),
+                      made});
+      ++made;
+    };
+    const auto check = [&] {
+      for (const Live& entry : live) {
+        ASSERT_EQ(entry.Entry->Description, std::to_string(entry.Number));
+        ASSERT_EQ(entry.Entry->IntervalCount, entry.Number % 30000);
+      }
+    };
+    for (int round = 0; round < 40; ++round) {
+      const int more = static_cast<int>(random() % 600);
+      for (int i = 0; i < more; ++i) make();
+      check();
+      switch (random() % 3) {
+        case 0:  // a stretch in order
+          for (std::size_t i = 0; i < live.size() / 2; ++i) live[i].Entry.reset();
+          break;
+        case 1:  // a stretch backwards
+          for (std::size_t i = live.size(); i-- > live.size() / 2;) live[i].Entry.reset();
+          break;
+        default:  // here and there
+          for (Live& entry : live) {
+            if (random() % 3 == 0) entry.Entry.reset();
+          }
+      }
+      std::erase_if(live, [](const Live& entry) { return !entry.Entry; });
+    }
+    check();
+  }).join();
 }
 
 }  // namespace
