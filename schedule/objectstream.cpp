@@ -9,6 +9,9 @@ namespace schedule {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
+// A Peek keeps fewer bytes than a block, so a block always fits behind them;
+// each read fills what is free, in half as many reads as blocks.
+constexpr std::size_t kReadBufferSize = 2 * kBlockSize;
 
 }  // namespace
 
@@ -53,8 +56,7 @@ std::string StreamErrorText(int status) {
 FileReader::FileReader(platform::File& file)
     : file_(file),
       remaining_(file.Size()),
-      // A Peek keeps fewer bytes than a block and reads one behind them.
-      buffer_(std::make_unique_for_overwrite<char[]>(2 * kBlockSize - 1)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kReadBufferSize)) {}
 
 StreamStatus FileReader::Read(void* data, std::size_t size) {
   if (remaining_ < 0) return failed_;
@@ -63,7 +65,7 @@ StreamStatus FileReader::Read(void* data, std::size_t size) {
     if (position_ == held_) {
       if (remaining_ == 0) return stReadError;
       const auto block = static_cast<std::size_t>(
-          std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
+          std::min<long long>(remaining_, static_cast<long long>(kReadBufferSize)));
       held_ = 0;
       position_ = 0;
       const StreamStatus status = StatusOf(file_.Read(buffer_.get(), block));
@@ -88,12 +90,12 @@ const char* FileReader::Peek(std::size_t size) {
   const std::size_t held = held_ - position_;
   if (held < size) {
     if (remaining_ <= 0 || size > kBlockSize) return nullptr;
-    // The bytes not read yet move to the front, a block's worth follow.
+    // The bytes not read yet move to the front, the file fills the rest.
     std::memmove(buffer_.get(), buffer_.get() + position_, held);
     held_ = held;
     position_ = 0;
     const auto more = static_cast<std::size_t>(
-        std::min<long long>(remaining_, static_cast<long long>(kBlockSize)));
+        std::min<long long>(remaining_, static_cast<long long>(kReadBufferSize - held)));
     if (const StreamStatus status = StatusOf(file_.Read(buffer_.get() + held, more));
         status != stOk) {
       // As a Read across the bad block: the next read fails with its status.

@@ -263,9 +263,9 @@ FileRead ReadWith(const std::string& path, const schedule::TypeRegistry& types) 
   return {out.Bytes(), stream.Status()};
 }
 
-// Records are written in runs and read as the reader's 64 KB blocks hold them;
-// across runs and blocks, and with damage at the blocks' edges, they give
-// what the stream field by field gives.
+// Records are written in runs and read as the reader's 128 KB buffer holds
+// them; across runs and buffer fills, and with damage at the first fill's
+// edge, they give what the stream field by field gives.
 TEST(DataFile, WholeRecordsAcrossBlocksAreTheFieldByFieldStream) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");
@@ -284,7 +284,7 @@ TEST(DataFile, WholeRecordsAcrossBlocksAreTheFieldByFieldStream) {
     bytes[offset + 1] = static_cast<char>(word >> 8);
     return bytes;
   };
-  const std::size_t edge = 64 * 1024, record = (edge - 8) / 223;  // the record across the edge
+  const std::size_t edge = 128 * 1024, record = (edge - 8) / 223;  // the record across the edge
   const struct {
     const char* name;
     std::string bytes;
