@@ -261,17 +261,6 @@ int16_t GetWord(const char* at) {
   return word[0];
 }
 
-// Word by word, as GetStamp reads.
-void PutStamp(char* at, const TTimeStamp& s) {
-  PutWord(at, TTimeStamp::TypeNumber);
-  PutWord(at + 2, s.Day);
-  PutWord(at + 4, s.Month);
-  PutWord(at + 6, s.Year);
-  PutWord(at + 8, s.Hour);
-  PutWord(at + 10, s.Minute);
-  PutWord(at + 12, s.Second);
-}
-
 // The six words follow the tag in the stamp's own order, so on a
 // little-endian machine they are its bytes.
 constexpr bool kStampIsItsWords =
@@ -280,6 +269,20 @@ constexpr bool kStampIsItsWords =
     offsetof(TTimeStamp, Day) == 0 && offsetof(TTimeStamp, Month) == 2 &&
     offsetof(TTimeStamp, Year) == 4 && offsetof(TTimeStamp, Hour) == 6 &&
     offsetof(TTimeStamp, Minute) == 8 && offsetof(TTimeStamp, Second) == 10;
+
+void PutStamp(char* at, const TTimeStamp& s) {
+  PutWord(at, TTimeStamp::TypeNumber);
+  if constexpr (kStampIsItsWords) {
+    std::memcpy(at + 2, &s, sizeof s);
+  } else {
+    PutWord(at + 2, s.Day);
+    PutWord(at + 4, s.Month);
+    PutWord(at + 6, s.Year);
+    PutWord(at + 8, s.Hour);
+    PutWord(at + 10, s.Minute);
+    PutWord(at + 12, s.Second);
+  }
+}
 
 void GetStamp(const char* at, TTimeStamp& s) {
   if constexpr (kStampIsItsWords) {
@@ -420,7 +423,7 @@ void TEntry::WriteTo(ObjectStream& stream) const {
   }
 }
 
-void TEntry::ToRecord(char* record) const {
+void TEntry::ToRecord(char* __restrict record) const {
   PutWord(record, TypeNumber);
   std::memcpy(record + kDescriptionAt, Description, sizeof Description);
   std::memcpy(record + kCommandAt, Command, sizeof Command);
