@@ -479,6 +479,19 @@ bool TagsInPlace(const char* record) {
          GetWord(record + kStampsAt + 2 * kStampSize) == TTimeStamp::TypeNumber;
 }
 
+// The slots a load fills lie side by side (a run of freed ones, a block). The
+// slot a few entries on is asked for, for writing, while this one is built:
+// with other programs keeping the memory busy, waiting on each slot's first
+// store made the load about a quarter longer. Only a hint: past the last slot
+// it touches nothing.
+void PrefetchSlotsAfter(const TEntry* entry) {
+  constexpr std::size_t kAhead = 8;
+  const std::uintptr_t ahead = Address(entry) + kAhead * kSlotSize;
+  for (std::size_t line = 0; line < kSlotSize; line += 64) {
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + line), 1);
+  }
+}
+
 }  // namespace
 
 std::size_t TEntry::FromRecords(const char* records, std::size_t count,
@@ -492,6 +505,7 @@ std::size_t TEntry::FromRecords(const char* records, std::size_t count,
     TTimeStamp nextRun;
     GetStamp(record + kStampsAt + 2 * kStampSize, nextRun);
     std::unique_ptr<TEntry> entry(new TEntry(RecordTag{}, record));
+    PrefetchSlotsAfter(entry.get());
     keys.push_back(NextRunKey(nextRun));
     entries.push_back(std::move(entry));
   }
