@@ -482,8 +482,8 @@ bool TagsInPlace(const char* record) {
 // The slots a load fills lie side by side (a run of freed ones, a block). The
 // slot a few entries on is asked for, for writing, while this one is built:
 // with other programs keeping the memory busy, waiting on each slot's first
-// store made the load about a quarter longer. Only a hint: past the last slot
-// it touches nothing.
+// store made the load about a quarter longer. Only a hint, which never faults,
+// wherever the slots end.
 void PrefetchSlotsAfter(const TEntry* entry) {
   constexpr std::size_t kAhead = 8;
   const std::uintptr_t ahead = Address(entry) + kAhead * kSlotSize;

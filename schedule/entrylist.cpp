@@ -148,7 +148,8 @@ void TEntryList::WriteTo(ObjectStream& stream) const {
 
 // Room is reserved for the Count the header announces, never beyond the
 // largest list: a hostile Count costs at most 256 KB of vectors and a block of
-// slots that is only touched as far as entries are read.
+// slots whose pages become resident only as far as entries are read (a huge
+// page at a time where the block has them).
 std::unique_ptr<TStreamable> TEntryList::ReadFrom(ObjectStream& stream) {
   const int16_t count = stream.ReadWord();
   const int16_t limit = stream.ReadWord();

@@ -149,6 +149,14 @@ TEST(NextRunKey, OrdersAsCompareOrChecksExactly) {
     ASSERT_EQ(schedule::NowKey(a), ka);
   }
   EXPECT_EQ(schedule::NextRunKey(schedule::TTimeStamp()), schedule::kNeverKey);
+  // Only the zero stamp itself is never due, not one a field away from it.
+  for (const schedule::TTimeStamp& nearZero :
+       {schedule::TTimeStamp(1, 0, 0, 0, 0, 0), schedule::TTimeStamp(0, 1, 0, 0, 0, 0),
+        schedule::TTimeStamp(0, 0, 1, 0, 0, 0), schedule::TTimeStamp(0, 0, -1, 0, 0, 0),
+        schedule::TTimeStamp(0, 0, 0, 1, 0, 0), schedule::TTimeStamp(0, 0, 0, 0, 1, 0),
+        schedule::TTimeStamp(0, 0, 0, 0, 0, 1)}) {
+    EXPECT_NE(schedule::NextRunKey(nearZero), schedule::kNeverKey);
+  }
   const schedule::TTimeStamp odd(5, 4, 1993, 10, 70, 0);
   EXPECT_EQ(schedule::NextRunKey(odd), schedule::kCheckKey);
   EXPECT_GT(schedule::NowKey(odd),
