@@ -33,8 +33,7 @@ void PreventCustomColors(QColorDialog& dialog) {
 
 bool ChooseColor(ChooseColorRecord& record) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  QWidget* owner = record.Owner ? WidgetOf(*record.Owner) : nullptr;
-  if (owner && !owner->isVisible()) owner = nullptr;
+  QWidget* owner = OwnerWidget(record.Owner);
 
   // The custom colours are Qt's, shared by all its colour dialogs: they are
   // set from the record before every opening.

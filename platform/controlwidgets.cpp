@@ -427,8 +427,10 @@ void ComboBoxWidget::focusOutEvent(QFocusEvent* event) {
 // --- the dialog frame
 
 DialogWidget::DialogWidget(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
   setSizeGripEnabled(false);
+  KeepRestored(*this);
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {

@@ -59,8 +59,7 @@ QString NameFilter(const FileFilter& filter) {
 
 bool ShowQtDialog(OpenFileName& ofn) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  auto* parent = ofn.Owner ? WidgetOf(*ofn.Owner) : nullptr;
-  if (parent && !parent->isVisible()) parent = nullptr;
+  QWidget* parent = OwnerWidget(ofn.Owner);
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);

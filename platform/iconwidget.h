@@ -3,6 +3,7 @@
 // The Qt side of platform::IconWindow, for the platform layer only (the
 // drawing layer paints into its Surface) and white-box tests.
 
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -25,7 +26,7 @@ class DirectPicture;
 // The desktop icon: a frameless top-level window, not in the task bar, that
 // shows the window's Surface and turns mouse and drop input into messages.
 // Its paint event only copies the Surface to the screen.
-class IconWidget : public QWidget {
+class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   Q_OBJECT
  public:
   IconWidget(IconWindow& owner, int width, int height);
@@ -41,6 +42,11 @@ class IconWidget : public QWidget {
   bool Moving() const { return moving_; }
   // The tooltip's text as the window last gave it.
   const QString& ShownToolTip() const { return toolTipShown_; }
+  // The program puts the icon's client area at `client` (logical pixels):
+  // it goes there against window managers that take the place for their
+  // frame's, and only as far from it as keeps the icon with its frame
+  // wholly on the screen. Until the user moves it.
+  void PlaceAt(const QPoint& client);
   // Shows the Surface as it is now: straight to the X window where the
   // server takes its bytes as they are, else through a paint event.
   void ShowSurface();
@@ -59,9 +65,14 @@ class IconWidget : public QWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
   void EndMove(bool keep);
+  // Asks for the client area at `client`, less what the window manager adds.
+  void RequestMove(const QPoint& client);
+  // Compares the place with the X server's after the window manager acted.
+  void FollowServer();
   // Ends a move or drag in progress where the icon is.
   void PutDown();
   // The window's WM_ICONTOOLTIP answer; empty for none.
@@ -85,6 +96,11 @@ class IconWidget : public QWidget {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
+  QPoint target_;                 // the client place last asked for
+  std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
+  QPoint shift_;                  // what the window manager adds to a requested place
+  int corrections_ = 0;
+  bool followPosted_ = false;
   std::unique_ptr<DirectPicture> direct_;
   bool directTried_ = false;
   bool storeBehind_ = false;  // Qt's store holds an older picture
@@ -113,6 +129,10 @@ void SurfaceChanged(IconWindow& window);
 // Files dropped on the window, local paths in the system's encoding (UTF-8);
 // the handle holds them in Windows-1252.
 void PostDroppedFiles(IconWindow& window, std::vector<std::string> files);
+
+// How far a window's `frame` must go to lie wholly on `screen` (its upper
+// left corner on it, where it is larger).
+QPoint IntoScreen(const QRect& frame, const QRect& screen);
 
 // Where a menu of `menu` size opens for the icon at `icon` on `screen`: below
 // the icon, else above it, else to its right, else to its left, the first

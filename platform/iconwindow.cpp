@@ -65,16 +65,65 @@ xcb_connection_t* XConnection(const QWidget& widget) {
   return x11 ? x11->connection() : nullptr;
 }
 
-std::optional<QPoint> ServerOrigin(QWidget& widget) {
+// Where the X server has the icon: its client area's origin and the frame
+// the window manager put around it (the client itself where there is none),
+// in the widget's logical pixels. Nothing off X11.
+struct ServerPlace {
+  QPoint Client;
+  QRect Frame;
+};
+
+std::optional<ServerPlace> ServerPlaceOf(QWidget& widget) {
   xcb_connection_t* connection = XConnection(widget);
   if (!connection) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const auto cookie =
-      xcb_translate_coordinates(connection, static_cast<xcb_window_t>(widget.winId()), root, 0, 0);
-  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
-      xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
-  if (!reply) return std::nullopt;
-  return QPoint(reply->dst_x, reply->dst_y);
+  const auto window = static_cast<xcb_window_t>(widget.winId());
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+      xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr),
+      &std::free);
+  if (!origin) return std::nullopt;
+  // The frame is the ancestor that is a child of the root.
+  xcb_window_t top = window;
+  for (int depth = 0; depth < 16; ++depth) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr), &std::free);
+    if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+    top = tree->parent;
+  }
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr), &std::free);
+  if (!geometry) return std::nullopt;
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> frameOrigin(
+      xcb_translate_coordinates_reply(
+          connection, xcb_translate_coordinates(connection, top, root, 0, 0), nullptr),
+      &std::free);
+  if (!frameOrigin) return std::nullopt;
+  // The server counts device pixels; the widget logical ones.
+  const qreal ratio = widget.devicePixelRatioF();
+  const auto logical = [ratio](int v) { return qRound(v / ratio); };
+  const int border = geometry->border_width;
+  const QRect frame(logical(frameOrigin->dst_x - border), logical(frameOrigin->dst_y - border),
+                    logical(geometry->width + 2 * border), logical(geometry->height + 2 * border));
+  return ServerPlace{QPoint(logical(origin->dst_x), logical(origin->dst_y)), frame};
+}
+
+// The icon belongs to the desktop: on every virtual desktop (EWMH's "all
+// desktops"), set before the window is mapped, where window managers read it.
+void ShowOnAllDesktops(QWidget& widget) {
+  widget.winId();  // the X window, before it is mapped
+  xcb_connection_t* connection = XConnection(widget);
+  if (!connection) return;
+  static const char kName[] = "_NET_WM_DESKTOP";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName),
+                            nullptr),
+      &std::free);
+  if (!atom) return;
+  const uint32_t all = 0xFFFFFFFF;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget.winId()),
+                      atom->atom, XCB_ATOM_CARDINAL, 32, 1, &all);
+  xcb_flush(connection);
 }
 
 }  // namespace
@@ -182,9 +231,11 @@ void IconWindow::Show(int cmdShow) {
     widget->hide();
     return;
   }
+  auto* icon = static_cast<IconWidget*>(widget);
   if (!widget->isVisible()) {
     // Where the desktop keeps icons: along the lower edge, from the left.
-    widget->move(8, GetSystemMetrics(SM_CYSCREEN) - widget->height() - 8);
+    icon->PlaceAt(QPoint(8, GetSystemMetrics(SM_CYSCREEN) - widget->height() - 8));
+    ShowOnAllDesktops(*widget);
   }
   SendMessage(WM_SIZE, SIZE_MINIMIZED, MakeLParam(widget->width(), widget->height()));
   if (!IsWindow()) return;
@@ -265,7 +316,10 @@ void IconWindow::UpdateNow() {
 // same corner that its client position reports, whatever frame a window
 // manager puts around it.
 void IconWindow::Place(int x, int y, int width, int height) {
-  if (QWidget* widget = WidgetOf(*this)) widget->setGeometry(x, y, width, height);
+  auto* icon = static_cast<IconWidget*>(WidgetOf(*this));
+  if (!icon) return;
+  if (icon->size() != QSize(width, height)) icon->setFixedSize(width, height);
+  icon->PlaceAt(QPoint(x, y));
 }
 
 QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
@@ -316,7 +370,17 @@ void DragFinish(HDROP drop) {
   if (drop) drop->Files.clear();
 }
 
-// --- menu placement
+// --- placement
+
+QPoint IntoScreen(const QRect& frame, const QRect& screen) {
+  // The upper left corner wins where the frame is larger than the screen.
+  const auto along = [](int low, int high, int screenLow, int screenHigh) {
+    if (high > screenHigh) return std::max(screenLow - low, screenHigh - high);
+    return low < screenLow ? screenLow - low : 0;
+  };
+  return {along(frame.left(), frame.right(), screen.left(), screen.right()),
+          along(frame.top(), frame.bottom(), screen.top(), screen.bottom())};
+}
 
 QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen) {
   // Along the icon's edge, held on the screen where that keeps it beside.
@@ -339,20 +403,98 @@ QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen) {
 // --- the icon widget
 
 IconWidget::IconWidget(IconWindow& owner, int width, int height)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), owner_(owner), target_(pos()) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   // The icon is never the active window; its tooltip shows all the same.
   setAttribute(Qt::WA_AlwaysShowToolTips);
+  // The icon is the desktop's: whatever iconified it ("minimise all", a
+  // window manager iconifying a window with its group), it comes back.
+  KeepRestored(*this);
   clickTimer_.setSingleShot(true);
   connect(&clickTimer_, &QTimer::timeout, this, &IconWidget::OpenSystemMenu);
   toolTipTimer_.setInterval(1000);
   connect(&toolTipTimer_, &QTimer::timeout, this, &IconWidget::RefreshToolTip);
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-IconWidget::~IconWidget() = default;
+IconWidget::~IconWidget() {
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->removeNativeEventFilter(this);
+}
+
+void IconWidget::PlaceAt(const QPoint& client) {
+  placed_ = client;
+  corrections_ = 0;
+  RequestMove(client);
+}
+
+void IconWidget::RequestMove(const QPoint& client) {
+  target_ = client;
+  setGeometry(QRect(client - shift_, size()));
+}
+
+// Window managers differ: some put the frame where the client asked to be
+// (twm), some frame the icon without telling Qt where it went (openbox),
+// some put a title bar above it. The X server knows where the icon is.
+void IconWidget::FollowServer() {
+  followPosted_ = false;
+  if (dragging_ || moving_ || !isVisible()) return;
+  const auto server = ServerPlaceOf(*this);
+  if (!server) {
+    target_ = geometry().topLeft();  // off X11 the place is Qt's
+    return;
+  }
+  if (!placed_) {
+    // The user's place; Qt learns it where it learnt another.
+    target_ = server->Client;
+    if (server->Client != geometry().topLeft()) RequestMove(server->Client);
+    return;
+  }
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (shown) {
+    const QRect frame = server->Frame.translated(*placed_ - server->Client);
+    *placed_ += IntoScreen(frame, shown->availableGeometry());
+  }
+  if (server->Client == *placed_) {
+    if (geometry().topLeft() != server->Client) RequestMove(server->Client);
+    return;
+  }
+  // The manager moved the request by what it adds for its frame: asked
+  // again, less that; a manager that places by its own rule is asked a few
+  // times only.
+  if (corrections_ >= 3) return;
+  ++corrections_;
+  shift_ += server->Client - target_;
+  RequestMove(*placed_);
+}
+
+bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t" || followPosted_ || !testAttribute(Qt::WA_WState_Created))
+    return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const auto window = static_cast<xcb_window_t>(internalWinId());
+  bool ours = false;
+  switch (event->response_type & 0x7F) {
+    case XCB_REPARENT_NOTIFY:
+      ours = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == window;
+      break;
+    case XCB_CONFIGURE_NOTIFY:
+      ours = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window;
+      break;
+    default:
+      break;
+  }
+  if (ours) {
+    // After Qt has taken the event in.
+    followPosted_ = true;
+    QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
+  }
+  return false;
+}
 
 // The text is asked for on hover and, while it shows, once a second (it
 // names the time), never while nobody looks.
@@ -426,9 +568,10 @@ void IconWidget::OpenSystemMenu() {
 
 void IconWidget::BeginMove() {
   moving_ = true;
-  moveOrigin_ = pos();
+  placed_.reset();
+  moveOrigin_ = target_;
   pressGlobal_ = QCursor::pos();
-  pressWindow_ = pos();
+  pressWindow_ = target_;
   // Moves without a pressed button reach a grabbing widget only with tracking.
   trackingBefore_ = hasMouseTracking();
   setMouseTracking(true);
@@ -441,7 +584,7 @@ void IconWidget::EndMove(bool keep) {
   setMouseTracking(trackingBefore_);
   releaseMouse();
   releaseKeyboard();
-  if (!keep) move(moveOrigin_);
+  if (!keep) RequestMove(moveOrigin_);
   InvalidateRect(owner_, true);
 }
 
@@ -487,12 +630,7 @@ void IconWidget::showEvent(QShowEvent*) {
 void IconWidget::moveEvent(QMoveEvent*) {
   // A move by the user repaints once it ends, not at every step.
   if (dragging_ || moving_) return;
-  // Under some window managers (openbox) Qt at times learns a place the icon
-  // never went to while the frame is put around it, and nothing corrects it
-  // later: the remembered position and the next drag would start there. The
-  // X server knows where the icon is.
-  if (auto server = ServerOrigin(*this); server && *server != mapToGlobal(QPoint(0, 0)))
-    setGeometry(QRect(*server, size()));
+  FollowServer();
   InvalidateRect(owner_, true);
 }
 
@@ -506,20 +644,23 @@ void IconWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragging_ = false;
     pressGlobal_ = event->globalPosition().toPoint();
-    pressWindow_ = pos();
+    pressWindow_ = target_;
   }
 }
 
 void IconWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
   if (moving_) {
-    move(pressWindow_ + (global - pressGlobal_));
+    RequestMove(pressWindow_ + (global - pressGlobal_));
     return;
   }
   if (!pressed_) return;
-  if (!dragging_ && (global - pressGlobal_).manhattanLength() >= QApplication::startDragDistance())
+  if (!dragging_ &&
+      (global - pressGlobal_).manhattanLength() >= QApplication::startDragDistance()) {
     dragging_ = true;
-  if (dragging_) move(pressWindow_ + (global - pressGlobal_));
+    placed_.reset();
+  }
+  if (dragging_) RequestMove(pressWindow_ + (global - pressGlobal_));
 }
 
 void IconWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -565,16 +706,16 @@ void IconWidget::keyPressEvent(QKeyEvent* event) {
       EndMove(true);
       break;
     case Qt::Key_Left:
-      move(pos() + QPoint(-step, 0));
+      RequestMove(target_ + QPoint(-step, 0));
       break;
     case Qt::Key_Right:
-      move(pos() + QPoint(step, 0));
+      RequestMove(target_ + QPoint(step, 0));
       break;
     case Qt::Key_Up:
-      move(pos() + QPoint(0, -step));
+      RequestMove(target_ + QPoint(0, -step));
       break;
     case Qt::Key_Down:
-      move(pos() + QPoint(0, step));
+      RequestMove(target_ + QPoint(0, step));
       break;
     default:
       break;

@@ -66,9 +66,7 @@ std::vector<Button> ButtonsOf(unsigned style) {
 int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-  auto* parent = owner ? WidgetOf(*owner) : nullptr;
-  // A window that does not show yet (a box during its creation) owns no box.
-  if (parent && !parent->isVisible()) parent = nullptr;
+  QWidget* parent = OwnerWidget(owner);
   QMessageBox box(IconOf(style), BoxText(caption), BoxText(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
@@ -82,6 +80,7 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
     if (id == escapeId) box.setEscapeButton(button);
   }
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  KeepRestored(box);
   box.exec();
   for (const auto& [button, id] : ids) {
     if (box.clickedButton() == button) return id;

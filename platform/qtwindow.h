@@ -70,6 +70,15 @@ QWidget* WidgetOf(const Window& window);
 // The object that lives as long as the window object.
 QObject& PortOf(Window& window);
 
+// The widget that a dialog or box of `owner` stays above, or null: none
+// while the owner does not show, nor for the desktop icon, which window
+// managers would otherwise iconify, and move between desktops, with it.
+QWidget* OwnerWidget(const Window* owner);
+
+// A window that the window manager cannot keep iconified (some draw a
+// minimise button whatever the window asks): it shows again at once.
+void KeepRestored(QWidget& window);
+
 // Gives `window`, a window of its own, its native widget (which must have no
 // Qt parent) and creates it: WM_CREATE arrives, whose default handling is
 // SetupWindow. False when the window exists already or was destroyed during

@@ -18,8 +18,10 @@ TextDialog::TextDialog(Window* parent, std::string caption, std::vector<std::str
       buttonText_(std::move(buttonText)) {}
 
 int TextDialog::Execute() {
-  auto dialog = std::make_unique<QDialog>();
-  dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // Moved and closed, never sized, minimised or maximised.
+  auto dialog =
+      std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
+                                             Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(dialog.get());
   for (size_t i = 0; i < lines_.size(); ++i) {
     auto* label = new QLabel(FromAnsi(lines_[i]));
@@ -43,6 +45,8 @@ int TextDialog::Execute() {
   dialog->ensurePolished();
   dialog->winId();  // the frame, where the platform knows it before showing
   dialog->adjustSize();
+  dialog->setFixedSize(dialog->size());
+  KeepRestored(*dialog);
 
   QDialog* shown = dialog.get();
   if (!CreateWindowWith(*this, std::move(dialog))) return IDCANCEL;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/iconwindow.h"
 #include "platform/qtwindow.h"
 
 namespace platform {
@@ -82,6 +83,36 @@ QWidget* WidgetOf(const Window& window) { return WindowAccess::Of(window).Widget
 
 QObject& PortOf(Window& window) { return WindowAccess::Of(window).Port; }
 
+namespace {
+
+class RestoreFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::WindowStateChange &&
+        (widget->windowState() & Qt::WindowMinimized)) {
+      QMetaObject::invokeMethod(
+          widget,
+          [widget] { widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized); },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void KeepRestored(QWidget& window) { window.installEventFilter(new RestoreFilter(&window)); }
+
+QWidget* OwnerWidget(const Window* owner) {
+  if (!owner || dynamic_cast<const IconWindow*>(owner)) return nullptr;
+  QWidget* widget = WidgetOf(*owner);
+  return widget && widget->isVisible() ? widget : nullptr;
+}
+
 bool CreateWindowWith(Window& window, std::unique_ptr<QWidget> widget) {
   auto& impl = WindowAccess::Of(window);
   if (impl.Created || !widget) return false;
@@ -89,9 +120,8 @@ bool CreateWindowWith(Window& window, std::unique_ptr<QWidget> widget) {
   impl.Widget = widget.get();
   impl.Owned = std::move(widget);
   impl.Owned->setWindowTitle(FromAnsi(window.Caption()));
-  if (Window* owner = window.Parent()) {
-    QWidget* ownerWidget = WidgetOf(*owner);
-    if (ownerWidget && ownerWidget->isVisible() && ownerWidget->windowHandle()) {
+  if (QWidget* ownerWidget = OwnerWidget(window.Parent())) {
+    if (ownerWidget->windowHandle()) {
       impl.Owned->winId();
       if (QWindow* handle = impl.Owned->windowHandle())
         handle->setTransientParent(ownerWidget->windowHandle());
