@@ -1,10 +1,12 @@
 #include "app/clockapp.h"
 #include "app/commandline.h"
+#include "platform/application.h"
 
 int main(int argc, char** argv) {
-  // Any argument means the terminal: decided before anything of the desktop exists.
-  if (argc > 1) return app::RunCommandLine(argc, argv);
+  // An argument of the program's own means the terminal: decided before
+  // anything of the desktop exists. Qt's own start options (a session
+  // manager's -session ID) start the desktop program.
+  if (argc > 1 && !platform::OnlyToolkitOptions(argc, argv)) return app::RunCommandLine(argc, argv);
   app::TClockApp application(argc, argv);
-  application.Run();
-  return 0;
+  return application.Run();
 }

@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "dialogs/settingsdialog.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
@@ -61,6 +62,7 @@ void TClockWindow::WMCreate(Message& msg) {
   BuildSystemMenu();
   if (platform::SetTimer(*this, kClockTimer, kClockPeriod) == 0) {
     platform::MessageBox(this, kNoTimer, kFailureCaption, platform::MB_ICONERROR);
+    platform::SetExitCode(1);
     DestroyWindow();
   }
 }
@@ -195,6 +197,7 @@ void TClockWindow::OpenEntryList(const std::string& fileName) {
 void TClockWindow::ShowErrorNumber(uint8_t n) {
   platform::MessageBox(this, kErrorNumber + std::to_string(n), kFailureCaption,
                        platform::MB_ICONERROR);
+  platform::SetExitCode(1);
   DestroyWindow();
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/paths.h"
@@ -26,6 +28,45 @@ namespace platform {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+int exitCode = 0;
+std::string displayName;  // the X display the program was told to use
+
+// Qt's start options (QGuiApplication's, its X11 platform's and
+// QApplication's), with one dash or two, and whether a value follows.
+struct ToolkitOption {
+  const char* Name;
+  bool TakesValue;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowtitle", true},
+    {"qwindowicon", true},     {"geometry", true},
+    {"title", true},           {"icon", true},
+    {"display", true},         {"name", true},
+    {"session", true},         {"style", true},
+    {"stylesheet", true},      {"reverse", false},
+    {"widgetcount", false},    {"sync", false},
+    {"nograb", false},         {"dograb", false},
+    {"testability", false},    {"qmljsdebugger", false},  // only as -qmljsdebugger=...
+};
+
+// The option's entry for an argument such as "-session", "--display" or
+// "-style=fusion" (whose value is its own), or null.
+const ToolkitOption* FindToolkitOption(std::string_view argument, bool* valueIncluded) {
+  if (argument.size() < 2 || argument[0] != '-') return nullptr;
+  argument.remove_prefix(argument.substr(0, 2) == "--" ? 2 : 1);
+  const size_t equals = argument.find('=');
+  *valueIncluded = equals != std::string_view::npos;
+  const std::string_view name = argument.substr(0, equals);
+  for (const auto& option : kToolkitOptions) {
+    if (name == option.Name) {
+      if (*valueIncluded && !option.TakesValue && name != "qmljsdebugger") return nullptr;
+      return &option;
+    }
+  }
+  return nullptr;
+}
 
 void OnSignal(int) {
   const int saved = errno;
@@ -61,8 +102,7 @@ class StartupMessages {
       held_.push_back({type, context.category, text});
       return;
     }
-    const char* display = std::getenv("DISPLAY");
-    if (noConnection_ || !display || !*display) NoDesktop();
+    if (noConnection_ || displayName.empty()) NoDesktop();
     Release();
     Pass(type, context, text);
   }
@@ -129,12 +169,16 @@ class ScopedQtVariable {
 }  // namespace
 
 void NoDesktop() {
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display) {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!displayName.empty()) {
     std::fprintf(stderr,
                  "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: keine Verbindung "
                  "zur Anzeige \"%s\".\n",
-                 display);
+                 displayName.c_str());
+  } else if (wayland && *wayland) {
+    std::fprintf(stderr,
+                 "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: DISPLAY ist nicht "
+                 "gesetzt, die Wayland-Sitzung bietet kein XWayland.\n");
   } else {
     std::fprintf(stderr,
                  "Deroziri braucht einen laufenden X11- oder XWayland-Desktop: DISPLAY ist nicht "
@@ -143,6 +187,18 @@ void NoDesktop() {
   std::fflush(stderr);
   std::_Exit(1);
 }
+
+bool OnlyToolkitOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    bool valueIncluded = false;
+    const ToolkitOption* option = FindToolkitOption(argv[i], &valueIncluded);
+    if (!option) return false;
+    if (option->TakesValue && !valueIncluded && ++i >= argc) return false;
+  }
+  return true;
+}
+
+void SetExitCode(int code) { exitCode = code; }
 
 InstanceLock::InstanceLock(const std::string& path) {
   // Only a regular file is a lock file; a FIFO or a device in its place is
@@ -192,15 +248,20 @@ struct Application::Impl {
 
 Application::Application(std::string name, int& argc, char** argv)
     : name_(std::move(name)), impl_(std::make_unique<Impl>()) {
-  for (int i = 0; i < argc; ++i) impl_->arguments.emplace_back(argv[i]);
-  // Chosen by argument, not by environment, so started programs do not inherit it.
-  // A platform asked for by name (tests run offscreen) is taken as it is.
-  if (!std::getenv("QT_QPA_PLATFORM")) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) NoDesktop();
-    impl_->arguments.emplace_back("-platform");
-    impl_->arguments.emplace_back("xcb");
+  const char* display = std::getenv("DISPLAY");
+  displayName = display ? display : "";
+  for (int i = 0; i < argc; ++i) {
+    impl_->arguments.emplace_back(argv[i]);
+    bool valueIncluded = false;
+    const ToolkitOption* option = i > 0 ? FindToolkitOption(argv[i], &valueIncluded) : nullptr;
+    if (option && option->Name == std::string_view("display") && !valueIncluded && i + 1 < argc)
+      displayName = argv[i + 1];
   }
+  if (displayName.empty()) NoDesktop();
+  // Chosen by argument, not by environment, so started programs keep the
+  // user's QT_QPA_PLATFORM. Last, so that it wins over any other.
+  impl_->arguments.emplace_back("-platform");
+  impl_->arguments.emplace_back("xcb");
   for (auto& a : impl_->arguments) impl_->argv.push_back(a.data());
   impl_->argv.push_back(nullptr);
   impl_->argc = static_cast<int>(impl_->arguments.size());
@@ -243,6 +304,13 @@ Application::Application(std::string name, int& argc, char** argv)
       QCoreApplication::exit(0);
     });
   }
+  // The autostart entry starts the program at log-in; restarted by the
+  // session manager as well, it would be refused as a second instance.
+  const auto noRestart = [](QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
+  };
+  QObject::connect(impl_->qt.get(), &QGuiApplication::commitDataRequest, noRestart);
+  QObject::connect(impl_->qt.get(), &QGuiApplication::saveStateRequest, noRestart);
   // The desktop session ends: nothing is saved at exit, the window just goes.
   QObject::connect(impl_->qt.get(), &QCoreApplication::aboutToQuit, [this] {
     if (auto* window = MainWindow()) window->SendMessage(WM_ENDSESSION, 1);
@@ -267,11 +335,11 @@ int Application::Run() {
   impl_->lock = std::make_unique<InstanceLock>(LockFilePath());
   if (impl_->lock->Held()) InitApplication();
   InitInstance();
-  if (!mainWindow_ || !mainWindow_->IsWindow()) return 0;
+  if (!mainWindow_ || !mainWindow_->IsWindow()) return exitCode;
   QApplication::exec();
   if (mainWindow_) mainWindow_->DestroyWindow();
   SetMainWindowEndedHandler({});
-  return 0;
+  return exitCode;
 }
 
 void Application::InitInstance() {

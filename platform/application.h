@@ -28,17 +28,30 @@ class InstanceLock {
 };
 
 // Says on standard error that the program needs a running X11 or XWayland
-// desktop (DISPLAY unset, or its server unreachable) and ends it with status 1.
+// desktop (no display named, or its server unreachable) and ends it with
+// status 1.
 [[noreturn]] void NoDesktop();
+
+// True when every argument is one of Qt's own start options, with its value
+// where it takes one (-session ID, -display NAME, -name NAME, -style S, ...),
+// as session managers and desktops start programs: such a start is the
+// desktop program's.
+bool OnlyToolkitOptions(int argc, char** argv);
+
+// The status the program ends with when its main window is gone (0 unless
+// told): a window destroyed for a failure sets 1 first.
+void SetExitCode(int code);
 
 // The application object of the window framework. Run: InitApplication when
 // no other instance runs, then InitInstance for every instance, then the
 // message loop until the main window is destroyed.
 class Application {
  public:
-  // Creates the QApplication. Without QT_QPA_PLATFORM the xcb platform is
-  // chosen, where the icon can be placed; without a display to reach there
-  // the program ends at once (NoDesktop).
+  // Creates the QApplication on Qt's X11 platform (xcb), whatever
+  // QT_QPA_PLATFORM asks (desktops set "wayland" for every Qt program): only
+  // there can the icon be placed. Without a display to reach there the
+  // program ends at once (NoDesktop). A session manager is told not to
+  // restart the program: its autostart entry starts it at log-in.
   Application(std::string name, int& argc, char** argv);
   virtual ~Application();
   Application(const Application&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -63,6 +65,24 @@ std::vector<Button> ButtonsOf(unsigned style) {
   }
 }
 
+// The window manager's title bar is as wide as the box: a narrow box would
+// cut its caption ("Der…icht"). Room for the caption in a bold title font
+// and for the bar's icon and buttons.
+int CaptionWidth(const QString& caption, const QFont& font) {
+  QFont title = font;
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  return metrics.horizontalAdvance(caption) + 5 * metrics.height() + 16;
+}
+
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = CaptionWidth(box.windowTitle(), box.font());
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
@@ -81,6 +101,7 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
   }
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   KeepRestored(box);
+  MakeRoomForCaption(box);
   box.exec();
   for (const auto& [button, id] : ids) {
     if (box.clickedButton() == button) return id;

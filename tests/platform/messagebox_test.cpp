@@ -235,4 +235,26 @@ TEST(RealMessageBoxAnswers, ShowsTextCaptionAndIcon) {
   EXPECT_EQ(seen.Icon, QMessageBox::Warning);
 }
 
+// A short text in a box with a long caption: the box is as wide as its
+// caption, so that the title bar does not cut it.
+TEST(RealMessageBoxAnswers, IsAtLeastAsWideAsItsCaption) {
+  for (const char* caption : {"Deroziri - Ausf\xFChrungsfehler", "Deroziri - Nachricht",
+                              "Deroziri - Fehler beim Speichern einer langen Datei"}) {
+    SeenBox seen;
+    int width = 0;
+    int captionWidth = 0;
+    ShowRealBox(
+        "Der", caption, platform::MB_OK,
+        [&](QMessageBox& box) {
+          width = box.width();
+          QFont bold = box.font();
+          bold.setBold(true);
+          captionWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+          QTest::keyClick(&box, Qt::Key_Escape);
+        },
+        seen);
+    EXPECT_GT(width, captionWidth) << caption;
+  }
+}
+
 }  // namespace
