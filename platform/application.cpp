@@ -200,6 +200,8 @@ bool OnlyToolkitOptions(int argc, char** argv) {
 
 void SetExitCode(int code) { exitCode = code; }
 
+int ExitCode() { return exitCode; }
+
 InstanceLock::InstanceLock(const std::string& path) {
   // Only a regular file is a lock file; a FIFO or a device in its place is
   // not waited for, and the socket below stands in.

@@ -41,6 +41,7 @@ bool OnlyToolkitOptions(int argc, char** argv);
 // The status the program ends with when its main window is gone (0 unless
 // told): a window destroyed for a failure sets 1 first.
 void SetExitCode(int code);
+int ExitCode();
 
 // The application object of the window framework. Run: InitApplication when
 // no other instance runs, then InitInstance for every instance, then the

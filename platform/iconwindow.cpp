@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -106,6 +107,18 @@ std::optional<ServerPlace> ServerPlaceOf(QWidget& widget) {
   const QRect frame(logical(frameOrigin->dst_x - border), logical(frameOrigin->dst_y - border),
                     logical(geometry->width + 2 * border), logical(geometry->height + 2 * border));
   return ServerPlace{QPoint(logical(origin->dst_x), logical(origin->dst_y)), frame};
+}
+
+// Wayland compositors place the X windows they manage by their own rules
+// (weston puts the icon where it likes); only a window that no window
+// manager manages stays where the program puts it. Xwayland names its
+// outputs so.
+bool OnXwayland() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  const auto screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+  });
 }
 
 // The icon belongs to the desktop: on every virtual desktop (EWMH's "all
@@ -403,7 +416,10 @@ QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen) {
 // --- the icon widget
 
 IconWidget::IconWidget(IconWindow& owner, int width, int height)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), owner_(owner), target_(pos()) {
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                           (OnXwayland() ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags())),
+      owner_(owner),
+      target_(pos()) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

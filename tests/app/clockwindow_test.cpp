@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/settings.h"
+#include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
@@ -167,12 +168,15 @@ TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   platform::IconWindow other;
   ASSERT_TRUE(other.CreateIcon());
   for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
+  platform::SetExitCode(0);
   TestClockWindow window;
   EXPECT_FALSE(window.CreateIcon());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Kein freier Timer vorhanden");
   EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
+  EXPECT_EQ(platform::ExitCode(), 1);  // a failure, for whoever started it
+  platform::SetExitCode(0);
 }
 
 QStringList Texts(const QMenu& menu) {
@@ -285,12 +289,15 @@ TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.SettingsResult = -1;
+  platform::SetExitCode(0);
   window.SendMessage(platform::WM_SYSCOMMAND, 10);
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Fehlernummer: 1");
   EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
   EXPECT_FALSE(window.IsWindow());
+  EXPECT_EQ(platform::ExitCode(), 1);
+  platform::SetExitCode(0);
 }
 
 TEST(ClockWindow, CloseStopsTheTimer) {
