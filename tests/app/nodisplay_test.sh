@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Without a desktop to show the icon on (DISPLAY unset or empty, or naming a
 # display nobody serves) the program says so in one line on standard error
-# and ends with status 1, at once and without a core dump. Qt's other fatal
-# start-up failures stay Qt's.
+# and ends with status 1, at once and without a core dump, whatever
+# QT_QPA_PLATFORM says.
 # usage: nodisplay_test.sh <deroziri>
 set -euo pipefail
 
@@ -35,21 +35,13 @@ check() {
 check "DISPLAY unset" -u DISPLAY
 check "DISPLAY empty" DISPLAY=
 check "no server on :$free" DISPLAY=":$free"
-# Another fatal start-up failure is not taken for a missing desktop: Qt's own
-# messages come out and Qt ends the program as it always does.
-status=0
-(
-  ulimit -c 0
-  env DISPLAY=":$free" QT_QPA_PLATFORM=keine-plattform HOME="$work/home" \
-    XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
-    timeout 10 "$deroziri" || exit $?
-) >"$work/out" 2>"$work/err" || status=$?
-if [ "$status" -ne 134 ] || grep -q 'X11- oder XWayland-Desktop' "$work/err" ||
-  ! grep -q '"keine-plattform"' "$work/err" || ! grep -q 'no Qt platform plugin' "$work/err"; then
-  echo "FAIL (unknown platform): status $status:"
-  cat "$work/err" "$work/out"
-  failed=1
-fi
+# Whatever platform the desktop asks Qt for, the icon needs X11: a missing
+# display is said in the same line, never Qt's abort for a plugin.
+check "QT_QPA_PLATFORM=wayland, no server on :$free" DISPLAY=":$free" QT_QPA_PLATFORM=wayland
+check "QT_QPA_PLATFORM=keine-plattform, DISPLAY unset" -u DISPLAY QT_QPA_PLATFORM=keine-plattform
+# A Wayland session without XWayland: the line says so.
+check "a Wayland session without XWayland" -u DISPLAY WAYLAND_DISPLAY=wayland-0
+grep -q 'kein XWayland' "$work/err" || { echo "FAIL: no word on XWayland: $(cat "$work/err")"; failed=1; }
 # Nothing was created for a program that never ran.
 [ -z "$(ls -A "$work/home")" ] || { echo "FAIL: files left: $(ls -A "$work/home")"; failed=1; }
 exit $failed
