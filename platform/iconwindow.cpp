@@ -328,11 +328,9 @@ void IconWindow::UpdateNow() {
 // The icon has no frame of its own: x, y is where the icon itself goes, the
 // same corner that its client position reports, whatever frame a window
 // manager puts around it.
-void IconWindow::Place(int x, int y, int width, int height) {
-  auto* icon = static_cast<IconWidget*>(WidgetOf(*this));
-  if (!icon) return;
-  if (icon->size() != QSize(width, height)) icon->setFixedSize(width, height);
-  icon->PlaceAt(QPoint(x, y));
+void IconWindow::Place(int x, int y, int, int) {
+  // The icon's size is fixed: only the place changes.
+  if (auto* icon = static_cast<IconWidget*>(WidgetOf(*this))) icon->PlaceAt(QPoint(x, y));
 }
 
 QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
@@ -418,8 +416,7 @@ QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen) {
 IconWidget::IconWidget(IconWindow& owner, int width, int height)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint |
                            (OnXwayland() ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags())),
-      owner_(owner),
-      target_(pos()) {
+      owner_(owner) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -464,19 +461,18 @@ void IconWidget::FollowServer() {
     target_ = geometry().topLeft();  // off X11 the place is Qt's
     return;
   }
-  if (!placed_) {
-    // The user's place; Qt learns it where it learnt another.
-    target_ = server->Client;
-    if (server->Client != geometry().topLeft()) RequestMove(server->Client);
-    return;
-  }
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (shown) {
+  if (placed_ && shown) {
     const QRect frame = server->Frame.translated(*placed_ - server->Client);
     *placed_ += IntoScreen(frame, shown->availableGeometry());
   }
-  if (server->Client == *placed_) {
-    if (geometry().topLeft() != server->Client) RequestMove(server->Client);
+  // The user's place is where the server has the icon.
+  const QPoint wanted = placed_.value_or(server->Client);
+  if (server->Client == wanted) {
+    target_ = wanted;
+    // Qt at times learns a place the icon never went to (openbox, while
+    // it puts the frame around it): it learns the server's.
+    if (geometry().topLeft() != wanted) RequestMove(wanted);
     return;
   }
   // The manager moved the request by what it adds for its frame: asked
@@ -489,10 +485,9 @@ void IconWidget::FollowServer() {
 }
 
 bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-  if (type != "xcb_generic_event_t" || followPosted_ || !testAttribute(Qt::WA_WState_Created))
-    return false;
+  if (type != "xcb_generic_event_t" || followPosted_) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const auto window = static_cast<xcb_window_t>(internalWinId());
+  const auto window = static_cast<xcb_window_t>(internalWinId());  // 0 before it exists
   bool ours = false;
   switch (event->response_type & 0x7F) {
     case XCB_REPARENT_NOTIFY:

@@ -160,6 +160,25 @@ TEST(IconWindow, MenuOpensBesideTheIconWhereItFits) {
   }
 }
 
+// A framed icon goes just as far as keeps the whole frame on the screen; a
+// frame larger than the screen keeps its upper left corner on it.
+TEST(IconWindow, FrameIsBroughtWhollyOntoTheScreen) {
+  const QRect screen(0, 0, 640, 480);
+  const struct {
+    const char* Name;
+    QRect Frame;
+    QPoint Shift;
+  } cases[] = {
+      {"on the screen", QRect(300, 200, 40, 65), QPoint(0, 0)},
+      {"a title bar below the lower edge", QRect(8, 436, 40, 65), QPoint(0, -21)},
+      {"a title bar above the upper edge", QRect(-2, -27, 40, 65), QPoint(2, 27)},
+      {"off at the right", QRect(620, 100, 40, 40), QPoint(-20, 0)},
+      {"wider than the screen", QRect(-10, 0, 700, 40), QPoint(10, 0)},
+      {"taller than the screen, off at the bottom", QRect(0, 100, 40, 500), QPoint(0, -100)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IntoScreen(c.Frame, screen), c.Shift) << c.Name;
+}
+
 TEST(IconWindow, DoubleClickAsksToOpen) {
   RecordingWindow window;
   ASSERT_TRUE(window.CreateIcon());
