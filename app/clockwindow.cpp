@@ -1,6 +1,8 @@
 #include "app/clockwindow.h"
 
 #include "app/settings.h"
+#include "dialogs/entrylogic.h"
+#include "dialogs/numbertext.h"
 #include "dialogs/settingsdialog.h"
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -176,6 +178,15 @@ void TClockWindow::WMDropFiles(Message& msg) {
   auto drop = reinterpret_cast<platform::HDROP>(msg.WParam);
   const unsigned count = platform::DragQueryFile(drop, 0xFFFF);
   for (unsigned i = 0; i < count && IsWindow(); ++i) {
+    // A name with '?' for what Windows-1252 cannot hold names no file.
+    const std::string refusal = dialogs::UnstorablePathMessage(platform::DragQueryPath(drop, i));
+    if (!refusal.empty()) {
+      platform::DragAcceptFiles(*this, false);
+      platform::MessageBoxUtf8(this, refusal, dialogs::kInputErrorCaption,
+                               platform::MB_OK | platform::MB_ICONEXCLAMATION);
+      if (IsWindow()) platform::DragAcceptFiles(*this, true);
+      continue;
+    }
     std::string name;
     platform::DragQueryFile(drop, i, &name);
     OpenEntryList(name);

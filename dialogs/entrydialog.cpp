@@ -107,12 +107,15 @@ void TEntryDialog::SpinChanged(Message& msg) {
   auto* spin = dynamic_cast<platform::ScrollBar*>(msg.Control);
   if (!spin) return;
   ShowSpin(*spin);
-  // February follows the year: 29 days in every fourth year.
-  if (spin == &YearSpin && Month.GetCurSel() == 1) {
-    const bool was29 = DaySpin.GetPosition() == 29;
-    DaySpin.SetRange(1, LastDayOfMonth(1, YearSpin.GetPosition()));
-    if (was29) ShowSpin(DaySpin);
-  }
+  if (spin == &YearSpin) FollowYear();
+}
+
+// February follows the year, spun or typed: 29 days in every fourth year.
+void TEntryDialog::FollowYear() {
+  if (Month.GetCurSel() != 1) return;
+  const bool was29 = DaySpin.GetPosition() == 29;
+  DaySpin.SetRange(1, LastDayOfMonth(1, YearSpin.GetPosition()));
+  if (was29) ShowSpin(DaySpin);
 }
 
 void TEntryDialog::ApplyMonthRule() {
@@ -135,6 +138,7 @@ void TEntryDialog::FieldChanged(Message& msg) {
   for (const NumberWidth& n : kNumbers)
     if (n.Field == field->Id())
       if (auto* spin = ItemAs<platform::ScrollBar>(n.Spin)) spin->SetPosition(*value);
+  if (field == &Year) FollowYear();
 }
 
 void TEntryDialog::CommandChanged(Message&) {
@@ -176,7 +180,25 @@ void TEntryDialog::Browse(Message&) {
   ofn.Flags =
       platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
   ofn.DefExt = "exe";
-  if (platform::GetOpenFileName(ofn)) SetCommandText(ofn.FileName);
+  if (!platform::GetOpenFileName(ofn)) return;
+  if (const std::string refusal = UnstorablePathMessage(ofn.Path); !refusal.empty()) {
+    platform::MessageBoxUtf8(this, refusal, kInputErrorCaption,
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return;
+  }
+  SetCommandText(ofn.FileName);
+}
+
+// Nothing becomes '?' unseen: the field keeps the focus with the first
+// character that cannot be stored selected.
+bool TEntryDialog::Storable(platform::Edit& field, const char* subject) {
+  const std::string refusal = UnstorableMessage(subject, field.ShownText());
+  if (refusal.empty()) return true;
+  platform::MessageBoxUtf8(this, refusal, kInputErrorCaption,
+                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  field.SetFocus();
+  field.SelectFirstUnstorable();
+  return false;
 }
 
 bool TEntryDialog::CanClose() {
@@ -189,6 +211,9 @@ bool TEntryDialog::CanClose() {
     Command.SetSelection(static_cast<int>(kCommandLength), 32767);  // what does not fit
     return false;
   }
+  if (!Storable(Description, kDescriptionSubject) ||
+      !Storable(Command, MessageMode ? kMessageSubject : kCommandSubject))
+    return false;
   std::string description = Description.GetText();
   if (description.empty()) {
     description = DefaultDescription(command, ProgramButton.GetCheck() == platform::BF_CHECKED);

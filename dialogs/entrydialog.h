@@ -46,6 +46,8 @@ class TEntryDialog : public platform::Dialog {
   void ProgramChosen(platform::Message& msg);
   void ShowSpin(const platform::ScrollBar& spin);
   void ApplyMonthRule();
+  void FollowYear();
+  bool Storable(platform::Edit& field, const char* subject);
   void ShowCommand();
 
   // Control objects in the order of TEntryDialogData.

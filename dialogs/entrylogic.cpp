@@ -1,8 +1,10 @@
 #include "dialogs/entrylogic.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "schedule/timestamp.h"
 
 namespace dialogs {
@@ -35,6 +37,39 @@ std::string DefaultDescription(std::string_view command, bool isProgram) {
 int LastDayOfMonth(int monthIndex, int year) {
   if (monthIndex < 0 || monthIndex > 11) return 0;
   return schedule::MonthLength(static_cast<int16_t>(monthIndex + 1), static_cast<int16_t>(year));
+}
+
+namespace {
+
+// Beyond these the message names no more, so that a pasted paragraph in
+// another script still gives a box that fits the screen.
+constexpr std::size_t kNamedCharacters = 8;
+
+std::string CodeOf(char32_t c) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  return code;
+}
+
+}  // namespace
+
+std::string UnstorableMessage(std::string_view subject, std::string_view text) {
+  const std::u32string characters = platform::UnstorableCharacters(text);
+  if (characters.empty()) return {};
+  std::string message = std::string(subject) + platform::Cp1252ToUtf8(kUnstorableText);
+  for (std::size_t i = 0; i < characters.size() && i < kNamedCharacters; ++i) {
+    if (i > 0) message += ", ";
+    message += platform::Cp1252ToUtf8("\x84") + platform::Utf8Of(characters[i]) +
+               platform::Cp1252ToUtf8("\x93") + " (" + CodeOf(characters[i]) + ")";
+  }
+  if (characters.size() > kNamedCharacters) message += ", \xE2\x80\xA6";
+  return message + ".";
+}
+
+std::string UnstorablePathMessage(std::string_view path) {
+  return UnstorableMessage("Der Pfad " + platform::Cp1252ToUtf8("\x84") + std::string(path) +
+                               platform::Cp1252ToUtf8("\x93"),
+                           path);
 }
 
 std::string DeleteQuestion(std::string_view description) {

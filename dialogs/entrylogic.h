@@ -36,6 +36,11 @@ inline constexpr char kMessageTooLong[] =
     "Die Nachricht darf h\xF6"
     "chstens 80 Zeichen lang sein.";
 inline constexpr char kDeleteCaption[] = "L\xF6schen eines Eintrages";
+inline constexpr char kDescriptionSubject[] = "Die Beschreibung";
+inline constexpr char kCommandSubject[] = "Die Befehlszeile";
+inline constexpr char kMessageSubject[] = "Die Nachricht";
+inline constexpr char kUnstorableText[] =
+    " enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen: ";
 
 // What follows the last "/" or "\" of a path, else what follows its last
 // ":", else the whole text.
@@ -50,6 +55,14 @@ std::string DefaultDescription(std::string_view command, bool isProgram);
 // The last day the day spin offers in month `monthIndex` (0 January); 0 for
 // no month, when the spin's range stays as it is.
 int LastDayOfMonth(int monthIndex, int year);
+
+// The refusal of a text with characters Windows-1252 cannot hold, in UTF-8,
+// each character in quotes with its code: "Die Beschreibung enthält Zeichen,
+// die nicht gespeichert werden können: „✓“ (U+2713), „日“ (U+65E5)." Empty
+// when the text holds none. `subject` and `text` are UTF-8.
+std::string UnstorableMessage(std::string_view subject, std::string_view text);
+// The same for a file's path: "Der Pfad „/home/b/✓.sh“ enthält ...".
+std::string UnstorablePathMessage(std::string_view path);
 
 // The delete question for a line of the execution list, quotation marks as
 // the program always had them, the last one included.

@@ -20,19 +20,30 @@ void AppendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
-char EncodeCp1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+// The byte of `c`, or -1 where Windows-1252 has none.
+int Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
   for (int i = 0; i < 32; ++i) {
-    if (kHigh[i] == c) return static_cast<char>(0x80 + i);
+    if (kHigh[i] == c) return 0x80 + i;
   }
-  return '?';
+  return -1;
+}
+
+char EncodeCp1252(char32_t c) {
+  const int b = Cp1252Byte(c);
+  return b < 0 ? '?' : static_cast<char>(b);
 }
 
 // Decodes the character at text[i]; 0 for a malformed, cut, overlong or
@@ -99,6 +110,56 @@ std::string Utf8ToCp1252(std::string_view text) {
     i += length;
   }
   return out;
+}
+
+bool InCp1252(char32_t c) { return Cp1252Byte(c) >= 0; }
+
+std::u32string UnstorableCharacters(std::string_view utf8) {
+  std::u32string found;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t c = 0;
+    size_t length = DecodeUtf8(utf8, i, c);
+    if (length == 0) {
+      c = 0xFFFD;
+      length = 1;
+    }
+    if (!InCp1252(c) && found.find(c) == std::u32string::npos) found += c;
+    i += length;
+  }
+  return found;
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  AppendUtf8(out, c);
+  return out;
+}
+
+// Control characters are ASCII or two-byte sequences (C1) in UTF-8, so the
+// rule works on bytes and leaves every other sequence, malformed ones too,
+// as it is.
+std::string OneLineUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b == '\r' || b == '\n' || b == '\t') {
+      out += ' ';
+      if (b == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+    } else if (b == 0xC2 && i + 1 < utf8.size() &&
+               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+      ++i;
+    } else if (b >= 0x20 && b != 0x7F) {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+std::string OneLineCp1252(std::string_view cp1252) {
+  return Utf8ToCp1252(OneLineUtf8(Cp1252ToUtf8(cp1252)));
 }
 
 bool IsValidUtf8(std::string_view text) {

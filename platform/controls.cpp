@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/controlwidgets.h"
 #include "platform/qtwindow.h"
 
@@ -106,6 +107,33 @@ void Edit::SetSelection(int start, int end) {
 
 void Edit::LimitText(int maxChars) {
   if (auto* edit = As<EditWidget>(*this)) edit->setMaxLength(std::max(maxChars, 0));
+}
+
+std::string Edit::ShownText() const {
+  auto* edit = As<EditWidget>(*this);
+  return edit ? edit->text().toStdString() : Cp1252ToUtf8(Caption());
+}
+
+bool Edit::SelectFirstUnstorable() {
+  auto* edit = As<EditWidget>(*this);
+  if (!edit) return false;
+  const QString text = edit->text();
+  for (int i = 0; i < text.size();) {
+    char32_t c = text[i].unicode();
+    int length = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      length = 2;
+    } else if (text[i].isSurrogate()) {
+      c = 0xFFFD;
+    }
+    if (!InCp1252(c)) {
+      edit->setSelection(i, length);
+      return true;
+    }
+    i += length;
+  }
+  return false;
 }
 
 bool Edit::Attached() {

@@ -98,6 +98,12 @@ class Edit : public Static {
   // EM_LIMITTEXT: the user may type at most `maxChars` characters from now
   // on; the record field keeps its width.
   void LimitText(int maxChars);
+  // The text as the field shows it, in UTF-8: GetText() gives '?' for what
+  // Windows-1252 cannot hold.
+  std::string ShownText() const;
+  // Selects the first character that Windows-1252 cannot hold; false when
+  // there is none.
+  bool SelectFirstUnstorable();
 
  private:
   bool Attached() override;

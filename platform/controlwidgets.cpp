@@ -5,9 +5,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
+#include "platform/codepage.h"
 #include "platform/qtwindow.h"
 
 namespace platform {
@@ -184,6 +187,32 @@ void RadioButtonWidget::keyPressEvent(QKeyEvent* event) {
 
 // --- edit fields
 
+namespace {
+
+bool IsControl(QChar c) {
+  return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+// Qt hands every change of the text here, typed, pasted, dropped or set, so
+// the field never shows what it would not keep.
+class OneLineValidator : public QValidator {
+ public:
+  explicit OneLineValidator(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& text, int& position) const override {
+    if (std::none_of(text.cbegin(), text.cend(), IsControl)) return Acceptable;
+    const QString before = text.left(position);
+    text = QString::fromStdString(OneLineUtf8(text.toStdString()));
+    position = static_cast<int>(QString::fromStdString(OneLineUtf8(before.toStdString())).size());
+    Fixed = true;
+    return Acceptable;
+  }
+
+  mutable bool Fixed = false;
+};
+
+}  // namespace
+
 EditWidget::EditWidget(uint32_t style, QWidget* parent) : QLineEdit(parent) {
   switch (style & 0x3) {
     case ES_CENTER:
@@ -197,8 +226,15 @@ EditWidget::EditWidget(uint32_t style, QWidget* parent) : QLineEdit(parent) {
       break;
   }
   setFrame(style & WS_BORDER);
+  auto* oneLine = new OneLineValidator(this);
+  setValidator(oneLine);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (Notify) Notify(EN_CHANGE);
+  });
+  // Qt takes a text the validator mended for a new one, not modified and
+  // without undo; it is still the user's change.
+  connect(this, &QLineEdit::textEdited, this, [this, oneLine] {
+    if (std::exchange(oneLine->Fixed, false)) setModified(true);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include <QPointer>
+
 #include "platform/controlwidgets.h"
 #include "platform/qtwindow.h"
 
@@ -44,6 +46,21 @@ std::unique_ptr<Control> PlainControl(Window& dialog, const ControlTemplate& con
   }
   made->DisableTransfer();
   return made;
+}
+
+bool TakesFocus(const QWidget* widget) {
+  return widget && widget->isEnabled() && widget->isVisible() &&
+         widget->focusPolicy() != Qt::NoFocus;
+}
+
+// The first control of the template that takes the focus with Tab.
+QWidget* FirstTabStop(const DialogTemplate& dialog, const std::vector<QWidget*>& widgets) {
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    if ((dialog.Controls[i].Style & WS_TABSTOP) && widgets[i] && widgets[i]->isEnabled() &&
+        widgets[i]->focusPolicy() != Qt::NoFocus)
+      return widgets[i];
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -116,13 +133,7 @@ int Dialog::Execute() {
   // Bound before the window is created, so that SetupWindow finds them.
   if (!BindControls(widgets) || !CreateWindowWith(*this, std::move(widget))) return -1;
   if (!dialog->focusWidget()) {
-    for (size_t i = 0; i < widgets.size(); ++i) {
-      if ((template_->Controls[i].Style & WS_TABSTOP) && widgets[i]->isEnabled() &&
-          widgets[i]->focusPolicy() != Qt::NoFocus) {
-        widgets[i]->setFocus(Qt::TabFocusReason);
-        break;
-      }
-    }
+    if (QWidget* first = FirstTabStop(*template_, widgets)) first->setFocus(Qt::TabFocusReason);
   }
   if (!ended_ && IsWindow()) dialog->exec();
   DestroyWindow();
@@ -159,13 +170,35 @@ void Dialog::SetupWindow() {
 
 void Dialog::Ok(Message& msg) {
   if (NotificationCode(msg) != BN_CLICKED) return;
-  if (!CanClose()) return;
+  QPointer<QWidget> window = WidgetOf(*this);
+  QPointer<QWidget> had = window ? window->focusWidget() : nullptr;
+  if (!CanClose()) {
+    KeepFocus(window, had);
+    return;
+  }
   TransferData(TF_GETDATA);
   EndDialog(IDOK);
 }
 
 void Dialog::Cancel(Message& msg) {
   if (NotificationCode(msg) == BN_CLICKED) EndDialog(IDCANCEL);
+}
+
+// After a refusal a control has the focus: the refused one where it could
+// take it, else the one that had it, else the first with a tab stop. A
+// disabled field refuses the focus and would leave the dialog without one.
+void Dialog::KeepFocus(QWidget* window, QWidget* had) {
+  if (!window || !IsWindow() || TakesFocus(window->focusWidget())) return;
+  if (TakesFocus(had)) {
+    had->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  std::vector<QWidget*> widgets;
+  for (const ControlTemplate& control : template_->Controls) {
+    Control* item = Item(control.Id);
+    widgets.push_back(item ? WidgetOf(*item) : nullptr);
+  }
+  if (QWidget* first = FirstTabStop(*template_, widgets)) first->setFocus(Qt::TabFocusReason);
 }
 
 int ExecDialog(std::unique_ptr<Dialog> dialog) { return dialog ? dialog->Execute() : -1; }

@@ -107,6 +107,7 @@ class Dialog : public Window {
 
  private:
   bool BindControls(const std::vector<QWidget*>& widgets);
+  void KeepFocus(QWidget* window, QWidget* had);
 
   std::string templateName_;
   const DialogTemplate* template_ = nullptr;

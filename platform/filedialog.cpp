@@ -93,7 +93,8 @@ bool ShowQtDialog(OpenFileName& ofn) {
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  ofn.FileName = Utf8ToCp1252(QDir::toNativeSeparators(chosen.front()).toStdString());
+  ofn.Path = QDir::toNativeSeparators(chosen.front()).toStdString();
+  ofn.FileName = Utf8ToCp1252(ofn.Path);
   if (const int i = filterAt(dialog.selectedNameFilter()); i >= 0) ofn.FilterIndex = i + 1;
   return true;
 }
@@ -110,8 +111,14 @@ ScriptedOpenFile::~ScriptedOpenFile() { handler = previous_; }
 
 bool ScriptedOpenFile::Show(OpenFileName& ofn) {
   Requests.push_back(ofn);
+  if (!ChoicePath.empty()) {
+    ofn.Path = ChoicePath;
+    ofn.FileName = Utf8ToCp1252(ChoicePath);
+    return true;
+  }
   if (Choice.empty()) return false;
   ofn.FileName = Choice;
+  ofn.Path = Cp1252ToUtf8(Choice);
   return true;
 }
 

@@ -29,6 +29,7 @@ struct OpenFileName {
   std::vector<FileFilter> Filters;
   int FilterIndex = 1;   // 1 is the first filter
   std::string FileName;  // the chosen file's full path, Windows-1252, never cut
+  std::string Path;      // the same as the system names it, UTF-8
   unsigned Flags = 0;
   // Not added to typed names: files here rarely carry the extension the
   // filters name, and a typed program name would turn into one that is missing.
@@ -48,8 +49,9 @@ class OpenFileHandler {
 // nullptr restores the real dialog. The caller keeps ownership.
 void SetOpenFileHandler(OpenFileHandler* handler);
 
-// Test double: records each request and answers with Choice (empty: the user
-// cancelled). Installs itself for its lifetime.
+// Test double: records each request and answers with Choice, Windows-1252
+// (empty: the user cancelled), or with ChoicePath, UTF-8, where that is set.
+// Installs itself for its lifetime.
 class ScriptedOpenFile : public OpenFileHandler {
  public:
   ScriptedOpenFile();
@@ -60,6 +62,7 @@ class ScriptedOpenFile : public OpenFileHandler {
   bool Show(OpenFileName& ofn) override;
 
   std::string Choice;
+  std::string ChoicePath;
   std::vector<OpenFileName> Requests;
 
  private:

@@ -364,6 +364,7 @@ bool AcceptsDroppedFiles(const IconWindow& window) {
 void PostDroppedFiles(IconWindow& window, std::vector<std::string> files) {
   auto drop = std::make_shared<DropHandle>();
   for (const auto& file : files) drop->Files.push_back(Utf8ToCp1252(file));
+  drop->Paths = std::move(files);
   const auto handle = reinterpret_cast<uintptr_t>(drop.get());
   PostOwnedMessage(window, Message{WM_DROPFILES, handle, 0, 0, nullptr}, std::move(drop));
 }
@@ -376,9 +377,15 @@ unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name) {
   return static_cast<unsigned>(drop->Files[index].size());
 }
 
+std::string DragQueryPath(HDROP drop, unsigned index) {
+  return drop && index < drop->Paths.size() ? drop->Paths[index] : std::string();
+}
+
 // The handle's memory belongs to the message that carried it.
 void DragFinish(HDROP drop) {
-  if (drop) drop->Files.clear();
+  if (!drop) return;
+  drop->Files.clear();
+  drop->Paths.clear();
 }
 
 // --- placement

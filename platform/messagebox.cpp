@@ -17,8 +17,8 @@ MessageBoxHandler* handler = nullptr;
 int openBoxes = 0;
 
 // A carriage return breaks the line.
-QString BoxText(const std::string& text) {
-  QString s = FromAnsi(text);
+QString BoxText(const QString& text) {
+  QString s = text;
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -46,11 +46,12 @@ struct Button {
 };
 
 std::vector<Button> ButtonsOf(unsigned style) {
+  // With the letters a German desktop underlines (Alt+J, Alt+N ...).
   const Button ok{IDOK, "OK", QMessageBox::AcceptRole};
-  const Button cancel{IDCANCEL, "Abbrechen", QMessageBox::RejectRole};
-  const Button retry{IDRETRY, "Wiederholen", QMessageBox::AcceptRole};
-  const Button yes{IDYES, "Ja", QMessageBox::YesRole};
-  const Button no{IDNO, "Nein", QMessageBox::NoRole};
+  const Button cancel{IDCANCEL, "&Abbrechen", QMessageBox::RejectRole};
+  const Button retry{IDRETRY, "&Wiederholen", QMessageBox::AcceptRole};
+  const Button yes{IDYES, "&Ja", QMessageBox::YesRole};
+  const Button no{IDNO, "&Nein", QMessageBox::NoRole};
   switch (style & 0x0F) {
     case MB_OKCANCEL:
       return {ok, cancel};
@@ -83,11 +84,12 @@ void MakeRoomForCaption(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-int ShowQtBox(const Window* owner, const std::string& text, const std::string& caption,
+int ShowQtBox(const Window* owner, const QString& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   QWidget* parent = OwnerWidget(owner);
-  QMessageBox box(IconOf(style), BoxText(caption), BoxText(text), QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(style), BoxText(FromAnsi(caption)), BoxText(text), QMessageBox::NoButton,
+                  parent);
   box.setTextFormat(Qt::PlainText);
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;
@@ -111,17 +113,35 @@ int ShowQtBox(const Window* owner, const std::string& text, const std::string& c
 
 }  // namespace
 
-int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
-               unsigned style) {
+namespace {
+
+int OpenBox(const std::function<int()>& show) {
   // Each open box runs a message loop in which the next tick may open another;
   // past the limit a box is refused, so that a failure repeating every second
   // while nobody is at the screen cannot exhaust the stack.
   if (openBoxes >= MaxNestedMessageBoxes) return 0;
   ++openBoxes;
-  const int answer =
-      handler ? handler->Show(owner, text, caption, style) : ShowQtBox(owner, text, caption, style);
+  const int answer = show();
   --openBoxes;
   return answer;
+}
+
+}  // namespace
+
+int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
+               unsigned style) {
+  return OpenBox([&] {
+    return handler ? handler->Show(owner, text, caption, style)
+                   : ShowQtBox(owner, FromAnsi(text), caption, style);
+  });
+}
+
+int MessageBoxUtf8(const Window* owner, const std::string& text, const std::string& caption,
+                   unsigned style) {
+  return OpenBox([&] {
+    return handler ? handler->ShowUtf8(owner, text, caption, style)
+                   : ShowQtBox(owner, QString::fromStdString(text), caption, style);
+  });
 }
 
 int OpenMessageBoxes() { return openBoxes; }
@@ -144,14 +164,22 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxHandler(previous_);
 
 int ScriptedMessageBoxes::Show(const Window* owner, const std::string& text,
                                const std::string& caption, unsigned style) {
-  Boxes.push_back({owner, text, caption, style});
-  const Shown shown = Boxes.back();
+  return Record({owner, text, caption, style, false});
+}
+
+int ScriptedMessageBoxes::ShowUtf8(const Window* owner, const std::string& text,
+                                   const std::string& caption, unsigned style) {
+  return Record({owner, text, caption, style, true});
+}
+
+int ScriptedMessageBoxes::Record(Shown shown) {
+  Boxes.push_back(shown);
   ++OpenCount;
   if (OnShow) OnShow(shown);
   --OpenCount;
   if (Answers.empty()) {
     ++Unscripted;
-    return EscapeAnswer(style);
+    return EscapeAnswer(shown.Style);
   }
   const int answer = Answers.front();
   Answers.pop_front();

@@ -23,6 +23,11 @@ inline constexpr int MaxNestedMessageBoxes = 64;
 int MessageBox(const Window* owner, const std::string& text, const std::string& caption,
                unsigned style);
 
+// As MessageBox, for a text that names characters Windows-1252 cannot hold:
+// `text` is UTF-8 (a carriage return still breaks the line).
+int MessageBoxUtf8(const Window* owner, const std::string& text, const std::string& caption,
+                   unsigned style);
+
 // Message boxes open right now, nested in each other's message loops.
 int OpenMessageBoxes();
 
@@ -31,6 +36,9 @@ class MessageBoxHandler {
   virtual ~MessageBoxHandler() = default;
   virtual int Show(const Window* owner, const std::string& text, const std::string& caption,
                    unsigned style) = 0;
+  // A box of MessageBoxUtf8; the text is UTF-8.
+  virtual int ShowUtf8(const Window* owner, const std::string& text, const std::string& caption,
+                       unsigned style) = 0;
 };
 
 // Installs `handler` (nullptr: the real message box) and returns the one it
@@ -53,6 +61,7 @@ class ScriptedMessageBoxes : public MessageBoxHandler {
     std::string Text;
     std::string Caption;
     unsigned Style;
+    bool Utf8 = false;  // Text is UTF-8 (MessageBoxUtf8), else Windows-1252
   };
 
   ScriptedMessageBoxes();
@@ -62,6 +71,8 @@ class ScriptedMessageBoxes : public MessageBoxHandler {
 
   int Show(const Window* owner, const std::string& text, const std::string& caption,
            unsigned style) override;
+  int ShowUtf8(const Window* owner, const std::string& text, const std::string& caption,
+               unsigned style) override;
 
   std::deque<int> Answers;
   std::vector<Shown> Boxes;
@@ -70,6 +81,8 @@ class ScriptedMessageBoxes : public MessageBoxHandler {
   int Unscripted = 0;  // boxes answered with the script used up
 
  private:
+  int Record(Shown shown);
+
   MessageBoxHandler* previous_;
 };
 

@@ -21,6 +21,7 @@
 #endif
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/memory.h"
 #include "schedule/entrylist.h"
 
@@ -335,8 +336,10 @@ TEntry::TEntry(const std::string& description, const std::string& command, uint8
       IntervalCount(intervalCount),
       IntervalUnit(intervalUnit),
       FirstRun(day, month, year, hour, minute, 0) {
-  CopyText(Description, description);
-  CopyText(Command, command);
+  // One line each: a break would split the execution list's line and the
+  // log's.
+  CopyText(Description, platform::OneLineCp1252(description));
+  CopyText(Command, platform::OneLineCp1252(command));
   CopyStamp(NextRun, FirstRun);
   if (CatchUpNone && IntervalUnit != Unit(Units::Once)) {
     // With the clock's seconds: a first run at 10:00 made at 10:00:30 is past.

@@ -30,7 +30,8 @@ class TEntry : public TStreamable {
   static constexpr int16_t TypeNumber = 1000;
   static constexpr int kTextSize = 81;  // 80 characters and the terminating zero
 
-  // Texts are cut to 80 characters. With CatchUpNone and a repeating unit,
+  // Texts are made one line (a line break or tab a blank, other control
+  // characters left out) and cut to 80 characters. With CatchUpNone and a repeating unit,
   // runs before the clock's current second are skipped at once.
   TEntry(const std::string& Description, const std::string& Command, uint8_t Hour, uint8_t Minute,
          int16_t Day, int16_t Month, int16_t Year, bool Monday, bool Tuesday, bool Wednesday,

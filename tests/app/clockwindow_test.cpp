@@ -375,6 +375,34 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
   EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
 }
 
+// A path that Windows-1252 cannot hold would become an entry with '?' in it
+// that never runs: refused with a box naming the characters, the others go on.
+TEST(IconWindow, ADroppedFileWhosePathCannotBeStoredMakesNoEntry) {
+  Home home;
+  testsupport::TempDir files;
+  platform::ScriptedMessageBoxes boxes;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  const std::string bad = files.File("h\xC3\xA4kchen\xE2\x9C\x93\xE6\x97\xA5\xE6\x9C\xAC.sh");
+  const std::string good = files.File("gr\xC3\xBCn.sh");
+  platform::PostDroppedFiles(window, {bad, good});
+  ProcessPosted();
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_TRUE(boxes.Boxes[0].Utf8);
+  EXPECT_EQ(
+      boxes.Boxes[0].Text,
+      "Der Pfad \xE2\x80\x9E" + bad +
+          "\xE2\x80\x9C enth\xC3\xA4lt Zeichen, die nicht gespeichert werden k\xC3\xB6nnen: "
+          "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713), \xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C "
+          "(U+65E5), \xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C).");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  ASSERT_EQ(window.EntryLists.size(), 1u);
+  EXPECT_EQ(window.EntryLists[0].FileName, platform::Utf8ToCp1252(good));
+  EXPECT_TRUE(platform::AcceptsDroppedFiles(window));
+}
+
 // The window with the real execution list and its dialogs.
 class ListWindow : public TClockWindow {
  public:

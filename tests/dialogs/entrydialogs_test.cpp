@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QScrollBar>
 #include <cstring>
 #include <memory>
@@ -66,6 +72,13 @@ QListWidget* Lines(QDialog& d) { return ControlOf<QListWidget>(d, kListTemplate,
 bool Checked(QDialog& d, int id) {
   auto* button = ControlOf<QAbstractButton>(d, kEntryTemplate, id);
   return button && button->isChecked();
+}
+
+// The list's step that opens the entry dialog for a new entry and then
+// closes the list.
+void OpenAdd(QDialog& d) {
+  Click(InList(d, kAdd));
+  Click(InList(d, kOk));
 }
 
 void SelectLine(QDialog& d, const std::string& text) { testsupport::ClickLine(Lines(d), text); }
@@ -151,11 +164,7 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
                         {message.c_str(), true, "Die Sicherung der ganzen Woche bitte jet"},
                         {"/usr/bin/notepad.exe", false, "notepad.exe"}};
   for (const Case& c : cases) {
-    RunList({[](QDialog& d) {
-               Click(InList(d, kAdd));
-               Click(InList(d, kOk));
-             },
-             [&](QDialog& d) {
+    RunList({OpenAdd, [&](QDialog& d) {
                if (c.Message) Click(InEntry(d, kMessage));
                TypeInto(Field(d, kCommand), c.Command);
                testsupport::PressEnter(d);
@@ -166,11 +175,7 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
   EXPECT_EQ(beeps.Count, 0);
 
   // The same again: refused, with the cut text in the field, selected.
-  RunList({[](QDialog& d) {
-             Click(InList(d, kAdd));
-             Click(InList(d, kOk));
-           },
-           [&](QDialog& d) {
+  RunList({OpenAdd, [&](QDialog& d) {
              Click(InEntry(d, kMessage));
              TypeInto(Field(d, kCommand), message);
              testsupport::PressEnter(d);
@@ -190,11 +195,7 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
 }
 
 TEST_F(EntryDialogs, DaySpinFollowsTheMonthAndTheLeapYear) {
-  RunList({[](QDialog& d) {
-             Click(InList(d, kAdd));
-             Click(InList(d, kOk));
-           },
-           [](QDialog& d) {
+  RunList({OpenAdd, [](QDialog& d) {
              auto* spin = InEntry(d, kDaySpin);
              testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
              testsupport::ClickArrow(spin, true, 30);
@@ -237,11 +238,7 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
   };
   for (const Case& c : cases) {
     boxes.Boxes.clear();
-    RunList({[](QDialog& d) {
-               Click(InList(d, kAdd));
-               Click(InList(d, kOk));
-             },
-             [&](QDialog& d) {
+    RunList({OpenAdd, [&](QDialog& d) {
                TypeInto(Field(d, kCommand), "xclock");
                TypeInto(Field(d, c.Id), c.Text);
                Click(InEntry(d, kOk));
@@ -254,11 +251,7 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
   }
   EXPECT_EQ(list.Count(), 0);
   // The year spin reaches 2099 and stops there.
-  RunList({[](QDialog& d) {
-             Click(InList(d, kAdd));
-             Click(InList(d, kOk));
-           },
-           [](QDialog& d) {
+  RunList({OpenAdd, [](QDialog& d) {
              TypeInto(Field(d, kYear), "2098");
              testsupport::ClickArrow(InEntry(d, kYearSpin), true, 3);
              EXPECT_EQ(Shown(InEntry(d, kYear)), "2099");
@@ -270,11 +263,7 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
 }
 
 TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
-  RunList({[](QDialog& d) {
-             Click(InList(d, kAdd));
-             Click(InList(d, kOk));
-           },
-           [](QDialog& d) {
+  RunList({OpenAdd, [](QDialog& d) {
              Click(InEntry(d, kMessage));
              EXPECT_EQ(Shown(InEntry(d, kLabel)), "Nachricht :");
              EXPECT_FALSE(InEntry(d, kMinimized)->isEnabled());
@@ -297,11 +286,7 @@ TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
 
 TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
   platform::ScriptedOpenFile files;
-  RunList({[](QDialog& d) {
-             Click(InList(d, kAdd));
-             Click(InList(d, kOk));
-           },
-           [&](QDialog& d) {
+  RunList({OpenAdd, [&](QDialog& d) {
              TypeInto(Field(d, kCommand), "vorher");
              Click(InEntry(d, kBrowse));  // cancelled
              EXPECT_EQ(Shown(InEntry(d, kCommand)), "vorher");
@@ -511,6 +496,194 @@ TEST_F(EntryDialogs, DroppedFileGoesStraightToTheEntryDialogAndMustFit) {
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(std::string(list.EntryAt(0)->Command), path.substr(0, 80));
   EXPECT_STREQ(list.EntryAt(0)->Description, "pppppppp");
+}
+
+// Text as an input method hands it over (QTest types only Latin-1 keys).
+void Commit(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  QInputMethodEvent commit(QString(), {});
+  commit.setCommitString(text);
+  QApplication::sendEvent(field, &commit);
+}
+
+// What arrives in a field, typed, pasted, dropped or from an input method,
+// is one line there: what the field shows is what the entry keeps.
+TEST_F(EntryDialogs, TextsArriveOnOneLineHoweverTheyCome) {
+  enum class Way { Paste, Drop, InputMethod };
+  const auto deliver = [](QLineEdit* field, Way way, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (way == Way::Paste) {
+      QGuiApplication::clipboard()->setText(text);
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == Way::Drop) {
+      field->clear();
+      QMimeData data;
+      data.setText(text);
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &enter);
+      QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &move);
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &drop);
+    } else {
+      Commit(field, text);
+    }
+  };
+  const struct {
+    const char* Name;
+    Way How;
+    const char* Text;
+    const char* Shown;
+  } cases[] = {
+      {"pasted CR LF", Way::Paste, "echo eins\r\necho zwei", "echo eins echo zwei"},
+      {"pasted LF at the end", Way::Paste, "xclock\n", "xclock "},
+      {"pasted tab, bell and DEL", Way::Paste,
+       "a\tb\x07"
+       "c\x7F",
+       "a bc"},
+      {"dropped LF", Way::Drop, "echo eins\necho zwei", "echo eins echo zwei"},
+      {"input method CR and escape", Way::InputMethod, "x\ry\x1B", "x y"},
+  };
+  for (const auto& c : cases) {
+    list = schedule::TEntryList();
+    RunList({OpenAdd, [&](QDialog& d) {
+               for (const int id : {kDescription, kCommand}) {
+                 deliver(Field(d, id), c.How, QString::fromUtf8(c.Text));
+                 EXPECT_EQ(Shown(Field(d, id)), c.Shown) << c.Name << " " << id;
+                 EXPECT_TRUE(Field(d, id)->isModified()) << c.Name;
+               }
+               testsupport::PressEnter(d);
+             }});
+    ASSERT_EQ(list.Count(), 1) << c.Name;
+    EXPECT_STREQ(list.EntryAt(0)->Description, c.Shown) << c.Name;
+    EXPECT_STREQ(list.EntryAt(0)->Command, c.Shown) << c.Name;
+  }
+}
+
+// A dropped file's name with a line break arrives on one line too.
+TEST_F(EntryDialogs, ADroppedNameWithALineBreakShowsABlank) {
+  RunList({[](QDialog& d) {
+            EXPECT_EQ(Shown(InEntry(d, kCommand)), "/tmp/zwei zeilen.sh");
+            QTest::keyClick(&d, Qt::Key_Escape);
+          }},
+          "/tmp/zwei\nzeilen.sh");
+}
+
+std::string Unstorable(const std::string& subject, const std::string& named) {
+  return subject + " enth\xC3\xA4lt Zeichen, die nicht gespeichert werden k\xC3\xB6nnen: " + named +
+         ".";
+}
+
+// Nothing becomes '?' unseen: "Übernehmen" names what cannot be stored and
+// selects the first of it; the text the user then makes is stored as shown.
+TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
+  const QString typed =
+      QString::fromUtf8("H\xC3\xA4kchen \xE2\x9C\x93 und \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC");
+  RunList({OpenAdd, [&](QDialog& d) {
+             QLineEdit* description = Field(d, kDescription);
+             Commit(description, typed);
+             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::PressEnter(d);
+             EXPECT_TRUE(d.isVisible());
+             EXPECT_EQ(d.focusWidget(), description);
+             EXPECT_EQ(description->selectedText(), QString::fromUtf8("\xE2\x9C\x93"));
+             // The selection replaced, the next one is named.
+             QTest::keyClick(description, Qt::Key_V);
+             testsupport::PressEnter(d);
+             EXPECT_EQ(description->selectedText(), QString::fromUtf8("\xE6\x97\xA5"));
+             description->selectAll();
+             Commit(description, testsupport::Qt1252("H\xE4kchen v und \x80"));
+             testsupport::PressEnter(d);
+           }});
+  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  EXPECT_TRUE(boxes.Boxes[0].Utf8);
+  EXPECT_EQ(
+      boxes.Boxes[0].Text,
+      Unstorable(
+          "Die Beschreibung",
+          "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713), \xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C "
+          "(U+65E5), \xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C)"));
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
+  EXPECT_EQ(boxes.Boxes[0].Style, 0x30u);
+  EXPECT_EQ(boxes.Boxes[1].Text, Unstorable("Die Beschreibung",
+                                            "\xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C (U+65E5), "
+                                            "\xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C)"));
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_STREQ(list.EntryAt(0)->Description, "H\xE4kchen v und \x80");
+}
+
+// A message or command line is refused alike, and so is a chosen file whose
+// path cannot be stored: the field keeps what it had.
+TEST_F(EntryDialogs, AMessageOrAChosenFileThatCannotBeStoredIsRefused) {
+  platform::ScriptedOpenFile files;
+  RunList({OpenAdd, [&](QDialog& d) {
+             TypeInto(Field(d, kCommand), "vorher");
+             files.ChoicePath = "/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh";
+             Click(InEntry(d, kBrowse));
+             EXPECT_EQ(Shown(InEntry(d, kCommand)), "vorher");
+             Click(InEntry(d, kMessage));
+             QLineEdit* message = Field(d, kCommand);
+             Commit(message, QString::fromUtf8(" \xF0\x9F\x98\x80!"));
+             testsupport::PressEnter(d);
+             EXPECT_EQ(d.focusWidget(), message);
+             EXPECT_EQ(message->selectedText(), QString::fromUtf8("\xF0\x9F\x98\x80"));
+             QTest::keyClick(&d, Qt::Key_Escape);
+           }});
+  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  EXPECT_EQ(boxes.Boxes[0].Text,
+            Unstorable("Der Pfad \xE2\x80\x9E/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh\xE2\x80\x9C",
+                       "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713)"));
+  EXPECT_EQ(boxes.Boxes[1].Text,
+            Unstorable("Die Nachricht", "\xE2\x80\x9E\xF0\x9F\x98\x80\xE2\x80\x9C (U+1F600)"));
+  EXPECT_EQ(list.Count(), 0);
+}
+
+// A typed year moves February's last day as the year spin does.
+TEST_F(EntryDialogs, ATypedYearReappliesTheMonthRule) {
+  RunList({OpenAdd, [](QDialog& d) {
+             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
+             TypeInto(Field(d, kYear), "1992");
+             testsupport::ClickArrow(InEntry(d, kDaySpin), true, 30);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "29");
+             TypeInto(Field(d, kYear), "1993");
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");
+             testsupport::ClickArrow(InEntry(d, kDaySpin), true);
+             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // 29 is gone
+             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::PressEnter(d);
+           }});
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.EntryAt(0)->FirstRun, Stamp(28, 2, 1993, 8, 5));
+}
+
+// A refused field that cannot take the focus (a count left at 0 with
+// "einmalig") leaves it where it was, on a control that takes keys.
+TEST_F(EntryDialogs, AfterARefusalAControlHasTheFocus) {
+  for (const bool byMouse : {true, false}) {
+    boxes.Boxes.clear();
+    RunList({OpenAdd, [&](QDialog& d) {
+               TypeInto(Field(d, kCommand), "xclock");
+               TypeInto(Field(d, kCount), "0");
+               auto* unit = ControlOf<QComboBox>(d, kEntryTemplate, kUnit);
+               testsupport::ChooseItem(unit, 0);
+               EXPECT_FALSE(InEntry(d, kCount)->isEnabled());
+               QWidget* had = unit;
+               if (byMouse) {
+                 had = InEntry(d, kOk);
+                 Click(had);
+               } else {
+                 testsupport::PressEnter(d);
+               }
+               EXPECT_TRUE(d.isVisible());
+               ASSERT_NE(d.focusWidget(), nullptr);
+               EXPECT_EQ(d.focusWidget(), had) << byMouse;
+               EXPECT_TRUE(d.focusWidget()->isEnabled());
+               QTest::keyClick(&d, Qt::Key_Escape);
+             }});
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Text, "Es sind nur Zahlen zwischen 1 und 999 erlaubt.");
+  }
 }
 
 }  // namespace

@@ -54,25 +54,30 @@ void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.Name; }
 
 const StyleCase kStyles[] = {
     {"Ok", platform::MB_OK, {"OK"}, "OK", IDOK, IDOK},
-    {"OkCancel", platform::MB_OKCANCEL, {"OK", "Abbrechen"}, "OK", IDOK, IDCANCEL},
-    {"YesNoCancel", platform::MB_YESNOCANCEL, {"Ja", "Nein", "Abbrechen"}, "Ja", IDYES, IDCANCEL},
-    {"YesNo", platform::MB_YESNO, {"Ja", "Nein"}, "Ja", IDYES, IDNO},
+    {"OkCancel", platform::MB_OKCANCEL, {"OK", "&Abbrechen"}, "OK", IDOK, IDCANCEL},
+    {"YesNoCancel",
+     platform::MB_YESNOCANCEL,
+     {"&Ja", "&Nein", "&Abbrechen"},
+     "&Ja",
+     IDYES,
+     IDCANCEL},
+    {"YesNo", platform::MB_YESNO, {"&Ja", "&Nein"}, "&Ja", IDYES, IDNO},
     {"RetryCancel",
      platform::MB_RETRYCANCEL,
-     {"Wiederholen", "Abbrechen"},
-     "Wiederholen",
+     {"&Wiederholen", "&Abbrechen"},
+     "&Wiederholen",
      IDRETRY,
      IDCANCEL},
     {"YesNoSecondDefault",
      platform::MB_YESNO | platform::MB_DEFBUTTON2,
-     {"Ja", "Nein"},
-     "Nein",
+     {"&Ja", "&Nein"},
+     "&Nein",
      IDNO,
      IDNO},
     {"OkCancelSecondDefault",
      platform::MB_OKCANCEL | platform::MB_DEFBUTTON2,
-     {"OK", "Abbrechen"},
-     "Abbrechen",
+     {"OK", "&Abbrechen"},
+     "&Abbrechen",
      IDCANCEL,
      IDCANCEL},
     {"OkSecondDefaultHasNoSecond",
@@ -83,8 +88,8 @@ const StyleCase kStyles[] = {
      IDOK},
     {"IconDoesNotChangeButtons",
      platform::MB_RETRYCANCEL | platform::MB_ICONEXCLAMATION,
-     {"Wiederholen", "Abbrechen"},
-     "Wiederholen",
+     {"&Wiederholen", "&Abbrechen"},
+     "&Wiederholen",
      IDRETRY,
      IDCANCEL},
 };
@@ -200,10 +205,10 @@ TEST(RealMessageBoxAnswers, EachButtonAnswersItsId) {
     const char* Button;
     int Answer;
   } clicks[] = {
-      {platform::MB_YESNOCANCEL, "Ja", IDYES},
-      {platform::MB_YESNOCANCEL, "Nein", IDNO},
-      {platform::MB_YESNOCANCEL, "Abbrechen", IDCANCEL},
-      {platform::MB_RETRYCANCEL, "Wiederholen", IDRETRY},
+      {platform::MB_YESNOCANCEL, "&Ja", IDYES},
+      {platform::MB_YESNOCANCEL, "&Nein", IDNO},
+      {platform::MB_YESNOCANCEL, "&Abbrechen", IDCANCEL},
+      {platform::MB_RETRYCANCEL, "&Wiederholen", IDRETRY},
       {platform::MB_OKCANCEL, "OK", IDOK},
   };
   for (const auto& c : clicks) {
@@ -218,6 +223,60 @@ TEST(RealMessageBoxAnswers, EachButtonAnswersItsId) {
         seen);
     EXPECT_EQ(answer, c.Answer) << c.Button;
   }
+}
+
+// Each German button answers to its underlined letter with Alt.
+TEST(RealMessageBoxAnswers, AltAndTheUnderlinedLetterChoose) {
+  const struct {
+    unsigned Style;
+    Qt::Key Key;
+    int Answer;
+  } keys[] = {
+      {platform::MB_YESNOCANCEL, Qt::Key_J, IDYES},
+      {platform::MB_YESNOCANCEL, Qt::Key_N, IDNO},
+      {platform::MB_YESNOCANCEL, Qt::Key_A, IDCANCEL},
+      {platform::MB_RETRYCANCEL, Qt::Key_W, IDRETRY},
+      {platform::MB_RETRYCANCEL | platform::MB_DEFBUTTON2, Qt::Key_W, IDRETRY},
+  };
+  for (const auto& k : keys) {
+    SeenBox seen;
+    const int answer = ShowRealBox(
+        "Text", "Deroziri", k.Style,
+        [&](QMessageBox& box) {
+          // Shortcuts go to the active window only.
+          box.activateWindow();
+          EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+          QTest::keyClick(&box, k.Key, Qt::AltModifier);
+        },
+        seen);
+    EXPECT_EQ(answer, k.Answer) << k.Key;
+  }
+}
+
+// A UTF-8 box shows what Windows-1252 cannot hold; the test double records
+// which kind of text it was given.
+TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
+  QTimer poll;
+  std::string text;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text().toStdString();
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+  });
+  poll.start(10);
+  EXPECT_EQ(platform::MessageBoxUtf8(nullptr, "H\xC3\xA4kchen \xE2\x9C\x93\r\xE6\x97\xA5",
+                                     "Eingabefehler", platform::MB_OK),
+            IDOK);
+  EXPECT_EQ(text, "H\xC3\xA4kchen \xE2\x9C\x93\n\xE6\x97\xA5");
+
+  platform::ScriptedMessageBoxes boxes;
+  platform::MessageBox(nullptr, "a", "c", platform::MB_OK);
+  platform::MessageBoxUtf8(nullptr, "\xE2\x9C\x93", "c", platform::MB_OK);
+  ASSERT_EQ(boxes.Boxes.size(), 2u);
+  EXPECT_FALSE(boxes.Boxes[0].Utf8);
+  EXPECT_TRUE(boxes.Boxes[1].Utf8);
+  EXPECT_EQ(boxes.Boxes[1].Text, "\xE2\x9C\x93");
 }
 
 // Texts arrive in Windows-1252 with CR as the line break; the box shows them

@@ -288,7 +288,7 @@ TEST(IconWindow, ABoxOpeningDuringAMovePutsTheIconDown) {
   EXPECT_EQ(BoxDuringMove(window,
                           [](QMessageBox& box) {
                             for (QAbstractButton* b : box.buttons()) {
-                              if (b->text() == "Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
+                              if (b->text() == "&Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
                             }
                           }),
             IDCANCEL);

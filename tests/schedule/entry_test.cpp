@@ -75,6 +75,33 @@ TEST(Entry, TextsAreCutTo80Characters) {
   EXPECT_EQ(std::string(cut.Description), eighty);
 }
 
+// Whatever the caller hands in, an entry's texts are one line each.
+TEST(Entry, TextsAreOneLine) {
+  const struct {
+    const char* Name;
+    std::string Given;
+    std::string Kept;
+  } cases[] = {
+      {"CR LF", "echo eins\r\necho zwei", "echo eins echo zwei"},
+      {"tab and escape",
+       "a\tb\x1B"
+       "c",
+       "a bc"},
+      {"unassigned bytes", "\x81x\x9D\x80", "x\x80"},
+      {"umlauts stay", "Gr\xFC\xDF", "Gr\xFC\xDF"},
+  };
+  for (const auto& c : cases) {
+    const TEntry e(c.Given, c.Given, 10, 0, 1, 1, 1993, true, true, true, true, true, true, true,
+                   true, false, false, true, false, false, 1, U(IntervalUnit::Days));
+    EXPECT_EQ(std::string(e.Description), c.Kept) << c.Name;
+    EXPECT_EQ(std::string(e.Command), c.Kept) << c.Name;
+  }
+  // Made one line first, then cut: the break counts as one character.
+  const TEntry cut = Make(Stamp(1, 1, 1993, 10, 0), 1, IntervalUnit::Days, CatchUp::All,
+                          std::string(78, 'x') + "\r\nyz");
+  EXPECT_EQ(std::string(cut.Description), std::string(78, 'x') + " y");
+}
+
 // Daily from 1 January 1993 10:00, made at various moments of 5 January.
 TEST(Entry, CatchUpNoneSkipsPastRunsByTheClocksSecond) {
   const struct {
