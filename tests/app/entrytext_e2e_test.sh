@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End to end, what a user types and pastes into the entry dialog: the real
+# executable under its own Xvfb, its clock started by libfaketime at Monday
+# 21 December 2026, 09:59:36 and running twice as fast.
+#   1. A description with a check mark, typed; a command line with a line
+#      break, pasted from the clipboard with Ctrl+V.
+#   2. "Übernehmen" refuses the check mark in an "Eingabefehler" box; the
+#      field then has the focus with the check mark selected, and an "x"
+#      typed over it is saved.
+#   3. The command line is saved on one line, runs at 10:00 and makes one
+#      line of the log.
+# usage: entrytext_e2e_test.sh <deroziri> <e2e_entries>
+set -euo pipefail
+
+deroziri=$1
+entries=$2
+source "$(dirname "$0")/e2e_lib.sh"
+start_desktop
+
+data=$data_dir/deroziri.DAT
+log=$data_dir/deroziri.LOG
+printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+mark=$work/mark
+
+# The clipboard holds two lines, as a terminal or an editor copies them.
+printf 'sh -c "echo eins > %s"\r\nzwei' "$mark" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+pids+=($!)
+command="sh -c \"echo eins > $mark\" zwei"
+
+# The check mark gets a key of its own before the program starts: xdotool
+# would otherwise remap a key just before typing it, and a program that has
+# not yet read the new map would take another character.
+xmodmap -e "keycode 255 = U2713"
+
+start_deroziri first "@2026-12-21 09:59:36 x2"
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+wait_for 15 icon_shows || fail "no icon"
+icon=$(icon_window)
+
+list_title='^Deroziri - Ausf.*hrungsliste$'
+entry_title='^Deroziri - neuen Eintrag hinzuf.*gen$'
+box_title='^Eingabefehler$'
+list_shown() { [ -n "$(window_named "$list_title")" ]; }
+entry_shown() { [ -n "$(window_named "$entry_title")" ]; }
+box_shown() { [ -n "$(window_named "$box_title")" ]; }
+xdotool mousemove --window "$icon" 18 18 click --repeat 2 --delay 80 1
+wait_for 10 list_shown || fail "the double click opened no execution list"
+list=$(window_named "$list_title")
+xdotool windowfocus --sync "$list" key space
+wait_for 10 entry_shown || fail "no entry dialog"
+dialog=$(window_named "$entry_title")
+
+# 1. Description, pasted command line, 10:00 today.
+xdotool windowfocus --sync "$dialog" type --delay 20 "Termin ✓"
+xdotool key Tab ctrl+v Tab
+xdotool type --delay 20 "10"
+xdotool key Tab type --delay 20 "00"
+xdotool key Return
+
+# 2. The refusal, and the check mark selected in the field.
+wait_for 10 box_shown || fail "no Eingabefehler box for the check mark"
+xdotool windowfocus --sync "$(window_named "$box_title")" key Return
+box_gone() { ! box_shown; }
+wait_for 10 box_gone || fail "the box did not close on Return"
+entry_shown || fail "the entry dialog closed after the refusal"
+xdotool windowfocus --sync "$dialog" type --delay 20 "x"
+xdotool key Return
+entry_gone() { ! entry_shown; }
+wait_for 10 entry_gone || fail "the entry dialog did not close"
+xdotool windowfocus --sync "$list" key Tab Tab Tab Return
+list_gone() { ! list_shown; }
+wait_for 10 list_gone || fail "the execution list did not close"
+
+expected=$(printf '%s\n' "Description Termin x" "Command $command" \
+  "FirstRun 21.12.2026 10:00:00" "NextRun 21.12.2026 10:00:00" "LastRun 00.00.0000 00:00:00")
+written() { [ -e "$data" ] && [ "$("$entries" show "$data")" = "$expected" ]; }
+wait_for 5 written || fail "data file after Weiter: $("$entries" show "$data" 2>&1)"
+LC_ALL=C grep -aq '?' "$data" && fail "the data file holds a '?'"
+
+# 3. One run, one line of the log.
+wait_for 40 test -s "$mark" || fail "the command left no mark"
+[ "$(cat "$mark")" = eins ] || fail "mark holds '$(cat "$mark")'"
+expected_log=$(printf 'Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P %s\r\n' "$command" | od -c)
+log_complete() { [ "$(od -c <"$log")" = "$expected_log" ]; }
+wait_for 5 log_complete || fail "log is: $(od -c <"$log")"
+echo "PASS"
