@@ -1,8 +1,10 @@
 #include "app/clockapp.h"
 #include "app/commandline.h"
-#include "platform/application.h"
+#include "platform/core/program.h"
+#include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
+  platform::SetProgramIdentity(app::kIdentity);
   // An argument of the program's own means the terminal: decided before
   // anything of the desktop exists. Qt's own start options (a session
   // manager's -session ID) start the desktop program.

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "platform/autostart.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
-#include "platform/textcase.h"
+#include "platform/core/autostart.h"
+#include "platform/core/codepage.h"
+#include "platform/core/paths.h"
+#include "platform/core/profile.h"
+#include "platform/core/textcase.h"
 
 namespace app {
 namespace {

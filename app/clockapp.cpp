@@ -2,7 +2,7 @@
 
 #include "app/autostart.h"
 #include "app/clockwindow.h"
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 
 namespace app {
 

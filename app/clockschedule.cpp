@@ -1,6 +1,6 @@
 #include "app/clockwindow.h"
 #include "dialogs/listdialog.h"
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "schedule/outlook.h"

@@ -8,9 +8,9 @@
 #include "app/scheduleui.h"
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
-#include "platform/clock.h"
-#include "platform/iconwindow.h"
-#include "platform/paths.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "platform/ui/iconwindow.h"
 
 namespace schedule {
 class TEntryFileAhead;

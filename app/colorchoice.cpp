@@ -8,9 +8,9 @@
 #include "app/autostart.h"
 #include "app/clockwindow.h"
 #include "app/settings.h"
-#include "platform/colordialog.h"
-#include "platform/messagebox.h"
-#include "platform/profile.h"
+#include "platform/core/profile.h"
+#include "platform/ui/colordialog.h"
+#include "platform/ui/messagebox.h"
 
 namespace app {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/filenames.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/file.h"
-#include "platform/paths.h"
+#include "platform/core/clock.h"
+#include "platform/core/codepage.h"
+#include "platform/core/file.h"
+#include "platform/core/paths.h"
 #include "schedule/datafile.h"
 #include "schedule/entrytexts.h"
 #include "schedule/outlook.h"

@@ -1,9 +1,9 @@
 #include "app/filenames.h"
 
 #include "app/autostart.h"
-#include "platform/autostart.h"
-#include "platform/file.h"
-#include "platform/profile.h"
+#include "platform/core/autostart.h"
+#include "platform/core/file.h"
+#include "platform/core/profile.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/scheduleui.h"
 
-#include "platform/cursor.h"
-#include "platform/messagebox.h"
-#include "platform/window.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/window.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 
 #include "app/autostart.h"
 #include "dialogs/numbertext.h"
-#include "platform/cursor.h"
-#include "platform/profile.h"
+#include "platform/core/profile.h"
+#include "platform/ui/cursor.h"
 
 namespace app {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "clock/clockface.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include <streambuf>
 #include <string>
 
+#include "app/clockapp.h"
 #include "app/commandline.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "platform/core/program.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
@@ -19,6 +21,9 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+// The program's directories, named as main names them.
+const bool kNamed = (platform::SetProgramIdentity(app::kIdentity), true);
 
 using schedule::TEntry;
 using schedule::TEntryList;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/settings.h"
-#include "platform/profile.h"
+#include "platform/core/profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "clock/hands.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace iconclock {
 

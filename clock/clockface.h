@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "clock/clocksettings.h"
-#include "platform/gdi.h"
+#include "platform/ui/gdi.h"
 
 namespace iconclock {
 

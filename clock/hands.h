@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/gdi.h"
+#include "platform/ui/gdi.h"
 
 namespace iconclock {
 

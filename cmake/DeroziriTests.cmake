@@ -1,16 +1,16 @@
-# deroziri_tests(<folder> LIBS <libs...> [QT])
-# Every tests/<folder>/*_test.cpp becomes one test program that links LIBS.
-# QT: the program runs a QApplication on the offscreen platform (widget tests).
-find_package(GTest)
+# deroziri_tests(<name> LIBS <libs...> [QT] TESTS <tests...>)
+# Each listed test, <test>.cpp beside the calling CMakeLists.txt, becomes the
+# program <name>_<test> that links LIBS; gtest_discover_tests registers its
+# cases. QT: the program runs a QApplication on the offscreen platform
+# (widget tests).
+find_package(GTest REQUIRED)
 include(GoogleTest)
 
-function(deroziri_tests folder)
-  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(source ${sources})
-    get_filename_component(name ${source} NAME_WE)
-    set(target ${folder}_${name})
-    add_executable(${target} ${source})
+function(deroziri_tests name)
+  cmake_parse_arguments(ARG "QT" "" "LIBS;TESTS" ${ARGN})
+  foreach(test ${ARG_TESTS})
+    set(target ${name}_${test})
+    add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_QT)
       target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support_qt GTest::gmock)

@@ -4,10 +4,10 @@
 
 #include "dialogs/listdialog.h"
 #include "dialogs/numbertext.h"
-#include "platform/beep.h"
-#include "platform/clock.h"
-#include "platform/filedialog.h"
-#include "platform/messagebox.h"
+#include "platform/core/clock.h"
+#include "platform/ui/beep.h"
+#include "platform/ui/filedialog.h"
+#include "platform/ui/messagebox.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
 

@@ -5,8 +5,8 @@
 
 #include "dialogs/entrylogic.h"
 #include "dialogs/rangeedit.h"
-#include "platform/controls.h"
-#include "platform/dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 
 namespace schedule {
 class TEntryList;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/codepage.h"
+#include "platform/core/codepage.h"
 #include "schedule/timestamp.h"
 
 namespace dialogs {

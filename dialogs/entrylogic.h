@@ -7,7 +7,7 @@
 
 #include "dialogs/numbertext.h"
 #include "dialogs/transferrecords.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "schedule/entry.h"
 #include "schedule/entrytexts.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/listdialog.h"
 
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "schedule/entrylist.h"
 
 namespace dialogs {

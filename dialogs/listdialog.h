@@ -5,7 +5,7 @@
 
 #include "dialogs/entrylogic.h"
 #include "dialogs/transferrecords.h"
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 namespace schedule {
 class TEntryList;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dialogs/numbertext.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 
 namespace dialogs {
 

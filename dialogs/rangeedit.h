@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 namespace dialogs {
 

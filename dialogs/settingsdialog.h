@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dialogs/rangeedit.h"
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 namespace dialogs {
 

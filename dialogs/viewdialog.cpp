@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dialogs/listdialog.h"
-#include "platform/textextent.h"
+#include "platform/ui/textextent.h"
 #include "schedule/entrylist.h"
 
 namespace dialogs {

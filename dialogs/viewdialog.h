@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dialogs/entrylogic.h"
-#include "platform/controls.h"
-#include "platform/dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 
 namespace dialogs {
 

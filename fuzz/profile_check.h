@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/profile.h"
+#include "platform/core/profile.h"
 
 namespace fuzzcheck {
 

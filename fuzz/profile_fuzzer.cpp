@@ -3,7 +3,7 @@
 // normal build in build/release, from the project root with Debian's clang:
 //
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     fuzz/profile_fuzzer.cpp platform/profile.cpp platform/textcase.cpp \
+//     fuzz/profile_fuzzer.cpp platform/core/profile.cpp platform/core/textcase.cpp \
 //     build/release/platform/libplatform.a $(pkg-config --libs Qt6Widgets) \
 //     -o build/profile_fuzzer
 //   mkdir -p build/profile-corpus && build/profile_fuzzer -max_total_time=60 build/profile-corpus

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/dialogtemplate.h"
+#include "platform/ui/dialogtemplate.h"
 
 namespace resources {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 #include "schedule/entry.h"
 #include "schedule/timestamp.h"
 #include "schedule/userinterface.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 #include "schedule/entrylist.h"
 #include "schedule/objectstream.h"
 

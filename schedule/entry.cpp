@@ -20,9 +20,9 @@
 #define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
 #endif
 
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/memory.h"
+#include "platform/core/clock.h"
+#include "platform/core/codepage.h"
+#include "platform/core/memory.h"
 #include "schedule/entrylist.h"
 
 namespace schedule {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/codepage.h"
-#include "platform/file.h"
+#include "platform/core/codepage.h"
+#include "platform/core/file.h"
 #include "schedule/userinterface.h"
 
 namespace schedule {

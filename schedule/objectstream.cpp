@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 
 namespace schedule {
 namespace {

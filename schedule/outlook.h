@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/messagestyle.h"
+#include "platform/core/messagestyle.h"
 
 namespace schedule {
 
@@ -14,7 +14,7 @@ class UserInterface {
  public:
   virtual ~UserInterface() = default;
 
-  // A modal box (styles and answers of platform/messagestyle.h); the button
+  // A modal box (styles and answers of platform/core/messagestyle.h); the button
   // chosen, or 0 when the box could not be shown. Text and caption are
   // Windows-1252. Timer ticks, and so the scheduler, run while it is open.
   virtual int MessageBox(const std::string& Text, const std::string& Caption, unsigned Style) = 0;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "clock/clockface.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "resources/resources.h"
 
 namespace {

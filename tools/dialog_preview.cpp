@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "platform/dialog.h"
-#include "platform/translation.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/translation.h"
 #include "resources/dialogtemplates.h"
 
 int main(int argc, char** argv) {

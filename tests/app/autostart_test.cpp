@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/autostart.h"
-#include "platform/file.h"
-#include "platform/paths.h"
+#include "platform/core/autostart.h"
+#include "platform/core/file.h"
+#include "platform/core/paths.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

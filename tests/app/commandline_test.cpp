@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "platform/ui/application.h"
 #include "schedule/datafile.h"
 #include "schedule/eventlog.h"
 #include "support/scoped_env.h"

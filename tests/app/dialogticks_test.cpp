@@ -10,9 +10,9 @@
 #include <QTest>
 
 #include "app/clockwindow.h"
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/paths.h"
+#include "platform/core/clock.h"
+#include "platform/core/paths.h"
+#include "platform/ui/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "support/modal_driver.h"

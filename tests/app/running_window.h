@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/clockwindow.h"
-#include "platform/clock.h"
-#include "platform/launcher.h"
-#include "platform/messagebox.h"
+#include "platform/core/clock.h"
+#include "platform/core/launcher.h"
+#include "platform/ui/messagebox.h"
 #include "schedule/datafile.h"
 #include "support/home.h"
 #include "support/temp_dir.h"

@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/cursor.h"
-#include "platform/file.h"
-#include "platform/paths.h"
+#include "platform/core/file.h"
+#include "platform/core/paths.h"
+#include "platform/ui/cursor.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 
 #include "clock/hands.h"
 #include "clock/positiontable.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "resources/resources.h"
 
 namespace iconclock {

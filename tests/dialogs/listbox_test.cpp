@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/dialog.h"
-#include "platform/qtwindow.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal_driver.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "clock/clocksettings.h"
-#include "platform/qtwindow.h"
+#include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal_driver.h"
 

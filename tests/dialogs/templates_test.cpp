@@ -9,9 +9,9 @@
 #include <QTest>
 #include <map>
 
-#include "platform/controlwidgets.h"
-#include "platform/dialog.h"
-#include "platform/qtwindow.h"
+#include "platform/ui/controlwidgets.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal_driver.h"
 

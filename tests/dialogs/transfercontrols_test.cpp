@@ -13,11 +13,11 @@
 
 #include "dialogs/numbertext.h"
 #include "dialogs/rangeedit.h"
-#include "platform/codepage.h"
-#include "platform/controlwidgets.h"
-#include "platform/dialog.h"
-#include "platform/messagebox.h"
-#include "platform/qtwindow.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/controlwidgets.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/qtwindow.h"
 #include "support/modal_driver.h"
 
 namespace dialogs {

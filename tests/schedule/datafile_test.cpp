@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/file.h"
+#include "platform/core/clock.h"
+#include "platform/core/file.h"
 #include "schedule/entry.h"
 #include "scripted_ui.h"
 #include "stamps.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "stamps.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/file.h"
+#include "platform/core/file.h"
 #include "scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/launcher.h"
+#include "platform/core/launcher.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"

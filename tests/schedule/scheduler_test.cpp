@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/file.h"
-#include "platform/launcher.h"
+#include "platform/core/clock.h"
+#include "platform/core/file.h"
+#include "platform/core/launcher.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/controlwidgets.h"
-#include "platform/dialogtemplate.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/controlwidgets.h"
+#include "platform/ui/dialogtemplate.h"
 
 namespace testsupport {
 

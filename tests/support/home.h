@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/core/paths.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 
+#include "platform/core/program.h"
+
 // Widget tests run without a display unless a test run asks for one.
 int main(int argc, char** argv) {
+  // The tests find the program's files where the program puts them.
+  platform::SetProgramIdentity({"deroziri", "Deroziri", "Uhr im Symbol und Terminplaner"});
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

@@ -1,0 +1,401 @@
+#include "platform/ui/controls.h"
+
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/ui/controlwidgets.h"
+#include "platform/ui/qtwindow.h"
+
+namespace platform {
+namespace {
+
+template <class W>
+W* As(const Window& window) {
+  return dynamic_cast<W*>(WidgetOf(window));
+}
+
+uint16_t ReadWord(const void* data) {
+  uint16_t word;
+  std::memcpy(&word, data, sizeof word);
+  return word;
+}
+
+void WriteWord(void* data, uint16_t word) { std::memcpy(data, &word, sizeof word); }
+
+}  // namespace
+
+void CopyToField(char* field, uint16_t size, const std::string& text) {
+  if (size == 0) return;
+  const size_t n = std::min<size_t>(text.size(), size - 1u);
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
+}
+
+std::string ReadField(const char* field, uint16_t size) {
+  if (size == 0) return {};
+  return std::string(field, strnlen(field, size - 1u));
+}
+
+// --- every control
+
+Control::Control(Window& parent, int resourceId) : ChildWindow(parent, resourceId) {}
+
+uint16_t Control::Transfer(void*, int) { return 0; }
+
+std::string Control::GetText() const { return Caption(); }
+
+void Control::Enable(bool enable) {
+  if (QWidget* widget = WidgetOf(*this)) widget->setEnabled(enable);
+}
+
+bool Control::IsEnabled() const {
+  QWidget* widget = WidgetOf(*this);
+  return widget && widget->isEnabled();
+}
+
+void Control::SetFocus() {
+  if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+// The control that has the focus in its dialog, or will have it once the
+// dialog shows.
+bool Control::HasFocus() const {
+  QWidget* widget = WidgetOf(*this);
+  return widget && widget->window()->focusWidget() == widget;
+}
+
+// --- static texts and edit fields
+
+Static::Static(Window& parent, int resourceId, uint16_t textLen)
+    : Control(parent, resourceId), textLen_(textLen) {}
+
+uint16_t Static::Transfer(void* data, int direction) {
+  auto* field = static_cast<char*>(data);
+  if (direction == TF_GETDATA) CopyToField(field, textLen_, GetText());
+  if (direction == TF_SETDATA) SetText(ReadField(field, textLen_));
+  return textLen_;
+}
+
+bool Static::Attached() { return As<StaticWidget>(*this) != nullptr; }
+
+void Static::ShowCaption() {
+  if (auto* label = As<StaticWidget>(*this); label && label->frameShape() == QFrame::NoFrame)
+    label->setText(FromAnsi(Caption()));
+}
+
+Edit::Edit(Window& parent, int resourceId, uint16_t textLen)
+    : Static(parent, resourceId, textLen) {}
+
+std::string Edit::GetText() const {
+  auto* edit = As<EditWidget>(*this);
+  return edit ? ToAnsi(edit->text()) : Caption();
+}
+
+bool Edit::IsModified() const {
+  auto* edit = As<EditWidget>(*this);
+  return edit && edit->isModified();
+}
+
+void Edit::SetSelection(int start, int end) {
+  auto* edit = As<EditWidget>(*this);
+  if (!edit) return;
+  const int length = static_cast<int>(edit->text().size());
+  start = std::clamp(start, 0, length);
+  end = std::clamp(end, start, length);
+  edit->setSelection(start, end - start);
+}
+
+void Edit::LimitText(int maxChars) {
+  if (auto* edit = As<EditWidget>(*this)) edit->setMaxLength(std::max(maxChars, 0));
+}
+
+std::string Edit::ShownText() const {
+  auto* edit = As<EditWidget>(*this);
+  return edit ? edit->text().toStdString() : Cp1252ToUtf8(Caption());
+}
+
+bool Edit::SelectFirstUnstorable() {
+  auto* edit = As<EditWidget>(*this);
+  if (!edit) return false;
+  const QString text = edit->text();
+  for (int i = 0; i < text.size();) {
+    char32_t c = text[i].unicode();
+    int length = 1;
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      length = 2;
+    } else if (text[i].isSurrogate()) {
+      c = 0xFFFD;
+    }
+    if (!InCp1252(c)) {
+      edit->setSelection(i, length);
+      return true;
+    }
+    i += length;
+  }
+  return false;
+}
+
+bool Edit::Attached() {
+  auto* edit = As<EditWidget>(*this);
+  if (!edit) return false;
+  if (textLen_ > 0) edit->setMaxLength(textLen_ - 1);
+  edit->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+// A text set by the program is no change by the user.
+void Edit::ShowCaption() {
+  if (auto* edit = As<EditWidget>(*this)) {
+    edit->setText(FromAnsi(Caption()));
+    edit->setModified(false);
+  }
+}
+
+// --- buttons
+
+Button::Button(Window& parent, int resourceId) : Control(parent, resourceId) { DisableTransfer(); }
+
+uint16_t Button::Transfer(void*, int) { return 0; }
+
+bool Button::Attached() {
+  auto* button = As<PushButtonWidget>(*this);
+  if (!button) return false;
+  button->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+void Button::ShowCaption() {
+  if (auto* button = As<QAbstractButton>(*this)) button->setText(FromAnsi(Caption()));
+}
+
+CheckBox::CheckBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
+
+uint16_t CheckBox::Transfer(void* data, int direction) {
+  if (direction == TF_GETDATA) WriteWord(data, GetCheck());
+  if (direction == TF_SETDATA) SetCheck(ReadWord(data));
+  return 2;
+}
+
+uint16_t CheckBox::GetCheck() const {
+  auto* button = As<QAbstractButton>(*this);
+  return button && button->isChecked() ? BF_CHECKED : BF_UNCHECKED;
+}
+
+void CheckBox::SetCheck(uint16_t state) {
+  if (auto* button = As<QAbstractButton>(*this)) button->setChecked(state != BF_UNCHECKED);
+}
+
+bool CheckBox::Attached() {
+  auto* box = As<CheckBoxWidget>(*this);
+  if (!box) return false;
+  box->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+void CheckBox::ShowCaption() {
+  if (auto* button = As<QAbstractButton>(*this)) button->setText(FromAnsi(Caption()));
+}
+
+RadioButton::RadioButton(Window& parent, int resourceId) : CheckBox(parent, resourceId) {}
+
+bool RadioButton::Attached() {
+  auto* radio = As<RadioButtonWidget>(*this);
+  if (!radio) return false;
+  radio->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+GroupBox::GroupBox(Window& parent, int resourceId) : Control(parent, resourceId) {
+  DisableTransfer();
+}
+
+uint16_t GroupBox::Transfer(void*, int) { return 0; }
+
+bool GroupBox::Attached() { return As<GroupBoxWidget>(*this) != nullptr; }
+
+void GroupBox::ShowCaption() {
+  if (auto* box = As<GroupBoxWidget>(*this)) box->setTitle(FromAnsi(Caption()));
+}
+
+// --- scroll bars
+
+ScrollBar::ScrollBar(Window& parent, int resourceId) : Control(parent, resourceId) {}
+
+uint16_t ScrollBar::Transfer(void* data, int direction) {
+  ScrollBarData record;
+  if (direction == TF_GETDATA) {
+    int low, high;
+    GetRange(low, high);
+    record = {static_cast<int16_t>(low), static_cast<int16_t>(high),
+              static_cast<int16_t>(GetPosition())};
+    std::memcpy(data, &record, sizeof record);
+  }
+  if (direction == TF_SETDATA) {
+    std::memcpy(&record, data, sizeof record);
+    SetRange(record.Low, record.High);
+    SetPosition(record.Position);
+  }
+  return sizeof(ScrollBarData);
+}
+
+int ScrollBar::GetPosition() const {
+  auto* bar = As<ScrollBarWidget>(*this);
+  return bar ? bar->Position() : position_;
+}
+
+void ScrollBar::SetPosition(int position) {
+  position_ = std::max(low_, std::min(position, high_));
+  if (auto* bar = As<ScrollBarWidget>(*this)) bar->SetPosition(position);
+}
+
+void ScrollBar::GetRange(int& low, int& high) const {
+  low = low_;
+  high = high_;
+}
+
+void ScrollBar::SetRange(int low, int high) {
+  low_ = low;
+  high_ = high;
+  position_ = std::max(low_, std::min(position_, high_));
+  if (auto* bar = As<ScrollBarWidget>(*this)) bar->SetRange(low, high);
+}
+
+void ScrollBar::SetLineStep(int step) {
+  lineStep_ = step;
+  if (auto* bar = As<ScrollBarWidget>(*this)) bar->LineStep = step;
+}
+
+void ScrollBar::SetPageStep(int step) {
+  pageStep_ = step;
+  if (auto* bar = As<ScrollBarWidget>(*this)) bar->PageStep = step;
+}
+
+void ScrollBar::Scroll(unsigned code, int thumb) {
+  if (auto* bar = As<ScrollBarWidget>(*this)) bar->Scroll(code, thumb);
+}
+
+bool ScrollBar::Attached() {
+  auto* bar = As<ScrollBarWidget>(*this);
+  if (!bar) return false;
+  bar->LineStep = lineStep_;
+  bar->PageStep = pageStep_;
+  bar->SetRange(low_, high_);
+  bar->SetPosition(position_);
+  bar->Notify = [this, bar](unsigned code, int thumb) {
+    position_ = bar->Position();
+    NotifyScroll(WM_VSCROLL, code, thumb);
+  };
+  return true;
+}
+
+// --- list and combo boxes
+
+ListBox::ListBox(Window& parent, int resourceId) : Control(parent, resourceId) {
+  DisableTransfer();
+}
+
+uint16_t ListBox::Transfer(void*, int) { return 0; }
+
+int ListBox::AddString(const std::string& text) {
+  auto* list = As<ListBoxWidget>(*this);
+  return list ? list->AddString(FromAnsi(text)) : LB_ERR;
+}
+
+bool ListBox::DeleteString(int index) {
+  auto* list = As<ListBoxWidget>(*this);
+  return list && list->DeleteString(index);
+}
+
+int ListBox::GetCurSel() const {
+  auto* list = As<ListBoxWidget>(*this);
+  return list ? list->CurSel() : LB_ERR;
+}
+
+bool ListBox::SetCurSel(int index) {
+  auto* list = As<ListBoxWidget>(*this);
+  return list && list->SetCurSel(index);
+}
+
+std::string ListBox::GetString(int index) const {
+  auto* list = As<ListBoxWidget>(*this);
+  if (!list || index < 0 || index >= list->count()) return {};
+  return ToAnsi(list->item(index)->text());
+}
+
+int ListBox::GetCount() const {
+  auto* list = As<ListBoxWidget>(*this);
+  return list ? list->count() : 0;
+}
+
+int ListBox::SelectString(int start, const std::string& prefix) {
+  auto* list = As<ListBoxWidget>(*this);
+  return list ? list->SelectString(start, FromAnsi(prefix)) : LB_ERR;
+}
+
+void ListBox::ClearList() {
+  if (auto* list = As<ListBoxWidget>(*this)) list->Reset();
+}
+
+bool ListBox::Attached() {
+  auto* list = As<ListBoxWidget>(*this);
+  if (!list) return false;
+  list->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+ComboBox::ComboBox(Window& parent, int resourceId, uint16_t textLen)
+    : Control(parent, resourceId), textLen_(textLen) {}
+
+uint16_t ComboBox::Transfer(void* data, int direction) {
+  auto* field = static_cast<char*>(data);
+  if (direction == TF_GETDATA) CopyToField(field, textLen_, GetString(GetCurSel()));
+  if (direction == TF_SETDATA) {
+    const std::string text = ReadField(field, textLen_);
+    int found = CB_ERR;
+    for (int i = 0; i < GetCount() && found == CB_ERR; ++i) {
+      if (GetString(i) == text) found = i;
+    }
+    SetCurSel(found);
+  }
+  return textLen_;
+}
+
+int ComboBox::AddString(const std::string& text) {
+  auto* combo = As<ComboBoxWidget>(*this);
+  return combo ? combo->AddString(FromAnsi(text)) : CB_ERR;
+}
+
+int ComboBox::GetCurSel() const {
+  auto* combo = As<ComboBoxWidget>(*this);
+  return combo ? combo->CurSel() : CB_ERR;
+}
+
+bool ComboBox::SetCurSel(int index) {
+  auto* combo = As<ComboBoxWidget>(*this);
+  return combo && combo->SetCurSel(index);
+}
+
+std::string ComboBox::GetString(int index) const {
+  auto* combo = As<ComboBoxWidget>(*this);
+  if (!combo || index < 0 || index >= combo->count()) return {};
+  return ToAnsi(combo->itemText(index));
+}
+
+int ComboBox::GetCount() const {
+  auto* combo = As<ComboBoxWidget>(*this);
+  return combo ? combo->count() : 0;
+}
+
+void ComboBox::ClearList() {
+  if (auto* combo = As<ComboBoxWidget>(*this)) combo->Reset();
+}
+
+bool ComboBox::Attached() {
+  auto* combo = As<ComboBoxWidget>(*this);
+  if (!combo) return false;
+  combo->Notify = [this](unsigned code) { Notify(code); };
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+
+// Dialogs made from named templates (platform/ui/dialogtemplate.h; the
+// program's are in resources/) and run modally.
+//
+// Writing a dialog class:
+//
+//   class TMyDialog : public platform::Dialog {
+//    public:
+//     TMyDialog(platform::Window* parent, const char* name)
+//         : Dialog(parent, name) {
+//       // Control objects, in transfer-record order. Each binds to the
+//       // template control of its id; members are made in declaration order.
+//       Spin.SetLineStep(-1);
+//       Hint.DisableTransfer();  // takes no room in the record
+//       BindCommand(113, &TMyDialog::SpinChanged);  // every notification of 113
+//     }
+//    protected:
+//     void SetupWindow() override {
+//       Dialog::SetupWindow();  // children exist, the set transfer has run
+//       ...  // fill lists, show numbers, CenterWindow(*this)
+//     }
+//     bool CanClose() override {  // OK: true lets the get transfer run
+//       return Dialog::CanClose() && ...;
+//     }
+//    private:
+//     void SpinChanged(platform::Message& msg);  // NotificationCode(msg)
+//     platform::Edit Name{*this, 110, 41};
+//     platform::ScrollBar Spin{*this, 113};
+//     platform::Static Hint{*this, 142, 16};
+//   };
+//
+//   Record record{...};
+//   auto dialog = std::make_unique<TMyDialog>(parent, "NAME");
+//   dialog->TransferBuffer = &record;
+//   const int result = platform::ExecDialog(std::move(dialog));  // IDOK, IDCANCEL, -1
+//
+// Life of a dialog in ExecDialog: the window and the widgets of all template
+// controls are made at the template's positions and sizes in dialog units
+// (base units from the dialog font, the desktop's sans serif at the
+// template's size); the control objects are bound to the controls of their
+// ids (template controls without an object get a plain one of their kind,
+// without transfer, so their notifications reach handlers bound to their
+// ids); WM_CREATE -> SetupWindow: the children are created, then the set
+// transfer fills them from TransferBuffer. The first enabled control with a
+// tab stop takes the focus unless SetupWindow gave it to another. Then the
+// dialog shows and runs its own message loop, in which timers, posted
+// messages and message boxes go on as everywhere.
+//
+// Ending: button IDOK (1) asks CanClose, which asks the controls in creation
+// order and stops at the first refusal; when it agrees the get transfer
+// writes TransferBuffer and the dialog ends with IDOK. IDCANCEL (2, also
+// Escape) and WM_CLOSE end it with IDCANCEL and transfer nothing. Enter
+// presses the default push button, or the push button that has the focus.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogtemplate.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/window.h"
+
+class QWidget;
+
+namespace platform {
+
+class Dialog : public Window {
+ public:
+  // The dialog made from the template `templateName`; `parent` owns it (it
+  // stays above its parent), nullptr for none.
+  Dialog(Window* parent, std::string templateName);
+  ~Dialog() override;
+
+  // The record the transfer fills and reads; set it before the dialog runs.
+  void* TransferBuffer = nullptr;
+
+  // Runs the dialog modally, once: the code EndDialog gave, IDCANCEL when the
+  // program's end broke off its loop, or -1 when the dialog could not be made
+  // (no such template, or a control object without its control).
+  int Execute();
+  // Ends the modal loop with `result`.
+  void EndDialog(int result);
+
+  // Asks every control in creation order; false at the first refusal.
+  virtual bool CanClose();
+  // Moves every control's value with the transfer flag between the controls
+  // and TransferBuffer, in creation order.
+  void TransferData(int direction);
+
+  const std::string& TemplateName() const { return templateName_; }
+  const DialogTemplate* Template() const { return template_; }
+  // The control object of id `id` (the program's, or the dialog's own for a
+  // template control without one); nullptr when the template has none.
+  Control* Item(int id) const;
+  template <class T>
+  T* ItemAs(int id) const {
+    return dynamic_cast<T*>(Item(id));
+  }
+
+ protected:
+  void SetupWindow() override;
+  // What buttons IDOK and IDCANCEL do.
+  virtual void Ok(Message& msg);
+  virtual void Cancel(Message& msg);
+
+ private:
+  bool BindControls(const std::vector<QWidget*>& widgets);
+  void KeepFocus(QWidget* window, QWidget* had);
+
+  std::string templateName_;
+  const DialogTemplate* template_ = nullptr;
+  std::vector<std::unique_ptr<Control>> own_;  // for controls without an object
+  int result_ = IDCANCEL;
+  bool ended_ = false;
+};
+
+// Runs `dialog` modally and destroys it: its result, as Dialog::Execute.
+int ExecDialog(std::unique_ptr<Dialog> dialog);
+
+}  // namespace platform
