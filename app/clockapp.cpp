@@ -1,15 +1,15 @@
 #include "app/clockapp.h"
 
-#include "app/autostart.h"
 #include "app/clockwindow.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace app {
 
 TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
 
 std::string TClockApp::LockFilePath() const {
-  return platform::DataDirectory() + ShortNamePart(platform::ProgramFilePath()) + ".lock";
+  return platform::DataDirectory() + platform::ShortNamePart(platform::ProgramFilePath()) + ".lock";
 }
 
 void TClockApp::InitApplication() { FirstInstance = true; }

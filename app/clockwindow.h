@@ -99,7 +99,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The settings dialog on `transfer`; -1 when it cannot be created.
   virtual int ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed);
   // The colour choice for the hand or background of command `id` in the
-  // colour dialog (colorchoice.cpp); `changed` when the colour table changed.
+  // colour dialog (clockwindow_colors.cpp); `changed` when the colour table changed.
   virtual void ChooseColorEntry(unsigned id, uint16_t& changed);
   // The about dialog.
   virtual void ExecAbout();
@@ -118,7 +118,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The icon's tooltip: the date and what runs next, from the list as it is.
   void WMIconToolTip(platform::Message& msg);
   void BuildSystemMenu();
-  // The scheduler's side (clockschedule.cpp): the read ahead after the first
+  // The scheduler's side (clockwindow_schedule.cpp): the read ahead after the first
   // paint, the list's load when first needed (the list read ahead, else
   // LoadEntries) with SkipMissedRuns, the tick's CheckEntries, SaveEntries.
   void ReadEntriesAhead(platform::Message& msg);

@@ -13,6 +13,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "schedule/datafile.h"
 #include "schedule/entrytexts.h"
 #include "schedule/outlook.h"

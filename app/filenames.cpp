@@ -1,14 +1,14 @@
 #include "app/filenames.h"
 
-#include "app/autostart.h"
 #include "platform/core/autostart.h"
 #include "platform/core/file.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 
 namespace app {
 
 TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory) {
-  const std::string name = ShortNamePart(programPath);
+  const std::string name = platform::ShortNamePart(programPath);
   return {dataDirectory + name + ".DAT", name + ".INI", dataDirectory + name + ".LOG"};
 }
 
@@ -16,7 +16,7 @@ int RemoveSaveLeftovers(const TFileNames& names, const std::string& programPath)
   int removed = 0;
   for (const std::string& path :
        {names.DataFileName, platform::ProfileFilePath(names.IniFileName), platform::WinIniPath(),
-        platform::AutostartEntryPath(ShortNamePart(programPath))}) {
+        platform::AutostartEntryPath(platform::ShortNamePart(programPath))}) {
     removed += platform::RemoveReplacementLeftovers(path);
   }
   return removed;

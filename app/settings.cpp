@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/autostart.h"
-#include "dialogs/numbertext.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 #include "platform/ui/cursor.h"
 
 namespace app {
@@ -73,7 +73,7 @@ int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -3276
 // The number fields' rule; a value outside the 16-bit range does not fit the
 // record and counts as unreadable.
 std::optional<int16_t> ParseProfileNumber(std::string_view text) {
-  const auto value = dialogs::ReadNumber(text);
+  const auto value = platform::ReadNumber(text);
   if (!value || *value < INT16_MIN || *value > INT16_MAX) return std::nullopt;
   return static_cast<int16_t>(*value);
 }

@@ -5,23 +5,14 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/core/text.h"
 #include "schedule/timestamp.h"
 
 namespace dialogs {
 
+using platform::CopyText;
+using platform::FileNamePart;
 using schedule::TEntry;
-
-void CopyText(char* dest, std::size_t size, std::string_view text) {
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(dest, text.data(), n);
-  dest[n] = '\0';
-}
-
-std::string FileNamePart(std::string_view path) {
-  std::size_t cut = path.find_last_of("/\\");
-  if (cut == std::string_view::npos) cut = path.find_last_of(':');
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
 
 std::string DefaultDescription(std::string_view command, bool isProgram) {
   std::string text(command);

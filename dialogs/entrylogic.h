@@ -42,10 +42,6 @@ inline constexpr char kMessageSubject[] = "Die Nachricht";
 inline constexpr char kUnstorableText[] =
     " enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen: ";
 
-// What follows the last "/" or "\" of a path, else what follows its last
-// ":", else the whole text.
-std::string FileNamePart(std::string_view path);
-
 // The description of an entry left without one: for a program its file name
 // with the name cut to 8 characters and the extension (with its dot) to 4,
 // for a message the text itself; either cut to 40 characters.
@@ -79,12 +75,5 @@ std::unique_ptr<schedule::TEntry> EntryFromData(const TEntryDialogData& data);
 
 // The texts cut to the record's 50 characters each.
 void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts);
-
-// Copies at most size - 1 bytes of `text` and a terminating zero.
-void CopyText(char* dest, std::size_t size, std::string_view text);
-template <std::size_t N>
-void CopyText(char (&dest)[N], std::string_view text) {
-  CopyText(dest, N, text);
-}
 
 }  // namespace dialogs

@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/text.h"
+
 namespace dialogs {
 
-// Reads a whole number as the number fields take it: leading blanks, an
-// optional "+" or "-", then decimal digits or "$" and hexadecimal digits
-// (either case), and nothing after them. Empty, a sign alone, any other
-// character (a trailing blank too) or a value outside the signed 32-bit range
-// give nothing.
-std::optional<int32_t> ReadNumber(std::string_view text);
+// The number fields read as the settings file does.
+using platform::ReadNumber;
 
 // "Es sind nur Zahlen zwischen <min> und <max> erlaubt."
 std::string RangeMessage(int32_t min, int32_t max);

@@ -23,6 +23,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/memory.h"
+#include "platform/core/text.h"
 #include "schedule/entrylist.h"
 
 namespace schedule {
@@ -160,12 +161,6 @@ void GiveSlot(void* memory) {
 using Units = schedule::IntervalUnit;
 
 constexpr int16_t Unit(Units unit) { return static_cast<int16_t>(unit); }
-
-void CopyText(char (&dest)[TEntry::kTextSize], const std::string& text) {
-  const std::size_t length = std::min(std::strlen(text.c_str()), sizeof dest - 1);
-  std::memset(dest, 0, sizeof dest);
-  std::memcpy(dest, text.data(), length);
-}
 
 long long FloorDiv(long long a, long long b) {
   const long long q = a / b;
@@ -338,8 +333,8 @@ TEntry::TEntry(const std::string& description, const std::string& command, uint8
       FirstRun(day, month, year, hour, minute, 0) {
   // One line each: a break would split the execution list's line and the
   // log's.
-  CopyText(Description, platform::OneLineCp1252(description));
-  CopyText(Command, platform::OneLineCp1252(command));
+  platform::CopyText(Description, platform::OneLineCp1252(description));
+  platform::CopyText(Command, platform::OneLineCp1252(command));
   CopyStamp(NextRun, FirstRun);
   if (CatchUpNone && IntervalUnit != Unit(Units::Once)) {
     // With the clock's seconds: a first run at 10:00 made at 10:00:30 is past.

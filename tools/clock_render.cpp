@@ -10,19 +10,11 @@
 #include "clock/clockface.h"
 #include "platform/core/clock.h"
 #include "resources/resources.h"
+#include "tests/support/clock_face.h"
 
 namespace {
 
 using namespace iconclock;
-
-class Host : public TClockHost {
- public:
-  TSize ScreenSize() override { return {640, 480}; }
-  TSize ClientSize() override { return {36, 36}; }
-  void MoveWindow(int, int, int, int) override {}
-  void ShowClassIcon() override {}
-  void SaveIconPosition() override {}
-};
 
 bool Save(const QImage& image, const QString& path) {
   const bool ok = image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
@@ -39,18 +31,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
-  TClockSettings settings{};
-  settings.HourStart.Position = settings.MinuteStart.Position = settings.SecondStart.Position = -5;
-  settings.HourEnd.Position = 13;
-  settings.MinuteEnd.Position = settings.SecondEnd.Position = 17;
-  settings.HourWidth.Position = settings.MinuteWidth.Position = settings.SecondWidth.Position = 1;
-  settings.HourLine = settings.MinuteLine = settings.SecondLine = 1;
-  settings.ShowSeconds = settings.ShowClock = 1;
-  TColorTable colors;
-  colors.Entries[0] = {255, 0, 0, PC_RESERVED};
-  colors.Entries[1] = {0, 255, 0, PC_RESERVED};
-  colors.Entries[2] = {0, 0, 255, PC_RESERVED};
-  colors.Entries[3] = {127, 127, 127, PC_RESERVED};
+  TClockSettings settings = testsupport::PictureSettings(false);
+  TColorTable colors = testsupport::PictureColors();
 
   struct Time {
     int hour, minute, second;
@@ -61,7 +43,7 @@ int main(int argc, char** argv) {
     QImage image(36, 36, QImage::Format_RGB32);
     int16_t x = 0;
     int16_t y = 0;
-    Host host;
+    testsupport::StillHost host;
     TClockFace face(settings, colors, x, y, host);
     face.SetWindowDC(std::make_unique<platform::DC>(image));
     face.WMSize();

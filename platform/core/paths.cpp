@@ -74,12 +74,4 @@ std::string ProgramFilePath() {
   }
 }
 
-std::string FileNamePart(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  if (slash != std::string::npos) return path.substr(slash + 1);
-  const auto colon = path.rfind(':');
-  if (colon != std::string::npos) return path.substr(colon + 1);
-  return path;
-}
-
 }  // namespace platform

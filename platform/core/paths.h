@@ -21,9 +21,6 @@ std::string ConfigHome();
 // Full path of the running executable.
 std::string ProgramFilePath();
 
-// The name part of a path: what follows the last '/' or '\', else the last ':'.
-std::string FileNamePart(const std::string& path);
-
 // Creates the directory and its parents as needed (new ones with mode 0700).
 bool MakeDirectories(const std::string& path);
 

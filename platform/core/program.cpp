@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 
 namespace platform {
 namespace {

@@ -24,6 +24,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/program.h"
+#include "platform/core/text.h"
 #include "platform/ui/qtwindow.h"
 #include "platform/ui/translation.h"
 
@@ -151,8 +152,8 @@ class QuitFilter : public QObject {
 
 // A variable of Qt's own, set while the application object is made (where
 // Qt reads it) unless the user set it, and taken back after, so that the
-// programs the scheduler starts do not get it. The data file may be read
-// ahead on a thread meanwhile; that reading touches no environment.
+// programs the scheduler starts do not get it. No other thread runs yet: the
+// list is read ahead only after the icon's first paint.
 class ScopedQtVariable {
  public:
   explicit ScopedQtVariable(const char* name) : name_(name), wasSet_(std::getenv(name) != nullptr) {

@@ -57,7 +57,6 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 
 const QColor kIconGrey(127, 127, 127);
 
-// Where the X server has the widget's client area; nothing off X11.
 // Qt's X connection where the widget has an X window of its own, else null.
 xcb_connection_t* XConnection(const QWidget& widget) {
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget.windowHandle())

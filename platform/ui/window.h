@@ -33,11 +33,9 @@ enum : unsigned {
 enum : unsigned {
   SC_SIZE = 0xF000,
   SC_MOVE = 0xF010,
-  SC_MINIMIZE = 0xF020,
   SC_MAXIMIZE = 0xF030,
   SC_CLOSE = 0xF060,
   SC_RESTORE = 0xF120,
-  SC_TASKLIST = 0xF130,
 };
 
 // Scroll codes (WM_VSCROLL's and WM_HSCROLL's first parameter).

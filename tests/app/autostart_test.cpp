@@ -14,47 +14,6 @@ namespace {
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
-TEST(SplitWords, SplitsAtBlanksOnly) {
-  struct {
-    std::string Text;
-    std::vector<std::string> Words;
-  } cases[] = {
-      {"", {}},
-      {"   ", {}},
-      {"one", {"one"}},
-      {"  a  b ", {"a", "b"}},
-      {"a\tb,c d", {"a\tb,c", "d"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(app::SplitWords(c.Text), c.Words) << '"' << c.Text << '"';
-}
-
-TEST(SplitWords, KeepsLongWordsAndManyWordsWhole) {
-  std::string text;
-  std::vector<std::string> words;
-  for (int i = 0; i < 30; ++i) {
-    words.push_back(std::string(200 + i, static_cast<char>('a' + i % 26)));
-    text += words.back() + "  ";
-  }
-  EXPECT_EQ(app::SplitWords(text), words);
-}
-
-TEST(ShortNamePart, TakesTheNameUpToTheDotAndAtMostEightBytes) {
-  struct {
-    const char* Path;
-    const char* Name;
-  } cases[] = {
-      {"D:\\X\\DEROZIRI.EXE", "DEROZIRI"},
-      {"DEROZIRI2.EXE", "DEROZIRI"},
-      {"E:\\DEROZIRI.PIF", "DEROZIRI"},
-      {"deroziri", "deroziri"},
-      {"/usr/bin/deroziri", "deroziri"},
-      {"C:prog.exe", "prog"},
-      {"/a.b/c.d.e", "c"},
-      {"/dir/", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(app::ShortNamePart(c.Path), c.Name) << c.Path;
-}
-
 class Autostart : public testing::Test {
  protected:
   std::string WinIni() const { return dir_.File("deroziri/WIN.INI"); }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/autostart.h"
 #include "app/clockwindow.h"
 #include "app/settings.h"
 #include "platform/core/profile.h"
+#include "platform/core/text.h"
 #include "platform/ui/colordialog.h"
 #include "platform/ui/messagebox.h"
 
@@ -49,7 +49,7 @@ int ColorIndexOf(unsigned id) {
 void OfferDesktopColor(const platform::Window* owner) {
   const std::string text = platform::GetProfileString("COLORS", "BACKGROUND", "", 255);
   if (text.empty()) return;
-  const std::vector<std::string> words = SplitWords(text);
+  const std::vector<std::string> words = platform::SplitWords(text);
   std::optional<int16_t> rgb[3];
   bool faulty = words.size() != 3;
   for (size_t i = 0; i < 3 && !faulty; ++i) {
