@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The cost of running all day, side by side under one Xvfb (run by hand, not
-# by the tests). Four programs run at once for a minute, three times:
+# by the tests). Five programs run at once for a minute, three times:
 # Deroziri with an empty list, Deroziri with 16,380 entries (none due),
-# `xclock -update 1` (Debian x11-apps) and a bare Qt icon (tools/bare_icon).
+# `xclock -update 1` (Debian x11-apps), a bare Qt icon (tools/bare_icon) and
+# the floor, three hands drawn with plain XCB once a second (tools/xcb_clock).
 # For each it prints CPU time, wake-ups (voluntary context switches, all
-# threads), system calls and peak RSS over the minute, then the medians of
+# threads), system calls, peak RSS and private memory (Private_Dirty, at the
+# end of the minute) over the minute, then the medians of
 # the three runs and the ratios; last the start-up time to the first painted
 # icon of Deroziri with the full list, with the empty one and of the bare
 # icon, in STARTS rounds (default 21) of one start each.
@@ -17,7 +19,7 @@ seconds=${1:-60}
 runs=${2:-3}
 build=${BUILD:-build/release}
 program=${DEROZIRI:-$build/deroziri}  # another build of the program to compare
-for f in tools/bare_icon tools/first_paint tools/full_schedule; do
+for f in tools/bare_icon tools/first_paint tools/full_schedule tools/xcb_clock; do
   [ -x "$build/$f" ] || { echo "build first: cmake --build $build (missing $build/$f)"; exit 1; }
 done
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
@@ -66,8 +68,9 @@ mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s / 1000}'; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
+private_kb() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
 
-names=(deroziri_empty deroziri_full xclock bare_qt)
+names=(deroziri_empty deroziri_full xclock bare_qt xcb_floor)
 results=$work/results
 : >"$results"
 for run in $(seq "$runs"); do
@@ -82,9 +85,11 @@ for run in $(seq "$runs"); do
   pids+=($!)
   "$build/tools/bare_icon" 112 436 >/dev/null 2>&1 &
   pids+=($!)
+  "$build/tools/xcb_clock" 164 436 >/dev/null 2>&1 &
+  pids+=($!)
   sleep 5  # start-up is measured on its own below
   cpu0=() sw0=() counters=()
-  for i in 0 1 2 3; do
+  for i in 0 1 2 3 4; do
     cpu0[i]=$(cpu_us "${pids[$i]}")
     sw0[i]=$(switches "${pids[$i]}")
     perf stat -e raw_syscalls:sys_enter -x, -o "$work/syscalls.$i" -p "${pids[$i]}" \
@@ -92,31 +97,32 @@ for run in $(seq "$runs"); do
     counters+=($!)
   done
   for c in "${counters[@]}"; do wait "$c" || true; done
-  for i in 0 1 2 3; do
+  for i in 0 1 2 3 4; do
     p=${pids[$i]}
     cpu=$(($(cpu_us "$p") - cpu0[i]))
     sw=$(($(switches "$p") - sw0[i]))
     calls=$(awk -F, '/raw_syscalls/ {print $1}' "$work/syscalls.$i")
-    echo "$run ${names[$i]} $cpu $sw ${calls:-0} $(peak_kb "$p")" >>"$results"
+    echo "$run ${names[$i]} $cpu $sw ${calls:-0} $(peak_kb "$p") $(private_kb "$p")" >>"$results"
   done
   for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   pids=()
 done
 
-echo "== ${runs} runs of ${seconds} s side by side (per minute: CPU ms, wake-ups/s, syscalls/s, peak RSS)"
-awk -v s="$seconds" '{printf "run %s %-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n",
-  $1, $2, $3 * 60 / s / 1000, $4 / s, $5 / s, $6 / 1024}' "$results"
+echo "== ${runs} runs of ${seconds} s side by side (per minute: CPU ms, wake-ups/s, syscalls/s, peak RSS, private)"
+awk -v s="$seconds" '{printf "run %s %-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB  private %5.2f MB\n",
+  $1, $2, $3 * 60 / s / 1000, $4 / s, $5 / s, $6 / 1024, $7 / 1024}' "$results"
 
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 column() { awk -v n="$1" -v c="$2" '$2 == n {print $c}' "$results" | median; }
 echo "== medians"
 for n in "${names[@]}"; do
-  printf '%-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB\n' "$n" \
+  printf '%-15s CPU %6.1f ms/min  wake-ups %5.2f/s  syscalls %7.1f/s  peak RSS %6.1f MB  private %5.2f MB\n' "$n" \
     "$(awk -v v="$(column "$n" 3)" -v s="$seconds" 'BEGIN {print v * 60 / s / 1000}')" \
     "$(awk -v v="$(column "$n" 4)" -v s="$seconds" 'BEGIN {print v / s}')" \
     "$(awk -v v="$(column "$n" 5)" -v s="$seconds" 'BEGIN {print v / s}')" \
-    "$(awk -v v="$(column "$n" 6)" 'BEGIN {print v / 1024}')"
+    "$(awk -v v="$(column "$n" 6)" 'BEGIN {print v / 1024}')" \
+    "$(awk -v v="$(column "$n" 7)" 'BEGIN {print v / 1024}')"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 # The median over the runs of each run's own ratio: the programs of one run
@@ -127,10 +133,13 @@ run_ratio() {
     awk '{printf "%.2f", $1}'
 }
 echo "== ratios, median of the runs' own (goal)"
+echo "CPU, Deroziri empty / XCB floor:      $(run_ratio deroziri_empty xcb_floor 3)  (at most 1.5)"
 echo "CPU, Deroziri empty / xclock:         $(run_ratio deroziri_empty xclock 3)  (at most 1.1)"
 echo "wake-ups per second, Deroziri empty:  $(awk -v v="$(column deroziri_empty 4)" -v s="$seconds" 'BEGIN {printf "%.2f", v / s}')  (at most 1)"
 echo "CPU, Deroziri full / empty:           $(run_ratio deroziri_full deroziri_empty 3)  (at most 1.1)"
 echo "peak RSS, Deroziri empty / bare Qt:   $(run_ratio deroziri_empty bare_qt 6)  (at most 1.05)"
+echo "private, Deroziri empty / xclock:     $(run_ratio deroziri_empty xclock 7)  (at most 1)"
+echo "private, Deroziri full - empty:       $(awk -v a="$(column deroziri_full 7)" -v b="$(column deroziri_empty 7)" 'BEGIN {printf "%.2f MB", (a - b) / 1024}')  (at most the records' own size)"
 
 # Start-up to the first painted icon: the pixels at the icon's place change.
 # Each round starts Deroziri with the full list, with the empty one and the
