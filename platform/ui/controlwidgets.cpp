@@ -321,13 +321,13 @@ void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
 namespace {
 
 // The platform's alphabetical order: German collation, case ignored.
-int CompareLines(const QString& a, const QString& b) {
+const QCollator& LineCollator() {
   static const QCollator collator = [] {
     QCollator c(QLocale(QLocale::German, QLocale::Germany));
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
   }();
-  return collator.compare(a, b);
+  return collator;
 }
 
 }  // namespace
@@ -348,12 +348,18 @@ ListBoxWidget::ListBoxWidget(uint32_t style, QWidget* parent)
   }
 }
 
+// Each line's sort key is made once, and the place of a new line found by
+// halving: a full list fills in n log n comparisons of keys, not n^2 of texts.
 int ListBoxWidget::AddString(const QString& text) {
   int index = count();
   if (sorted_) {
+    QCollatorSortKey key = LineCollator().sortKey(text);
     // After the lines that sort equal, so equal lines keep their order.
-    index = 0;
-    while (index < count() && CompareLines(item(index)->text(), text) <= 0) ++index;
+    const auto at = std::upper_bound(
+        keys_.begin(), keys_.end(), key,
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    index = static_cast<int>(at - keys_.begin());
+    keys_.insert(at, std::move(key));
   }
   quiet_ = true;
   insertItem(index, text);
@@ -366,6 +372,7 @@ bool ListBoxWidget::DeleteString(int index) {
   quiet_ = true;
   const bool wasSelected = CurSel() == index;
   delete takeItem(index);
+  if (sorted_) keys_.erase(keys_.begin() + index);
   if (wasSelected) clearSelection();
   quiet_ = false;
   return true;
@@ -404,6 +411,7 @@ int ListBoxWidget::SelectString(int start, const QString& prefix) {
 void ListBoxWidget::Reset() {
   quiet_ = true;
   clear();
+  keys_.clear();
   quiet_ = false;
 }
 

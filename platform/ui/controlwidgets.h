@@ -7,6 +7,7 @@
 // new text of an edit field (EN_CHANGE), as on the old system.
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialog>
 #include <QFont>
@@ -160,7 +161,8 @@ class ListBoxWidget : public QListWidget {
 
  private:
   bool sorted_;
-  bool quiet_ = false;  // a change by the program sends nothing
+  std::vector<QCollatorSortKey> keys_;  // of the lines, in their order, when sorted
+  bool quiet_ = false;                  // a change by the program sends nothing
 };
 
 // A drop-down list: items, and a selection that can be none.
