@@ -32,7 +32,6 @@
 #include "support/dialog_controls.h"
 #include "support/home.h"
 #include "support/modal.h"
-#include "support/modal_driver.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -423,14 +422,14 @@ TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
   window.Show(platform::SW_MINIMIZE);
   const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
   const QString entryCaption = QString::fromUtf8("Deroziri - neuen Eintrag hinzuf\u00fcgen");
-  std::deque<std::pair<QString, testsupport::DialogSteps::Step>> steps;
+  std::deque<std::pair<QString, testsupport::ModalDriver::Step>> steps;
   for (const std::string& name : names)
     steps.push_back({entryCaption, [name](QDialog& d) {
                        EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(d, "HINZUDLG", 111)),
                                  name);
                        testsupport::PressEnter(d);
                      }});
-  testsupport::DialogSteps driver(std::move(steps));
+  testsupport::ModalDriver driver(std::move(steps));
   QMimeData data;
   QList<QUrl> urls;
   for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));
@@ -523,7 +522,7 @@ TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
   ListWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
-  testsupport::DialogSteps steps({
+  testsupport::ModalDriver steps({
       [](QDialog& d) {
         testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, "PROGRAMMLISTE", 101),
                                "touch /tmp/b");

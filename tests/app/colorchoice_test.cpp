@@ -13,7 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
 #include "support/home.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 #include "support/temp_dir.h"
 
 namespace app {

@@ -15,7 +15,7 @@
 #include "platform/ui/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 

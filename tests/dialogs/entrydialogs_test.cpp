@@ -36,7 +36,7 @@ namespace {
 using schedule::TEntry;
 using testsupport::Click;
 using testsupport::ControlOf;
-using testsupport::DialogSteps;
+using testsupport::ModalDriver;
 using testsupport::Shown;
 using testsupport::Stamp;
 using testsupport::TypeInto;
@@ -93,8 +93,8 @@ std::unique_ptr<TEntry> Entry(const std::string& description, const std::string&
 class EntryDialogs : public testing::Test {
  protected:
   // The execution list on `list`; its dialogs go to `steps`, one each.
-  int RunList(std::deque<DialogSteps::Step> steps, const std::string& dropped = {}) {
-    DialogSteps driver(std::move(steps));
+  int RunList(std::deque<ModalDriver::Step> steps, const std::string& dropped = {}) {
+    ModalDriver driver(std::move(steps));
     return platform::ExecDialog(
         std::make_unique<TListDialog>(nullptr, kListTemplate, list, dropped, changed));
   }

@@ -18,7 +18,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 
 namespace dialogs {
 namespace {

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "support/home.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 
 namespace platform {
 namespace {

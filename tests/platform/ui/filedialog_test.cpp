@@ -18,7 +18,7 @@
 namespace {
 
 using platform::FileFilter;
-using testsupport::DialogSteps;
+using testsupport::ModalDriver;
 
 // The names the dialog's list shows right now.
 std::set<std::string> Listed(QFileDialog* dialog) {
@@ -64,7 +64,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
   mkdir(dir.File("sub").c_str(), 0755);
   InDirectory here(dir.Path());
 
-  DialogSteps steps({[&](QDialog& modal) {
+  ModalDriver steps([&](QDialog& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr);
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -90,7 +90,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, "tool");
     QTest::keyClick(name, Qt::Key_Return);
-  }});
+  });
   platform::OpenFileName ofn;
   ofn.Filters = kFilters;
   ofn.FilterIndex = 2;
@@ -105,7 +105,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
 TEST(FileDialog, CancelKeepsTheFileNameAndTheDoubleAnswersFromItsScript) {
   platform::OpenFileName ofn;
   {
-    DialogSteps steps({[](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); }});
+    ModalDriver steps([](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
     ofn.Filters = kFilters;
     ofn.FileName = "before";
     EXPECT_FALSE(platform::GetOpenFileName(ofn));
