@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include "app/settings.h"
@@ -89,9 +88,7 @@ class TestClockWindow : public TClockWindow {
 
 bool TimerRuns(platform::Window& window) { return platform::TimerRuns(window, kClockTimer); }
 
-void ProcessPosted() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using testsupport::ProcessPosted;
 
 TEST(FileNames, NamedAfterTheProgramFile) {
   struct Case {
@@ -675,29 +672,19 @@ TEST(AboutDialog, CentredModalWithNameVersionAndOk) {
   QPoint position;
   QSize size;
   bool modal = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    title = dialog->windowTitle();
-    modal = dialog->isModal();
-    position = dialog->frameGeometry().topLeft();
-    size = dialog->frameGeometry().size();
-    for (auto* label : dialog->findChildren<QLabel*>()) labels << label->text();
-    auto buttons = dialog->findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0]->text(), "OK");
-    buttons[0]->click();
-  });
-  answer.start(10);
-  // Deadline: a dialog that never closes fails instead of hanging.
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-    ADD_FAILURE() << "about box not answered";
-  });
-  deadline.start(20000);
+  testsupport::ModalDriver user(
+      [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        modal = dialog.isModal();
+        position = dialog.frameGeometry().topLeft();
+        size = dialog.frameGeometry().size();
+        for (auto* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        auto buttons = dialog.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons[0]->text(), "OK");
+        buttons[0]->click();
+      },
+      20000);
   ASSERT_TRUE(window.CreateIcon());  // first start: the about box
   EXPECT_EQ(title, QString::fromUtf8("\u00DCber Deroziri"));
   EXPECT_TRUE(modal);
@@ -716,17 +703,11 @@ class SettingsWindow : public TClockWindow {
   void ExecAbout() override {}
 };
 
-void ClickButton(QDialog& dialog, const QString& text) {
-  for (auto* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == text) QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
+using testsupport::ClickButton;
 
 // The spins in template order: 101, 102 (the hour hand's end), ...
 void ClickSpin(QDialog& dialog, int index, bool upper) {
-  QScrollBar* spin = dialog.findChildren<QScrollBar*>().at(index);
-  QTest::mouseClick(spin, Qt::LeftButton, {},
-                    QPoint(spin->width() / 2, upper ? 2 : spin->height() - 3));
+  testsupport::ClickArrow(dialog.findChildren<QScrollBar*>().at(index), upper);
 }
 
 TEST(SettingsCommand, SavesAndRepaintsOnlyAfterUebernehmenWithAChange) {

@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
 #include "support/home.h"
+#include "support/input.h"
 #include "support/modal.h"
 #include "support/temp_dir.h"
 
@@ -44,12 +45,9 @@ testsupport::ModalDriver::Step AnswerColorDialog(Seen& seen, QColor pick) {
     ASSERT_NE(dialog, nullptr) << modal.metaObject()->className();
     seen.Initial = dialog->currentColor();
     seen.FirstCustom = QColorDialog::customColor(0);
-    seen.CanAddCustom = false;
-    for (auto* b : dialog->findChildren<QPushButton*>()) {
-      if (b->text() == QColorDialog::tr("&Add to Custom Colors") && !b->isHidden()) {
-        seen.CanAddCustom = true;
-      }
-    }
+    const QAbstractButton* add =
+        testsupport::ButtonWithText(*dialog, QColorDialog::tr("&Add to Custom Colors"));
+    seen.CanAddCustom = add && !add->isHidden();
     seen.CustomSlotsTakeDrops = false;
     for (auto* w : dialog->findChildren<QWidget*>()) {
       if (QByteArray(w->metaObject()->className()).endsWith("QWellArray") && w->acceptDrops()) {
@@ -81,7 +79,7 @@ int PixelsOf(platform::IconWindow& window, QColor color) {
 void ShowIcon(platform::IconWindow& window) {
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  testsupport::ProcessPosted();
 }
 
 class ColorChoice : public ::testing::Test {

@@ -30,8 +30,8 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
 // after a nested one closed is not taken for a new one. A dialog that opens
 // inside a step (its loop runs inside the step) is driven too. A test fails
 // instead of hanging: a step whose dialog does not come within the deadline,
-// a dialog still open after its step and a dialog that no step takes are
-// reported and closed.
+// a dialog still open a moment after its step and a dialog that no step
+// takes are reported and closed.
 class ModalDriver {
  public:
   using Step = std::function<void(QDialog& dialog)>;
@@ -119,6 +119,8 @@ class ModalDriver {
     }
     QPointer<QDialog> shown(&modal);
     step(modal);
+    // A button pressed by its letter clicks a moment later.
+    WaitUntil([&] { return !shown || !shown->isVisible(); }, 1000);
     if (shown && shown->isVisible()) {
       ADD_FAILURE() << "a dialog is still open after its step: "
                     << shown->windowTitle().toStdString();

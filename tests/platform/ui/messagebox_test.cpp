@@ -4,16 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/input.h"
+#include "support/modal.h"
 
 namespace {
 
@@ -142,30 +143,19 @@ struct SeenBox {
 
 int ShowRealBox(const std::string& text, const std::string& caption, unsigned style,
                 const std::function<void(QMessageBox&)>& act, SeenBox& seen) {
-  QTimer poll;
-  QElapsedTimer clock;
-  clock.start();
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (clock.elapsed() > 10000) ADD_FAILURE() << "no box within 10 s";
-      return;
-    }
-    if (clock.elapsed() > 10000) {
-      ADD_FAILURE() << "the box did not close";
-      box->reject();
-      return;
-    }
-    if (seen.Opened) return;
-    seen.Opened = true;
-    for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->text().toStdString());
-    if (box->defaultButton()) seen.Default = box->defaultButton()->text().toStdString();
-    seen.Caption = box->windowTitle().toStdString();
-    seen.Text = box->text().toStdString();
-    seen.Icon = box->icon();
-    act(*box);
-  });
-  poll.start(10);
+  testsupport::ModalDriver user(
+      [&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        seen.Opened = true;
+        for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->text().toStdString());
+        if (box->defaultButton()) seen.Default = box->defaultButton()->text().toStdString();
+        seen.Caption = box->windowTitle().toStdString();
+        seen.Text = box->text().toStdString();
+        seen.Icon = box->icon();
+        act(*box);
+      },
+      10000);
   return platform::MessageBox(nullptr, text, caption, style);
 }
 
@@ -215,11 +205,7 @@ TEST(RealMessageBoxAnswers, EachButtonAnswersItsId) {
     SeenBox seen;
     const int answer = ShowRealBox(
         "Text", "Deroziri", c.Style,
-        [&](QMessageBox& box) {
-          for (QAbstractButton* b : box.buttons()) {
-            if (b->text() == QString::fromUtf8(c.Button)) QTest::mouseClick(b, Qt::LeftButton);
-          }
-        },
+        [&](QMessageBox& box) { testsupport::ClickButton(box, QString::fromUtf8(c.Button)); },
         seen);
     EXPECT_EQ(answer, c.Answer) << c.Button;
   }
@@ -256,15 +242,13 @@ TEST(RealMessageBoxAnswers, AltAndTheUnderlinedLetterChoose) {
 // A UTF-8 box shows what Windows-1252 cannot hold; the test double records
 // which kind of text it was given.
 TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
-  QTimer poll;
   std::string text;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      text = box->text().toStdString();
-      QTest::keyClick(box, Qt::Key_Escape);
-    }
+  testsupport::ModalDriver user([&](QDialog& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr);
+    text = box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Escape);
   });
-  poll.start(10);
   EXPECT_EQ(platform::MessageBoxUtf8(nullptr, "H\xC3\xA4kchen \xE2\x9C\x93\r\xE6\x97\xA5",
                                      "Eingabefehler", platform::MB_OK),
             IDOK);
