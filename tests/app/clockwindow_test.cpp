@@ -32,6 +32,9 @@
 #include "support/home.h"
 #include "support/modal.h"
 #include "support/scoped_env.h"
+#include "support/screen_size.h"
+#include "support/scripted_boxes.h"
+#include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -143,7 +146,7 @@ TEST(ClockWindow, AboutBoxAtEveryStartWithoutSettingsFileBeforeTheTimer) {
 
 TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window(false);
   EXPECT_FALSE(window.CreateIcon());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
@@ -160,7 +163,7 @@ TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
 
 TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   platform::IconWindow other;
   ASSERT_TRUE(other.CreateIcon());
   for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
@@ -281,7 +284,7 @@ TEST(ClockWindow, EntryListIsSavedAfterAChangeWhateverItsButton) {
 
 TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.SettingsResult = -1;
@@ -376,7 +379,7 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
 TEST(IconWindow, ADroppedFileWhosePathCannotBeStoredMakesNoEntry) {
   Home home;
   testsupport::TempDir files;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
@@ -513,8 +516,8 @@ TEST(ClockWindow, TheListIsReadWhenFirstNeededAsOfTheStart) {
 TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/b", false}, {"touch /tmp/a", false}}));
   ListWindow window;
   ASSERT_TRUE(window.CreateIcon());
@@ -549,8 +552,8 @@ TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
 TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/x", false}}));
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
@@ -585,8 +588,8 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
 TEST(ClockWindow, ToolTipFollowsTheList) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   const auto entry = [](const char* description, uint8_t hour, uint8_t minute, bool message) {
     return std::make_unique<schedule::TEntry>(
         description, "true", hour, minute, 21, 12, 2026, true, true, true, true, true, true, true,
@@ -637,13 +640,13 @@ TEST(ClockWindow, EndWhileAMessageBoxIsOpenStartsAndLogsNothingMore) {
        {unsigned(platform::WM_SYSCOMMAND), unsigned(platform::WM_ENDSESSION)}) {
     Home home;
     platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-    platform::ScriptedLauncher launcher;
-    platform::ScriptedMessageBoxes boxes;
+    testsupport::ScriptedLauncher launcher;
+    testsupport::ScriptedMessageBoxes boxes;
     ASSERT_TRUE(WriteDailyEntries(home, {{"Pause", true}, {"touch /tmp/x", false}}));
     TestClockWindow window;
     ASSERT_TRUE(window.CreateIcon());
     window.Show(platform::SW_MINIMIZE);
-    boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown& box) {
+    boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown& box) {
       EXPECT_EQ(box.Owner, &window);
       if (end == platform::WM_SYSCOMMAND) {
         window.SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE);
@@ -665,7 +668,7 @@ TEST(ClockWindow, EndWhileAMessageBoxIsOpenStartsAndLogsNothingMore) {
 // The real about box, answered from a timer as a user would.
 TEST(AboutDialog, CentredModalWithNameVersionAndOk) {
   Home home;
-  platform::ScopedScreenSize screen(1024, 768);
+  testsupport::ScopedScreenSize screen(1024, 768);
   TClockWindow window(nullptr, "Deroziri", true, "/usr/bin/deroziri");
   QString title;
   QStringList labels;

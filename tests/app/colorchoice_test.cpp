@@ -15,6 +15,7 @@
 #include "support/home.h"
 #include "support/input.h"
 #include "support/modal.h"
+#include "support/scripted_boxes.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -112,7 +113,7 @@ TEST_F(ColorChoice, BackgroundOffersTheDesktopColourOrReportsAFaultyEntry) {
     if (c.Entry) {
       ASSERT_TRUE(platform::WriteProfileString("COLORS", "BACKGROUND", c.Entry));
     }
-    platform::ScriptedMessageBoxes boxes;
+    testsupport::ScriptedMessageBoxes boxes;
     bool dialogOpenAtBox = false;
     boxes.OnShow = [&](const auto&) { dialogOpenAtBox = QApplication::activeModalWidget(); };
     Seen seen;
@@ -148,7 +149,7 @@ TEST_F(ColorChoice, HandCommandsOfferNoDesktopColourAndNoWayToDefineCustomColour
   }
   ASSERT_EQ(background.FirstCustom, QColor(1, 2, 3));
   ASSERT_TRUE(platform::WriteProfileString("COLORS", "BACKGROUND", "4 5"));
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   const struct {
     unsigned Id;
     QColor Initial;

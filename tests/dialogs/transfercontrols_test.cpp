@@ -20,12 +20,14 @@
 #include "platform/ui/qtwindow.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
+#include "support/scripted_boxes.h"
 
 namespace dialogs {
 namespace {
 
 using namespace platform;
 using testsupport::ModalDriver;
+using testsupport::ScriptedMessageBoxes;
 
 constexpr uint32_t kNumber = WS_BORDER | WS_TABSTOP | ES_CENTER;
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "support/modal.h"
+#include "support/scripted_open_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(FileDialog, CancelKeepsTheFileNameAndTheDoubleAnswersFromItsScript) {
     EXPECT_EQ(ofn.FileName, "before");
   }
 
-  platform::ScriptedOpenFile scripted;
+  testsupport::ScriptedOpenFile scripted;
   EXPECT_FALSE(platform::GetOpenFileName(ofn));
   scripted.Choice = "/usr/bin/xclock";
   EXPECT_TRUE(platform::GetOpenFileName(ofn));

@@ -15,6 +15,7 @@
 
 #include "support/input.h"
 #include "support/modal.h"
+#include "support/scripted_boxes.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ using platform::IDRETRY;
 using platform::IDYES;
 
 TEST(MessageBox, RefusesBoxesBeyondTheNestingLimit) {
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   std::vector<int> nestedAnswers;  // innermost first
-  boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown&) {
+  boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown&) {
     nestedAnswers.push_back(platform::MessageBox(nullptr, "again", "Deroziri", platform::MB_OK));
   };
   EXPECT_EQ(platform::MessageBox(nullptr, "first", "Deroziri", platform::MB_OK), platform::IDOK);
@@ -98,7 +99,7 @@ const StyleCase kStyles[] = {
 // A box whose script is used up answers as Escape would: a caller that
 // retries while the answer is Retry stops after one box.
 TEST(ScriptedMessageBoxes, UnscriptedBoxAnswersAsEscape) {
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   for (const auto& c : kStyles) {
     EXPECT_EQ(platform::MessageBox(nullptr, "t", "c", c.Style), c.Escape) << c.Name;
     EXPECT_EQ(platform::EscapeAnswer(c.Style), c.Escape) << c.Name;
@@ -119,9 +120,9 @@ TEST(ScriptedMessageBoxes, UnscriptedBoxAnswersAsEscape) {
 
 // A double installed inside another gives the outer one back, not the real box.
 TEST(ScriptedMessageBoxes, PutsBackTheHandlerBeforeIt) {
-  platform::ScriptedMessageBoxes outer;
+  testsupport::ScriptedMessageBoxes outer;
   {
-    platform::ScriptedMessageBoxes inner;
+    testsupport::ScriptedMessageBoxes inner;
     platform::MessageBox(nullptr, "inner", "c", platform::MB_OK);
     EXPECT_EQ(inner.Boxes.size(), 1u);
   }
@@ -254,7 +255,7 @@ TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
             IDOK);
   EXPECT_EQ(text, "H\xC3\xA4kchen \xE2\x9C\x93\n\xE6\x97\xA5");
 
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   platform::MessageBox(nullptr, "a", "c", platform::MB_OK);
   platform::MessageBoxUtf8(nullptr, "\xE2\x9C\x93", "c", platform::MB_OK);
   ASSERT_EQ(boxes.Boxes.size(), 2u);

@@ -20,6 +20,7 @@
 #include "platform/ui/qtwindow.h"
 #include "support/input.h"
 #include "support/modal.h"
+#include "support/screen_size.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -74,6 +75,7 @@ class RecordingWindow : public IconWindow {
 };
 
 using testsupport::ProcessPosted;
+using testsupport::ScopedScreenSize;
 
 TEST(IconWindow, IsAFramelessToolWindowOfIconSize) {
   RecordingWindow window;
