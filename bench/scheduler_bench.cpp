@@ -16,6 +16,7 @@
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"
 #include "schedule/timestamp.h"
+#include "tests/support/scripted_launcher.h"
 
 namespace {
 long allocations = 0;
@@ -64,7 +65,7 @@ const std::string kNoLog = "/nonexistent/deroziri.LOG";
 void BM_CheckEntriesNoneDue(benchmark::State& state) {
   TEntryList list;
   FillNoneDue(list);
-  platform::ScriptedLauncher launcher;
+  testsupport::ScriptedLauncher launcher;
   const long before = allocations;
   for (auto _ : state) {
     const schedule::TSchedulerContext context{nullptr, list, kNoData, kNoLog, true};
@@ -102,7 +103,7 @@ void TimeCold(benchmark::State& state, F&& call) {
 void BM_CheckEntriesNoneDueCold(benchmark::State& state) {
   TEntryList list;
   FillNoneDue(list);
-  platform::ScriptedLauncher launcher;
+  testsupport::ScriptedLauncher launcher;
   const schedule::TSchedulerContext context{nullptr, list, kNoData, kNoLog, true};
   schedule::CheckEntries(context, 1, 5, 4, 1993, 10, 0);
   TimeCold(state, [&] { schedule::CheckEntries(context, 1, 5, 4, 1993, 10, 0); });

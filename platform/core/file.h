@@ -130,22 +130,4 @@ struct FileFaults {
 // keeps ownership.
 FileFaults* SetFileFaults(FileFaults* faults);
 
-// Injects faults for the lifetime of the object, then puts back what was
-// there before, so that a failed assertion leaves no fault behind.
-class ScopedFileFaults {
- public:
-  explicit ScopedFileFaults(FileFaults faults = {})
-      : faults_(faults), previous_(SetFileFaults(&faults_)) {}
-  ~ScopedFileFaults() { SetFileFaults(previous_); }
-  ScopedFileFaults(const ScopedFileFaults&) = delete;
-  ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
-
-  FileFaults& operator*() { return faults_; }
-  FileFaults* operator->() { return &faults_; }
-
- private:
-  FileFaults faults_;
-  FileFaults* previous_;
-};
-
 }  // namespace platform

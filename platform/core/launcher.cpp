@@ -182,16 +182,4 @@ int PendingChildren() { return static_cast<int>(Pending().size()); }
 
 LauncherHandler* SetLauncherHandler(LauncherHandler* h) { return std::exchange(handler, h); }
 
-ScriptedLauncher::ScriptedLauncher() : previous_(SetLauncherHandler(this)) {}
-
-ScriptedLauncher::~ScriptedLauncher() { SetLauncherHandler(previous_); }
-
-int ScriptedLauncher::Launch(const std::string& commandLine, int show) {
-  Launches.push_back({commandLine, show});
-  if (Answers.empty()) return AnswerFor ? AnswerFor(commandLine) : 33;
-  const int answer = Answers.front();
-  Answers.pop_front();
-  return answer;
-}
-
 }  // namespace platform

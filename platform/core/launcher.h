@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,31 +43,5 @@ class LauncherHandler {
 // Installs `handler` (nullptr: the real launcher) and returns the one it
 // replaces. The caller keeps ownership.
 LauncherHandler* SetLauncherHandler(LauncherHandler* handler);
-
-// Test double: records every launch and answers from a script; with the
-// script used up it answers what AnswerFor gives for the command line, or 33
-// (started). It is installed for its lifetime
-// and then puts back what was there.
-class ScriptedLauncher : public LauncherHandler {
- public:
-  struct Launched {
-    std::string CommandLine;
-    int Show;
-  };
-
-  ScriptedLauncher();
-  ~ScriptedLauncher() override;
-  ScriptedLauncher(const ScriptedLauncher&) = delete;
-  ScriptedLauncher& operator=(const ScriptedLauncher&) = delete;
-
-  int Launch(const std::string& commandLine, int show) override;
-
-  std::deque<int> Answers;
-  std::function<int(const std::string& commandLine)> AnswerFor;
-  std::vector<Launched> Launches;
-
- private:
-  LauncherHandler* previous_;
-};
 
 }  // namespace platform

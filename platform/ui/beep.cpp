@@ -1,21 +1,20 @@
 #include "platform/ui/beep.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace platform {
 namespace {
-ScopedBeepCounter* counter = nullptr;
+BeepHandler* handler = nullptr;
 }
 
-void MessageBeep(unsigned) {
-  if (counter)
-    ++counter->Count;
+void MessageBeep(unsigned type) {
+  if (handler)
+    handler->Beep(type);
   else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
     QApplication::beep();
 }
 
-ScopedBeepCounter::ScopedBeepCounter() : previous_(counter) { counter = this; }
-
-ScopedBeepCounter::~ScopedBeepCounter() { counter = previous_; }
+BeepHandler* SetBeepHandler(BeepHandler* h) { return std::exchange(handler, h); }
 
 }  // namespace platform

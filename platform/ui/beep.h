@@ -5,17 +5,14 @@ namespace platform {
 // The standard beep (MessageBeep(0)); other types sound the same here.
 void MessageBeep(unsigned type);
 
-// Counts beeps instead of sounding them, for its lifetime.
-class ScopedBeepCounter {
+class BeepHandler {
  public:
-  ScopedBeepCounter();
-  ~ScopedBeepCounter();
-  ScopedBeepCounter(const ScopedBeepCounter&) = delete;
-  ScopedBeepCounter& operator=(const ScopedBeepCounter&) = delete;
-  int Count = 0;
-
- private:
-  ScopedBeepCounter* previous_;
+  virtual ~BeepHandler() = default;
+  virtual void Beep(unsigned type) = 0;
 };
+
+// Installs `handler` (nullptr: the real beep) and returns the one it
+// replaces, so that a test double can put it back. The caller keeps ownership.
+BeepHandler* SetBeepHandler(BeepHandler* handler);
 
 }  // namespace platform

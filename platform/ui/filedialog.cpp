@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/codepage.h"
 #include "platform/ui/qtwindow.h"
@@ -103,23 +104,6 @@ bool ShowQtDialog(OpenFileName& ofn) {
 
 bool GetOpenFileName(OpenFileName& ofn) { return handler ? handler->Show(ofn) : ShowQtDialog(ofn); }
 
-void SetOpenFileHandler(OpenFileHandler* h) { handler = h; }
-
-ScriptedOpenFile::ScriptedOpenFile() : previous_(handler) { handler = this; }
-
-ScriptedOpenFile::~ScriptedOpenFile() { handler = previous_; }
-
-bool ScriptedOpenFile::Show(OpenFileName& ofn) {
-  Requests.push_back(ofn);
-  if (!ChoicePath.empty()) {
-    ofn.Path = ChoicePath;
-    ofn.FileName = Utf8ToCp1252(ChoicePath);
-    return true;
-  }
-  if (Choice.empty()) return false;
-  ofn.FileName = Choice;
-  ofn.Path = Cp1252ToUtf8(Choice);
-  return true;
-}
+OpenFileHandler* SetOpenFileHandler(OpenFileHandler* h) { return std::exchange(handler, h); }
 
 }  // namespace platform

@@ -46,27 +46,8 @@ class OpenFileHandler {
   virtual bool Show(OpenFileName& ofn) = 0;
 };
 
-// nullptr restores the real dialog. The caller keeps ownership.
-void SetOpenFileHandler(OpenFileHandler* handler);
-
-// Test double: records each request and answers with Choice, Windows-1252
-// (empty: the user cancelled), or with ChoicePath, UTF-8, where that is set.
-// Installs itself for its lifetime.
-class ScriptedOpenFile : public OpenFileHandler {
- public:
-  ScriptedOpenFile();
-  ~ScriptedOpenFile() override;
-  ScriptedOpenFile(const ScriptedOpenFile&) = delete;
-  ScriptedOpenFile& operator=(const ScriptedOpenFile&) = delete;
-
-  bool Show(OpenFileName& ofn) override;
-
-  std::string Choice;
-  std::string ChoicePath;
-  std::vector<OpenFileName> Requests;
-
- private:
-  OpenFileHandler* previous_;
-};
+// Installs `handler` (nullptr: the real dialog) and returns the one it
+// replaces. The caller keeps ownership.
+OpenFileHandler* SetOpenFileHandler(OpenFileHandler* handler);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <functional>
 #include <utility>
 
 #include "platform/core/codepage.h"
@@ -155,34 +156,6 @@ int EscapeAnswer(unsigned style) {
   for (const auto& b : buttons) {
     if (b.Id == IDCANCEL || (b.Id == IDNO && answer != IDCANCEL)) answer = b.Id;
   }
-  return answer;
-}
-
-ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(SetMessageBoxHandler(this)) {}
-
-ScriptedMessageBoxes::~ScriptedMessageBoxes() { SetMessageBoxHandler(previous_); }
-
-int ScriptedMessageBoxes::Show(const Window* owner, const std::string& text,
-                               const std::string& caption, unsigned style) {
-  return Record({owner, text, caption, style, false});
-}
-
-int ScriptedMessageBoxes::ShowUtf8(const Window* owner, const std::string& text,
-                                   const std::string& caption, unsigned style) {
-  return Record({owner, text, caption, style, true});
-}
-
-int ScriptedMessageBoxes::Record(Shown shown) {
-  Boxes.push_back(shown);
-  ++OpenCount;
-  if (OnShow) OnShow(shown);
-  --OpenCount;
-  if (Answers.empty()) {
-    ++Unscripted;
-    return EscapeAnswer(shown.Style);
-  }
-  const int answer = Answers.front();
-  Answers.pop_front();
   return answer;
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/core/messagestyle.h"
 
@@ -48,42 +45,5 @@ MessageBoxHandler* SetMessageBoxHandler(MessageBoxHandler* handler);
 // The answer of a box of `style` closed with Escape: Cancel, else No, else
 // its only button.
 int EscapeAnswer(unsigned style);
-
-// Test double: records every box and answers from a script; with the script
-// used up it answers as Escape would, so that a test whose code keeps asking
-// (a lasting save fault answered "Wiederholen") ends instead of looping.
-// OnShow runs while the box "is open", so a test can act as the message loop
-// would. It is installed for its lifetime and then puts back what was there.
-class ScriptedMessageBoxes : public MessageBoxHandler {
- public:
-  struct Shown {
-    const Window* Owner;
-    std::string Text;
-    std::string Caption;
-    unsigned Style;
-    bool Utf8 = false;  // Text is UTF-8 (MessageBoxUtf8), else Windows-1252
-  };
-
-  ScriptedMessageBoxes();
-  ~ScriptedMessageBoxes() override;
-  ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-  ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
-  int Show(const Window* owner, const std::string& text, const std::string& caption,
-           unsigned style) override;
-  int ShowUtf8(const Window* owner, const std::string& text, const std::string& caption,
-               unsigned style) override;
-
-  std::deque<int> Answers;
-  std::vector<Shown> Boxes;
-  std::function<void(const Shown&)> OnShow;
-  int OpenCount = 0;   // boxes open right now (nested through OnShow)
-  int Unscripted = 0;  // boxes answered with the script used up
-
- private:
-  int Record(Shown shown);
-
-  MessageBoxHandler* previous_;
-};
 
 }  // namespace platform

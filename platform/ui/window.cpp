@@ -18,9 +18,7 @@ namespace {
 Window* mainWindow = nullptr;
 std::function<void()> mainWindowEnded;
 int timersInUse = 0;
-bool screenSizeSet = false;
-int testScreenWidth = 0;
-int testScreenHeight = 0;
+const ScreenSize* screenSize = nullptr;
 
 const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::User + 0x113);
 
@@ -381,9 +379,9 @@ bool KillTimer(Window& window, unsigned id) {
 int GetSystemMetrics(int index) {
   int width = 640;
   int height = 480;
-  if (screenSizeSet) {
-    width = testScreenWidth;
-    height = testScreenHeight;
+  if (screenSize) {
+    width = screenSize->Width;
+    height = screenSize->Height;
   } else if (auto* screen = QGuiApplication::primaryScreen()) {
     width = screen->geometry().width();
     height = screen->geometry().height();
@@ -398,16 +396,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-ScopedScreenSize::ScopedScreenSize(int width, int height)
-    : previousSet_(std::exchange(screenSizeSet, true)),
-      previousWidth_(std::exchange(testScreenWidth, width)),
-      previousHeight_(std::exchange(testScreenHeight, height)) {}
-
-ScopedScreenSize::~ScopedScreenSize() {
-  screenSizeSet = previousSet_;
-  testScreenWidth = previousWidth_;
-  testScreenHeight = previousHeight_;
-}
+const ScreenSize* SetScreenSize(const ScreenSize* size) { return std::exchange(screenSize, size); }
 
 Rect GetWindowRect(const Window& window) {
   QWidget* widget = WidgetOf(window);

@@ -234,20 +234,13 @@ inline constexpr int kTimerCount = 16;
 
 // Screen size in pixels; a test can set its own.
 int GetSystemMetrics(int index);
-// Sets the screen size for the lifetime of the object, then puts back the
-// size that was set before (or the real screen's).
-class ScopedScreenSize {
- public:
-  ScopedScreenSize(int width, int height);
-  ~ScopedScreenSize();
-  ScopedScreenSize(const ScopedScreenSize&) = delete;
-  ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
-
- private:
-  bool previousSet_;
-  int previousWidth_;
-  int previousHeight_;
+struct ScreenSize {
+  int Width = 0;
+  int Height = 0;
 };
+// Has GetSystemMetrics report `size` (nullptr: the real screen's) and returns
+// the one it replaces. The caller keeps ownership.
+const ScreenSize* SetScreenSize(const ScreenSize* size);
 
 Rect GetWindowRect(const Window& window);
 Rect GetClientRect(const Window& window);

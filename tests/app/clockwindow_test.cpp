@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include "app/settings.h"
@@ -32,8 +31,10 @@
 #include "support/dialog_controls.h"
 #include "support/home.h"
 #include "support/modal.h"
-#include "support/modal_driver.h"
 #include "support/scoped_env.h"
+#include "support/screen_size.h"
+#include "support/scripted_boxes.h"
+#include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -90,9 +91,7 @@ class TestClockWindow : public TClockWindow {
 
 bool TimerRuns(platform::Window& window) { return platform::TimerRuns(window, kClockTimer); }
 
-void ProcessPosted() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using testsupport::ProcessPosted;
 
 TEST(FileNames, NamedAfterTheProgramFile) {
   struct Case {
@@ -147,7 +146,7 @@ TEST(ClockWindow, AboutBoxAtEveryStartWithoutSettingsFileBeforeTheTimer) {
 
 TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window(false);
   EXPECT_FALSE(window.CreateIcon());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
@@ -164,7 +163,7 @@ TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
 
 TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   platform::IconWindow other;
   ASSERT_TRUE(other.CreateIcon());
   for (unsigned id = 1; id <= platform::kTimerCount; ++id) platform::SetTimer(other, id, 1000);
@@ -285,7 +284,7 @@ TEST(ClockWindow, EntryListIsSavedAfterAChangeWhateverItsButton) {
 
 TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
   Home home;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.SettingsResult = -1;
@@ -380,7 +379,7 @@ TEST(IconWindow, ThreeDroppedFilesOpenTheEntryListThreeTimesInOrder) {
 TEST(IconWindow, ADroppedFileWhosePathCannotBeStoredMakesNoEntry) {
   Home home;
   testsupport::TempDir files;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
@@ -423,14 +422,14 @@ TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
   window.Show(platform::SW_MINIMIZE);
   const std::vector<std::string> names = {files.File("a.sh"), files.File("b"), files.File("c d")};
   const QString entryCaption = QString::fromUtf8("Deroziri - neuen Eintrag hinzuf\u00fcgen");
-  std::deque<std::pair<QString, testsupport::DialogSteps::Step>> steps;
+  std::deque<std::pair<QString, testsupport::ModalDriver::Step>> steps;
   for (const std::string& name : names)
     steps.push_back({entryCaption, [name](QDialog& d) {
                        EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(d, "HINZUDLG", 111)),
                                  name);
                        testsupport::PressEnter(d);
                      }});
-  testsupport::DialogSteps driver(std::move(steps));
+  testsupport::ModalDriver driver(std::move(steps));
   QMimeData data;
   QList<QUrl> urls;
   for (const auto& n : names) urls << QUrl::fromLocalFile(QString::fromStdString(n));
@@ -517,13 +516,13 @@ TEST(ClockWindow, TheListIsReadWhenFirstNeededAsOfTheStart) {
 TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/b", false}, {"touch /tmp/a", false}}));
   ListWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
-  testsupport::DialogSteps steps({
+  testsupport::ModalDriver steps({
       [](QDialog& d) {
         testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, "PROGRAMMLISTE", 101),
                                "touch /tmp/b");
@@ -553,8 +552,8 @@ TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
 TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   ASSERT_TRUE(WriteDailyEntries(home, {{"touch /tmp/x", false}}));
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
@@ -589,8 +588,8 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
 TEST(ClockWindow, ToolTipFollowsTheList) {
   Home home;
   platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
   const auto entry = [](const char* description, uint8_t hour, uint8_t minute, bool message) {
     return std::make_unique<schedule::TEntry>(
         description, "true", hour, minute, 21, 12, 2026, true, true, true, true, true, true, true,
@@ -641,13 +640,13 @@ TEST(ClockWindow, EndWhileAMessageBoxIsOpenStartsAndLogsNothingMore) {
        {unsigned(platform::WM_SYSCOMMAND), unsigned(platform::WM_ENDSESSION)}) {
     Home home;
     platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
-    platform::ScriptedLauncher launcher;
-    platform::ScriptedMessageBoxes boxes;
+    testsupport::ScriptedLauncher launcher;
+    testsupport::ScriptedMessageBoxes boxes;
     ASSERT_TRUE(WriteDailyEntries(home, {{"Pause", true}, {"touch /tmp/x", false}}));
     TestClockWindow window;
     ASSERT_TRUE(window.CreateIcon());
     window.Show(platform::SW_MINIMIZE);
-    boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown& box) {
+    boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown& box) {
       EXPECT_EQ(box.Owner, &window);
       if (end == platform::WM_SYSCOMMAND) {
         window.SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE);
@@ -669,36 +668,26 @@ TEST(ClockWindow, EndWhileAMessageBoxIsOpenStartsAndLogsNothingMore) {
 // The real about box, answered from a timer as a user would.
 TEST(AboutDialog, CentredModalWithNameVersionAndOk) {
   Home home;
-  platform::ScopedScreenSize screen(1024, 768);
+  testsupport::ScopedScreenSize screen(1024, 768);
   TClockWindow window(nullptr, "Deroziri", true, "/usr/bin/deroziri");
   QString title;
   QStringList labels;
   QPoint position;
   QSize size;
   bool modal = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    title = dialog->windowTitle();
-    modal = dialog->isModal();
-    position = dialog->frameGeometry().topLeft();
-    size = dialog->frameGeometry().size();
-    for (auto* label : dialog->findChildren<QLabel*>()) labels << label->text();
-    auto buttons = dialog->findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0]->text(), "OK");
-    buttons[0]->click();
-  });
-  answer.start(10);
-  // Deadline: a dialog that never closes fails instead of hanging.
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-    ADD_FAILURE() << "about box not answered";
-  });
-  deadline.start(20000);
+  testsupport::ModalDriver user(
+      [&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        modal = dialog.isModal();
+        position = dialog.frameGeometry().topLeft();
+        size = dialog.frameGeometry().size();
+        for (auto* label : dialog.findChildren<QLabel*>()) labels << label->text();
+        auto buttons = dialog.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_EQ(buttons[0]->text(), "OK");
+        buttons[0]->click();
+      },
+      20000);
   ASSERT_TRUE(window.CreateIcon());  // first start: the about box
   EXPECT_EQ(title, QString::fromUtf8("\u00DCber Deroziri"));
   EXPECT_TRUE(modal);
@@ -717,17 +706,11 @@ class SettingsWindow : public TClockWindow {
   void ExecAbout() override {}
 };
 
-void ClickButton(QDialog& dialog, const QString& text) {
-  for (auto* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == text) QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
+using testsupport::ClickButton;
 
 // The spins in template order: 101, 102 (the hour hand's end), ...
 void ClickSpin(QDialog& dialog, int index, bool upper) {
-  QScrollBar* spin = dialog.findChildren<QScrollBar*>().at(index);
-  QTest::mouseClick(spin, Qt::LeftButton, {},
-                    QPoint(spin->width() / 2, upper ? 2 : spin->height() - 3));
+  testsupport::ClickArrow(dialog.findChildren<QScrollBar*>().at(index), upper);
 }
 
 TEST(SettingsCommand, SavesAndRepaintsOnlyAfterUebernehmenWithAChange) {

@@ -13,7 +13,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
 #include "support/home.h"
-#include "support/modal_driver.h"
+#include "support/input.h"
+#include "support/modal.h"
+#include "support/scripted_boxes.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -44,12 +46,9 @@ testsupport::ModalDriver::Step AnswerColorDialog(Seen& seen, QColor pick) {
     ASSERT_NE(dialog, nullptr) << modal.metaObject()->className();
     seen.Initial = dialog->currentColor();
     seen.FirstCustom = QColorDialog::customColor(0);
-    seen.CanAddCustom = false;
-    for (auto* b : dialog->findChildren<QPushButton*>()) {
-      if (b->text() == QColorDialog::tr("&Add to Custom Colors") && !b->isHidden()) {
-        seen.CanAddCustom = true;
-      }
-    }
+    const QAbstractButton* add =
+        testsupport::ButtonWithText(*dialog, QColorDialog::tr("&Add to Custom Colors"));
+    seen.CanAddCustom = add && !add->isHidden();
     seen.CustomSlotsTakeDrops = false;
     for (auto* w : dialog->findChildren<QWidget*>()) {
       if (QByteArray(w->metaObject()->className()).endsWith("QWellArray") && w->acceptDrops()) {
@@ -81,7 +80,7 @@ int PixelsOf(platform::IconWindow& window, QColor color) {
 void ShowIcon(platform::IconWindow& window) {
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  testsupport::ProcessPosted();
 }
 
 class ColorChoice : public ::testing::Test {
@@ -114,7 +113,7 @@ TEST_F(ColorChoice, BackgroundOffersTheDesktopColourOrReportsAFaultyEntry) {
     if (c.Entry) {
       ASSERT_TRUE(platform::WriteProfileString("COLORS", "BACKGROUND", c.Entry));
     }
-    platform::ScriptedMessageBoxes boxes;
+    testsupport::ScriptedMessageBoxes boxes;
     bool dialogOpenAtBox = false;
     boxes.OnShow = [&](const auto&) { dialogOpenAtBox = QApplication::activeModalWidget(); };
     Seen seen;
@@ -150,7 +149,7 @@ TEST_F(ColorChoice, HandCommandsOfferNoDesktopColourAndNoWayToDefineCustomColour
   }
   ASSERT_EQ(background.FirstCustom, QColor(1, 2, 3));
   ASSERT_TRUE(platform::WriteProfileString("COLORS", "BACKGROUND", "4 5"));
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   const struct {
     unsigned Id;
     QColor Initial;

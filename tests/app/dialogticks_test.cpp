@@ -15,8 +15,8 @@
 #include "platform/ui/dialog.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
-#include "support/modal_driver.h"
-#include "support/scoped_env.h"
+#include "support/home.h"
+#include "support/modal.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -34,9 +34,7 @@ class DialogClockWindow : public TClockWindow {
 };
 
 TEST(DialogTicks, IconPaintedEverySecondAndADueMessageBoxAboveTheDialog) {
-  testsupport::TempDir dir;
-  testsupport::ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
-  testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+  testsupport::Home home;
   const std::string dataDir = platform::DataDirectory();
   testsupport::WriteFileBytes(platform::SettingsDirectory() + "deroziri.INI",
                               "[Allgemeines]\r\nProtokoll=Nein\r\n");

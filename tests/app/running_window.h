@@ -12,6 +12,8 @@
 #include "platform/ui/messagebox.h"
 #include "schedule/datafile.h"
 #include "support/home.h"
+#include "support/scripted_boxes.h"
+#include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 
 namespace testrun {
@@ -65,14 +67,15 @@ class RunningWindow {
   }
 
   int Starts(const std::string& command) const {
-    return static_cast<int>(std::count_if(
-        launcher.Launches.begin(), launcher.Launches.end(),
-        [&](const platform::ScriptedLauncher::Launched& l) { return l.CommandLine == command; }));
+    return static_cast<int>(std::count_if(launcher.Launches.begin(), launcher.Launches.end(),
+                                          [&](const testsupport::ScriptedLauncher::Launched& l) {
+                                            return l.CommandLine == command;
+                                          }));
   }
   int Shown(const std::string& text) const {
     return static_cast<int>(std::count_if(
         boxes.Boxes.begin(), boxes.Boxes.end(),
-        [&](const platform::ScriptedMessageBoxes::Shown& b) { return b.Text == text; }));
+        [&](const testsupport::ScriptedMessageBoxes::Shown& b) { return b.Text == text; }));
   }
   // Event lines in the log (after its two header lines).
   int LogLines() const {
@@ -86,8 +89,8 @@ class RunningWindow {
   platform::TestClock& Clock() { return *clock_; }
   app::TClockWindow& Window() { return *window_; }
 
-  platform::ScriptedLauncher launcher;
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
 
  private:
   testsupport::Home home_;

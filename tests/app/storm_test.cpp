@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "running_window.h"
+#include "support/scripted_boxes.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void Storm(int failing) {
     return command.starts_with("fail") ? 2 : 33;
   };
   // A box stays open for a second: the next tick arrives inside it.
-  run.boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown&) {
+  run.boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown&) {
     run.Clock().AdvanceSeconds(1);
     run.Tick();
   };

@@ -26,8 +26,11 @@
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "schedule/stamps.h"
+#include "support/beep_counter.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
+#include "support/scripted_boxes.h"
+#include "support/scripted_open_file.h"
 #include "support/temp_dir.h"
 
 namespace dialogs {
@@ -36,7 +39,7 @@ namespace {
 using schedule::TEntry;
 using testsupport::Click;
 using testsupport::ControlOf;
-using testsupport::DialogSteps;
+using testsupport::ModalDriver;
 using testsupport::Shown;
 using testsupport::Stamp;
 using testsupport::TypeInto;
@@ -93,8 +96,8 @@ std::unique_ptr<TEntry> Entry(const std::string& description, const std::string&
 class EntryDialogs : public testing::Test {
  protected:
   // The execution list on `list`; its dialogs go to `steps`, one each.
-  int RunList(std::deque<DialogSteps::Step> steps, const std::string& dropped = {}) {
-    DialogSteps driver(std::move(steps));
+  int RunList(std::deque<ModalDriver::Step> steps, const std::string& dropped = {}) {
+    ModalDriver driver(std::move(steps));
     return platform::ExecDialog(
         std::make_unique<TListDialog>(nullptr, kListTemplate, list, dropped, changed));
   }
@@ -105,8 +108,8 @@ class EntryDialogs : public testing::Test {
   }
 
   platform::ScopedTestClock clock{1993, 12, 5, 8, 5};
-  platform::ScriptedMessageBoxes boxes;
-  platform::ScopedBeepCounter beeps;
+  testsupport::ScriptedMessageBoxes boxes;
+  testsupport::ScopedBeepCounter beeps;
   schedule::TEntryList list;
   uint16_t changed = 7;
 };
@@ -285,7 +288,7 @@ TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
 }
 
 TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
-  platform::ScriptedOpenFile files;
+  testsupport::ScriptedOpenFile files;
   RunList({OpenAdd, [&](QDialog& d) {
              TypeInto(Field(d, kCommand), "vorher");
              Click(InEntry(d, kBrowse));  // cancelled
@@ -616,7 +619,7 @@ TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
 // A message or command line is refused alike, and so is a chosen file whose
 // path cannot be stored: the field keeps what it had.
 TEST_F(EntryDialogs, AMessageOrAChosenFileThatCannotBeStoredIsRefused) {
-  platform::ScriptedOpenFile files;
+  testsupport::ScriptedOpenFile files;
   RunList({OpenAdd, [&](QDialog& d) {
              TypeInto(Field(d, kCommand), "vorher");
              files.ChoicePath = "/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh";

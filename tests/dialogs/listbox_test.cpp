@@ -9,7 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 
 namespace platform {
 namespace {

@@ -17,7 +17,7 @@
 #include "clock/clocksettings.h"
 #include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 
 namespace dialogs {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/qtwindow.h"
 #include "resources/dialogtemplates.h"
-#include "support/modal_driver.h"
+#include "support/modal.h"
 
 namespace platform {
 namespace {
@@ -137,7 +137,8 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
         EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus) << where;
       }
     }
-    const QString picture = QStringLiteral("dialog-%1.png").arg(GetParam());
+    // Into the build tree wherever the test runs from, never the sources.
+    const QString picture = QStringLiteral(DIALOG_PICTURE_DIR "/dialog-%1.png").arg(GetParam());
     EXPECT_TRUE(d.grab().save(picture)) << picture.toStdString();
     QTest::keyClick(&d, Qt::Key_Escape);
   });

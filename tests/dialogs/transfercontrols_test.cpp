@@ -18,13 +18,16 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
-#include "support/modal_driver.h"
+#include "support/dialog_controls.h"
+#include "support/modal.h"
+#include "support/scripted_boxes.h"
 
 namespace dialogs {
 namespace {
 
 using namespace platform;
 using testsupport::ModalDriver;
+using testsupport::ScriptedMessageBoxes;
 
 constexpr uint32_t kNumber = WS_BORDER | WS_TABSTOP | ES_CENTER;
 
@@ -100,27 +103,10 @@ W* WidgetOfItem(const Dialog& dialog, int id) {
   return dynamic_cast<W*>(WidgetOf(*dialog.Item(id)));
 }
 
-// Replaces a field's text as a user would: select all, type.
-void TypeInto(QLineEdit* edit, const char* text) {
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (*text) {
-    QTest::keyClicks(edit, QString::fromLatin1(text));
-  } else {
-    QTest::keyClick(edit, Qt::Key_Delete);
-  }
-}
+using testsupport::PressEnter;
+using testsupport::TypeInto;
 
-void PressEnter(QDialog& dialog) {
-  QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-  QTest::keyClick(target, Qt::Key_Return);
-}
-
-void ClickOk(QDialog& dialog) {
-  for (auto* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
-  }
-}
+void ClickOk(QDialog& dialog) { testsupport::ClickButton(dialog, "OK"); }
 
 bool SameBytes(const Record& a, const Record& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

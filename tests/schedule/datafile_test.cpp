@@ -11,8 +11,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "schedule/entry.h"
-#include "scripted_ui.h"
 #include "stamps.h"
+#include "support/file_faults.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -443,7 +444,7 @@ TEST_F(SaveFailure, ASaveInsideTheOpenRetryBoxIsNotUndoneByCancel) {
   TempDir dir;
   const auto path = dir.File("deroziri.DAT");
   WriteFileBytes(path, old);
-  platform::ScopedFileFaults faults({.WriteBudget = 100});
+  testsupport::ScopedFileFaults faults({.WriteBudget = 100});
   TEntryList changed;
   changed.Append(Numbered(7));
   boxes.Answers = {platform::IDCANCEL};
@@ -475,7 +476,7 @@ TEST_F(SaveFailure, InjectedFaultsShowTheirTextAndRetrySucceedsOnceTheyAreGone) 
   };
   for (const auto& c : cases) {
     WriteFileBytes(path, old);
-    platform::ScopedFileFaults faults(c.faults);
+    testsupport::ScopedFileFaults faults(c.faults);
     boxes.Boxes.clear();
     boxes.Answers = {platform::IDRETRY};
     boxes.OnShow = [&](const auto&) {

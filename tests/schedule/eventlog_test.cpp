@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/core/file.h"
-#include "scripted_ui.h"
+#include "support/file_faults.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -137,7 +138,7 @@ TEST_F(EventLog, FailedWritesAreReported) {
     std::remove(log_.c_str());
     if (c.LogExists) WriteFileBytes(log_, Header);
     {
-      platform::ScopedFileFaults faults(c.Faults);
+      testsupport::ScopedFileFaults faults(c.Faults);
       WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
     }
     ASSERT_EQ(boxes_.Boxes.size(), 1u) << c.Name;

@@ -9,6 +9,7 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"
+#include "support/scripted_launcher.h"
 
 namespace {
 long allocations = 0;
@@ -38,7 +39,7 @@ TEST(SchedulerAllocation, TickWithNothingDueAllocatesNothing) {
   }
   const std::string data = "/nonexistent/deroziri.DAT";
   const std::string log = "/nonexistent/deroziri.LOG";
-  platform::ScriptedLauncher launcher;
+  testsupport::ScriptedLauncher launcher;
   const long before = allocations;
   // The counter sees the list being built (entries come from slabs of many).
   ASSERT_GT(before, 0);

@@ -14,8 +14,9 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
-#include "scripted_ui.h"
 #include "stamps.h"
+#include "support/scripted_launcher.h"
+#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -101,7 +102,7 @@ class Scheduler : public ::testing::Test {
   TEntryList list_;
   ScriptedUserInterface boxes_;
   schedule::TSchedulerContext context_{&boxes_, list_, data_, log_, true};
-  platform::ScriptedLauncher launcher_;
+  testsupport::ScriptedLauncher launcher_;
 };
 
 TEST_F(Scheduler, NothingIsDueInAnEmptyListOrWithAZeroNextRun) {

@@ -18,6 +18,7 @@
 #include "platform/core/codepage.h"
 #include "platform/ui/controlwidgets.h"
 #include "platform/ui/dialogtemplate.h"
+#include "support/input.h"
 
 namespace testsupport {
 
@@ -57,8 +58,6 @@ inline std::vector<std::string> ListLines(QListWidget* list) {
   return lines;
 }
 
-inline void Click(QWidget* w);
-
 // A click on the line `text` of a list box.
 inline void ClickLine(QListWidget* lines, const std::string& text) {
   ASSERT_NE(lines, nullptr);
@@ -67,11 +66,6 @@ inline void ClickLine(QListWidget* lines, const std::string& text) {
   lines->setFocus();
   QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
                     lines->visualItemRect(found.front()).center());
-}
-
-inline void Click(QWidget* w) {
-  ASSERT_NE(w, nullptr);
-  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
 }
 
 // Replaces a field's text as a user would: select all, type (Windows-1252).
@@ -83,10 +77,6 @@ inline void TypeInto(QLineEdit* edit, const std::string& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
   else
     QTest::keyClicks(edit, Qt1252(text));
-}
-
-inline void PressEnter(QDialog& dialog) {
-  QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
 }
 
 // Chooses the item of a drop-down list with the arrow keys.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -45,7 +46,7 @@ TEST(ReplacementFile, FailedWriteLeavesOldFileAndNoLitter) {
   const auto path = dir.File("data");
   WriteFileBytes(path, "old contents");
   {
-    platform::ScopedFileFaults faults({.WriteBudget = 2});
+    testsupport::ScopedFileFaults faults({.WriteBudget = 2});
     platform::ReplacementFile f(path);
     EXPECT_EQ(f.Write("abcdef", 6), FileStatus::NoSpace);
     EXPECT_EQ(f.Commit(), FileStatus::NoSpace);
@@ -78,7 +79,7 @@ TEST(ReplacementFile, FullDiskIsNoSpaceAndKeepsTheOldFile) {
 
 TEST(ReplacementFile, InjectedOpenFailure) {
   TempDir dir;
-  platform::ScopedFileFaults faults({.FailOpen = true});
+  testsupport::ScopedFileFaults faults({.FailOpen = true});
   platform::ReplacementFile f(dir.File("data"));
   EXPECT_EQ(f.Status(), FileStatus::OpenError);
 }

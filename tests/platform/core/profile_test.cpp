@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/core/file.h"
+#include "support/file_faults.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
@@ -178,7 +179,7 @@ TEST(ProfileWrite, FailuresKeepTheOldFile) {
   const auto path = dir.File("test.INI");
   WriteFileBytes(path, "[a]\nx=1\n");
   {
-    platform::ScopedFileFaults faults({.WriteBudget = 3});
+    testsupport::ScopedFileFaults faults({.WriteBudget = 3});
     EXPECT_FALSE(platform::WritePrivateProfileString("a", "x", "2", path));
   }
   EXPECT_EQ(ReadFileBytes(path), "[a]\nx=1\n");

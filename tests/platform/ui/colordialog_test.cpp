@@ -10,16 +10,14 @@
 #include <QTest>
 
 #include "support/home.h"
-#include "support/modal_driver.h"
+#include "support/input.h"
+#include "support/modal.h"
 
 namespace platform {
 namespace {
 
-QPushButton* AddCustomButton(QDialog& dialog) {
-  for (auto* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == QColorDialog::tr("&Add to Custom Colors")) return button;
-  }
-  return nullptr;
+QAbstractButton* AddCustomButton(QDialog& dialog) {
+  return testsupport::ButtonWithText(dialog, QColorDialog::tr("&Add to Custom Colors"));
 }
 
 void Press(QDialog& dialog, QDialogButtonBox::StandardButton which) {
@@ -71,7 +69,7 @@ TEST(ChooseColor, CustomColoursAreDefinedOnlyWhereAllowed) {
     bool canAdd = false;
     testsupport::ModalDriver user([&](QDialog& d) {
       static_cast<QColorDialog&>(d).setCurrentColor(QColor(1, 2, 3));
-      QPushButton* add = AddCustomButton(d);
+      QAbstractButton* add = AddCustomButton(d);
       canAdd = add && !add->isHidden();
       if (canAdd) QTest::mouseClick(add, Qt::LeftButton);
       Press(d, QDialogButtonBox::Ok);

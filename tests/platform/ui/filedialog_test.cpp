@@ -13,12 +13,13 @@
 #include <set>
 
 #include "support/modal.h"
+#include "support/scripted_open_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using platform::FileFilter;
-using testsupport::DialogSteps;
+using testsupport::ModalDriver;
 
 // The names the dialog's list shows right now.
 std::set<std::string> Listed(QFileDialog* dialog) {
@@ -64,7 +65,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
   mkdir(dir.File("sub").c_str(), 0755);
   InDirectory here(dir.Path());
 
-  DialogSteps steps({[&](QDialog& modal) {
+  ModalDriver steps([&](QDialog& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
     ASSERT_NE(dialog, nullptr);
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -90,7 +91,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, "tool");
     QTest::keyClick(name, Qt::Key_Return);
-  }});
+  });
   platform::OpenFileName ofn;
   ofn.Filters = kFilters;
   ofn.FilterIndex = 2;
@@ -105,14 +106,14 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
 TEST(FileDialog, CancelKeepsTheFileNameAndTheDoubleAnswersFromItsScript) {
   platform::OpenFileName ofn;
   {
-    DialogSteps steps({[](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); }});
+    ModalDriver steps([](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
     ofn.Filters = kFilters;
     ofn.FileName = "before";
     EXPECT_FALSE(platform::GetOpenFileName(ofn));
     EXPECT_EQ(ofn.FileName, "before");
   }
 
-  platform::ScriptedOpenFile scripted;
+  testsupport::ScriptedOpenFile scripted;
   EXPECT_FALSE(platform::GetOpenFileName(ofn));
   scripted.Choice = "/usr/bin/xclock";
   EXPECT_TRUE(platform::GetOpenFileName(ofn));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/ui/application.h"
+#include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -186,7 +187,7 @@ TEST_F(RealLauncher, ProgramHoldsOnlyTheStandardDescriptors) {
 }
 
 TEST(ScriptedLauncher, RecordsLaunchesAndAnswersFromItsScript) {
-  platform::ScriptedLauncher launcher;
+  testsupport::ScriptedLauncher launcher;
   launcher.Answers = {2};
   EXPECT_EQ(platform::WinExec("missing.exe", platform::SW_SHOWMINNOACTIVE), 2);
   EXPECT_EQ(platform::WinExec("deroziri-no-such-program-3e8a", platform::SW_SHOWNORMAL), 33);

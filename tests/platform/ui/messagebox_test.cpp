@@ -4,16 +4,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "support/input.h"
+#include "support/modal.h"
+#include "support/scripted_boxes.h"
 
 namespace {
 
@@ -24,9 +26,9 @@ using platform::IDRETRY;
 using platform::IDYES;
 
 TEST(MessageBox, RefusesBoxesBeyondTheNestingLimit) {
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   std::vector<int> nestedAnswers;  // innermost first
-  boxes.OnShow = [&](const platform::ScriptedMessageBoxes::Shown&) {
+  boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown&) {
     nestedAnswers.push_back(platform::MessageBox(nullptr, "again", "Deroziri", platform::MB_OK));
   };
   EXPECT_EQ(platform::MessageBox(nullptr, "first", "Deroziri", platform::MB_OK), platform::IDOK);
@@ -97,7 +99,7 @@ const StyleCase kStyles[] = {
 // A box whose script is used up answers as Escape would: a caller that
 // retries while the answer is Retry stops after one box.
 TEST(ScriptedMessageBoxes, UnscriptedBoxAnswersAsEscape) {
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   for (const auto& c : kStyles) {
     EXPECT_EQ(platform::MessageBox(nullptr, "t", "c", c.Style), c.Escape) << c.Name;
     EXPECT_EQ(platform::EscapeAnswer(c.Style), c.Escape) << c.Name;
@@ -118,9 +120,9 @@ TEST(ScriptedMessageBoxes, UnscriptedBoxAnswersAsEscape) {
 
 // A double installed inside another gives the outer one back, not the real box.
 TEST(ScriptedMessageBoxes, PutsBackTheHandlerBeforeIt) {
-  platform::ScriptedMessageBoxes outer;
+  testsupport::ScriptedMessageBoxes outer;
   {
-    platform::ScriptedMessageBoxes inner;
+    testsupport::ScriptedMessageBoxes inner;
     platform::MessageBox(nullptr, "inner", "c", platform::MB_OK);
     EXPECT_EQ(inner.Boxes.size(), 1u);
   }
@@ -142,30 +144,19 @@ struct SeenBox {
 
 int ShowRealBox(const std::string& text, const std::string& caption, unsigned style,
                 const std::function<void(QMessageBox&)>& act, SeenBox& seen) {
-  QTimer poll;
-  QElapsedTimer clock;
-  clock.start();
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (clock.elapsed() > 10000) ADD_FAILURE() << "no box within 10 s";
-      return;
-    }
-    if (clock.elapsed() > 10000) {
-      ADD_FAILURE() << "the box did not close";
-      box->reject();
-      return;
-    }
-    if (seen.Opened) return;
-    seen.Opened = true;
-    for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->text().toStdString());
-    if (box->defaultButton()) seen.Default = box->defaultButton()->text().toStdString();
-    seen.Caption = box->windowTitle().toStdString();
-    seen.Text = box->text().toStdString();
-    seen.Icon = box->icon();
-    act(*box);
-  });
-  poll.start(10);
+  testsupport::ModalDriver user(
+      [&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        seen.Opened = true;
+        for (QAbstractButton* b : box->buttons()) seen.Buttons.push_back(b->text().toStdString());
+        if (box->defaultButton()) seen.Default = box->defaultButton()->text().toStdString();
+        seen.Caption = box->windowTitle().toStdString();
+        seen.Text = box->text().toStdString();
+        seen.Icon = box->icon();
+        act(*box);
+      },
+      10000);
   return platform::MessageBox(nullptr, text, caption, style);
 }
 
@@ -215,11 +206,7 @@ TEST(RealMessageBoxAnswers, EachButtonAnswersItsId) {
     SeenBox seen;
     const int answer = ShowRealBox(
         "Text", "Deroziri", c.Style,
-        [&](QMessageBox& box) {
-          for (QAbstractButton* b : box.buttons()) {
-            if (b->text() == QString::fromUtf8(c.Button)) QTest::mouseClick(b, Qt::LeftButton);
-          }
-        },
+        [&](QMessageBox& box) { testsupport::ClickButton(box, QString::fromUtf8(c.Button)); },
         seen);
     EXPECT_EQ(answer, c.Answer) << c.Button;
   }
@@ -256,21 +243,19 @@ TEST(RealMessageBoxAnswers, AltAndTheUnderlinedLetterChoose) {
 // A UTF-8 box shows what Windows-1252 cannot hold; the test double records
 // which kind of text it was given.
 TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
-  QTimer poll;
   std::string text;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      text = box->text().toStdString();
-      QTest::keyClick(box, Qt::Key_Escape);
-    }
+  testsupport::ModalDriver user([&](QDialog& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr);
+    text = box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Escape);
   });
-  poll.start(10);
   EXPECT_EQ(platform::MessageBoxUtf8(nullptr, "H\xC3\xA4kchen \xE2\x9C\x93\r\xE6\x97\xA5",
                                      "Eingabefehler", platform::MB_OK),
             IDOK);
   EXPECT_EQ(text, "H\xC3\xA4kchen \xE2\x9C\x93\n\xE6\x97\xA5");
 
-  platform::ScriptedMessageBoxes boxes;
+  testsupport::ScriptedMessageBoxes boxes;
   platform::MessageBox(nullptr, "a", "c", platform::MB_OK);
   platform::MessageBoxUtf8(nullptr, "\xE2\x9C\x93", "c", platform::MB_OK);
   ASSERT_EQ(boxes.Boxes.size(), 2u);

@@ -7,6 +7,9 @@
 #include "platform/core/file.h"
 #include "platform/core/launcher.h"
 #include "platform/ui/window.h"
+#include "support/file_faults.h"
+#include "support/screen_size.h"
+#include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -23,9 +26,9 @@ TEST(TestSeams, ClockPutsBackTheOuterClock) {
 }
 
 TEST(TestSeams, LauncherPutsBackTheOuterDouble) {
-  platform::ScriptedLauncher outer;
+  testsupport::ScriptedLauncher outer;
   {
-    platform::ScriptedLauncher inner;
+    testsupport::ScriptedLauncher inner;
     platform::WinExec("inner", 1);
     EXPECT_EQ(inner.Launches.size(), 1u);
   }
@@ -35,9 +38,9 @@ TEST(TestSeams, LauncherPutsBackTheOuterDouble) {
 }
 
 TEST(TestSeams, ScreenSizePutsBackTheOuterSize) {
-  platform::ScopedScreenSize outer(640, 480);
+  testsupport::ScopedScreenSize outer(640, 480);
   {
-    platform::ScopedScreenSize inner(1920, 1080);
+    testsupport::ScopedScreenSize inner(1920, 1080);
     EXPECT_EQ(platform::GetSystemMetrics(platform::SM_CXSCREEN), 1920);
   }
   EXPECT_EQ(platform::GetSystemMetrics(platform::SM_CXSCREEN), 640);
@@ -47,9 +50,9 @@ TEST(TestSeams, ScreenSizePutsBackTheOuterSize) {
 TEST(TestSeams, FileFaultsEndWithTheirGuard) {
   testsupport::TempDir dir;
   {
-    platform::ScopedFileFaults outer({.FailOpen = true});
+    testsupport::ScopedFileFaults outer({.FailOpen = true});
     {
-      platform::ScopedFileFaults inner({.WriteBudget = 0});
+      testsupport::ScopedFileFaults inner({.WriteBudget = 0});
       platform::File file = platform::File::Create(dir.File("a"));
       ASSERT_TRUE(file.IsOpen());
       EXPECT_EQ(file.Write("x", 1), platform::FileStatus::NoSpace);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -19,6 +18,9 @@
 #include "platform/ui/iconwidget.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
+#include "support/input.h"
+#include "support/modal.h"
+#include "support/screen_size.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 
@@ -72,9 +74,8 @@ class RecordingWindow : public IconWindow {
   int depth = 0;
 };
 
-void ProcessPosted() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using testsupport::ProcessPosted;
+using testsupport::ScopedScreenSize;
 
 TEST(IconWindow, IsAFramelessToolWindowOfIconSize) {
   RecordingWindow window;
@@ -237,25 +238,15 @@ TEST(IconWindow, MovesByHandAndThroughTheMenusMove) {
 // A box that opens while the icon is being moved gets the keys and the
 // mouse: the icon is put down where it is. `answer` runs on the open box.
 int BoxDuringMove(IconWindow& window, const std::function<void(QMessageBox&)>& answer) {
-  QTimer poll;
-  QElapsedTimer clock;
-  clock.start();
-  bool answered = false;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (clock.elapsed() > 5000) {
-      ADD_FAILURE() << (box ? "the box did not take the answer" : "no box");
-      if (box) box->reject();
-      poll.stop();
-      return;
-    }
-    if (!box || answered) return;
-    answered = true;
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
-    answer(*box);
-  });
-  poll.start(10);
+  testsupport::ModalDriver user(
+      [&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+        answer(*box);
+      },
+      5000);
   return MessageBox(&window, "Text", "Deroziri", MB_OKCANCEL);
 }
 
@@ -285,13 +276,9 @@ TEST(IconWindow, ABoxOpeningDuringAMovePutsTheIconDown) {
   QTest::mouseMove(widget, QPoint(25, 15));
   ProcessPosted();
   const int paintedBefore = window.Count(WM_PAINTICON);
-  EXPECT_EQ(BoxDuringMove(window,
-                          [](QMessageBox& box) {
-                            for (QAbstractButton* b : box.buttons()) {
-                              if (b->text() == "&Abbrechen") QTest::mouseClick(b, Qt::LeftButton);
-                            }
-                          }),
-            IDCANCEL);
+  EXPECT_EQ(
+      BoxDuringMove(window, [](QMessageBox& box) { testsupport::ClickButton(box, "&Abbrechen"); }),
+      IDCANCEL);
   ProcessPosted();
   EXPECT_EQ(widget->pos(), QPoint(128, 110));
   EXPECT_GT(window.Count(WM_PAINTICON), paintedBefore);
