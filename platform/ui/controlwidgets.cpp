@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
@@ -340,7 +341,7 @@ ListBoxWidget::ListBoxWidget(uint32_t style, QWidget* parent)
   setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
   if (style & LBS_NOTIFY) {
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-      if (!quiet_ && Notify) Notify(LBN_SELCHANGE);
+      if (Notify) Notify(LBN_SELCHANGE);
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
       if (Notify) Notify(LBN_DBLCLK);
@@ -355,19 +356,17 @@ int ListBoxWidget::AddString(const QString& text) {
     index = 0;
     while (index < count() && CompareLines(item(index)->text(), text) <= 0) ++index;
   }
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   insertItem(index, text);
-  quiet_ = false;
   return index;
 }
 
 bool ListBoxWidget::DeleteString(int index) {
   if (index < 0 || index >= count()) return false;
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool wasSelected = CurSel() == index;
   delete takeItem(index);
   if (wasSelected) clearSelection();
-  quiet_ = false;
   return true;
 }
 
@@ -377,7 +376,7 @@ int ListBoxWidget::CurSel() const {
 }
 
 bool ListBoxWidget::SetCurSel(int index) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   if (valid) {
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
@@ -385,7 +384,6 @@ bool ListBoxWidget::SetCurSel(int index) {
   } else {
     clearSelection();
   }
-  quiet_ = false;
   return valid;
 }
 
@@ -399,12 +397,6 @@ int ListBoxWidget::SelectString(int start, const QString& prefix) {
     }
   }
   return -1;
-}
-
-void ListBoxWidget::Reset() {
-  quiet_ = true;
-  clear();
-  quiet_ = false;
 }
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
@@ -422,32 +414,24 @@ void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
 ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
-    if (!quiet_ && Notify) Notify(CBN_SELCHANGE);
+    if (Notify) Notify(CBN_SELCHANGE);
   });
 }
 
 int ComboBoxWidget::AddString(const QString& text) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const int before = currentIndex();
   addItem(text);
   // Qt selects the first item added; the old box selects nothing.
   if (before < 0) setCurrentIndex(-1);
-  quiet_ = false;
   return count() - 1;
 }
 
 bool ComboBoxWidget::SetCurSel(int index) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   setCurrentIndex(valid ? index : -1);
-  quiet_ = false;
   return valid;
-}
-
-void ComboBoxWidget::Reset() {
-  quiet_ = true;
-  clear();
-  quiet_ = false;
 }
 
 void ComboBoxWidget::focusInEvent(QFocusEvent* event) {

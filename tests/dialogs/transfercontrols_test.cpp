@@ -59,7 +59,12 @@ const char* const kMonths[] = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai
 class TestDialog : public Dialog {
  public:
   explicit TestDialog(Record& record) : Dialog(nullptr, "TESTDLG") {
-    TransferBuffer = &record;
+    BindTransfer(Hour, record.Hour);
+    BindTransfer(Year, record.Year);
+    BindTransfer(Month, record.Month);
+    BindTransfer(Shown, record.Shown);
+    BindTransfer(Spin, record.Spin);
+    BindTransfer(Name, record.Name);
     Spin.SetLineStep(-1);
     Spin.SetPageStep(-10);
     BindCommand(201, [this](Message& m) { Seen.push_back({201, NotificationCode(m)}); });
@@ -68,7 +73,7 @@ class TestDialog : public Dialog {
 
   TRangeEdit Hour{*this, 201, 3, 0, 23};
   TRangeEdit Year{*this, 202, 5, 1991, 2000};
-  TIndexComboBox Month{*this, 203, 9};
+  TIndexComboBox Month{*this, 203};
   TTrackingCheckBox Shown{*this, 204};
   TTrackingScrollBar Spin{*this, 205};
   Edit Name{*this, 206, 11};
