@@ -233,10 +233,6 @@ void ScrollBar::SetPageStep(int step) {
   if (auto* bar = As<ScrollBarWidget>(*this)) bar->PageStep = step;
 }
 
-void ScrollBar::Scroll(unsigned code, int thumb) {
-  if (auto* bar = As<ScrollBarWidget>(*this)) bar->Scroll(code, thumb);
-}
-
 bool ScrollBar::Attached() {
   auto* bar = As<ScrollBarWidget>(*this);
   if (!bar) return false;
@@ -308,17 +304,6 @@ int ComboBox::GetCurSel() const {
 bool ComboBox::SetCurSel(int index) {
   auto* combo = As<ComboBoxWidget>(*this);
   return combo && combo->SetCurSel(index);
-}
-
-std::string ComboBox::GetString(int index) const {
-  auto* combo = As<ComboBoxWidget>(*this);
-  if (!combo || index < 0 || index >= combo->count()) return {};
-  return ToAnsi(combo->itemText(index));
-}
-
-int ComboBox::GetCount() const {
-  auto* combo = As<ComboBoxWidget>(*this);
-  return combo ? combo->count() : 0;
 }
 
 bool ComboBox::Attached() {

@@ -127,7 +127,6 @@ class CheckBox : public Control {
   void GetData(uint16_t& field) const { field = GetCheck(); }
   uint16_t GetCheck() const;      // BM_GETCHECK
   void SetCheck(uint16_t state);  // BM_SETCHECK: sends nothing
-  void Check() { SetCheck(BF_CHECKED); }
 
  private:
   bool Attached() override;
@@ -183,8 +182,6 @@ class ScrollBar : public Control {
   int PageStep() const { return pageStep_; }
   void SetLineStep(int step);
   void SetPageStep(int step);
-  // One scroll action (SB_ code) as the user's would be, notification included.
-  void Scroll(unsigned code, int thumb = 0);
 
  private:
   bool Attached() override;
@@ -221,8 +218,6 @@ class ComboBox : public Control {
   int AddString(const std::string& text);  // CB_ADDSTRING: the item's index
   int GetCurSel() const;                   // CB_GETCURSEL: CB_ERR for none
   bool SetCurSel(int index);               // CB_SETCURSEL: -1 for none
-  std::string GetString(int index) const;  // CB_GETLBTEXT
-  int GetCount() const;                    // CB_GETCOUNT
 
  private:
   bool Attached() override;

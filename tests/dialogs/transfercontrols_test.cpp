@@ -302,6 +302,42 @@ TEST(TrackingScrollBar, ClampedOnSetAndMovedByItsArrows) {
             (std::vector<std::pair<int, unsigned>>{{205, SB_LINEUP}, {205, SB_LINEDOWN}}));
 }
 
+// The widget keeps the range as given, upside down too, and the position
+// inside it; the record gets both back as the control holds them.
+TEST(ScrollBar, KeepsItsOwnRangeAndClampsThePositionIntoIt) {
+  struct Case {
+    const char* Name;
+    ScrollBarData In;
+    int Drawn;  // what Qt's slider shows
+    ScrollBarData Out;
+  };
+  const Case cases[] = {
+      {"inside", {-17, 17, 5}, 5, {-17, 17, 5}},
+      {"above the range", {-17, 17, 20}, 17, {-17, 17, 17}},
+      {"below the range", {1, 10, 0}, 1, {1, 10, 1}},
+      {"upside down", {5, 3, 4}, 5, {5, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    Record record = DefaultRecord();
+    record.Spin = c.In;
+    TestDialog dialog(record);
+    int low = 0, high = 0, position = 0, drawn = 0;
+    ModalDriver driver([&](QDialog& d) {
+      dialog.Spin.GetRange(low, high);
+      position = dialog.Spin.GetPosition();
+      drawn = WidgetOfItem<QScrollBar>(dialog, 205)->value();
+      PressEnter(d);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK) << c.Name;
+    EXPECT_EQ(std::make_pair(low, high), std::make_pair(int{c.In.Low}, int{c.In.High})) << c.Name;
+    EXPECT_EQ(position, c.Out.Position) << c.Name;
+    EXPECT_EQ(drawn, c.Drawn) << c.Name;
+    EXPECT_EQ(record.Spin.Low, c.Out.Low) << c.Name;
+    EXPECT_EQ(record.Spin.High, c.Out.High) << c.Name;
+    EXPECT_EQ(record.Spin.Position, c.Out.Position) << c.Name;
+  }
+}
+
 TEST(Dialog, EscapeAndCloseRunNoGetTransfer) {
   enum class End { Escape, CancelButton, WindowManagerClose, PostedClose };
   for (const End end :
