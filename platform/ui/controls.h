@@ -163,8 +163,9 @@ struct ScrollBarData {
 // Each scroll action moves the position by the old rule (line and page
 // steps, 1 and 10 at first; a negative step turns the arrows round), clamps
 // it into the range, and then tells the dialog with WM_VSCROLL.
-// Before the dialog's window exists (and after it has gone) the object has
-// no range or position: 0..100 at 0, and setting them does nothing.
+// The range and the position are the widget's: before the dialog's window
+// exists (and after it has gone) the object reads 0..100 at 0, and setting
+// them does nothing.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window& parent, int resourceId);

@@ -9,8 +9,8 @@
 //    public:
 //     TMyDialog(platform::Window* parent, const char* name, Record& record)
 //         : Dialog(parent, name) {
-//       // Each control object binds to the template control of its id;
-//       // members are made in declaration order.
+//       // The control objects (members, made in declaration order) bind to
+//       // the template controls of their ids; each with a value to its field.
 //       BindTransfer(Name, record.Name);  // char Name[41]
 //       BindTransfer(Spin, record.Spin);  // platform::ScrollBarData
 //       Spin.SetLineStep(-1);
@@ -42,9 +42,10 @@
 // ids (template controls without an object get a plain one of their kind,
 // without transfer, so their notifications reach handlers bound to their
 // ids); WM_CREATE -> SetupWindow: the children are created, then the set
-// transfer fills the bound controls from their fields, in the order bound. The first enabled
-// control with a tab stop takes the focus unless SetupWindow gave it to another. Then the dialog
-// shows and runs its own message loop, in which timers, posted messages and message boxes go on as
+// transfer fills the bound controls from their fields, in the order bound.
+// The first enabled control with a tab stop takes the focus unless
+// SetupWindow gave it to another. Then the dialog shows and runs its own
+// message loop, in which timers, posted messages and message boxes go on as
 // everywhere.
 //
 // Ending: button IDOK (1) asks CanClose, which asks the controls in creation
