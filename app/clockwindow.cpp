@@ -234,10 +234,8 @@ void TClockWindow::ShowAbout() { ExecAbout(); }
 void TClockWindow::ExecAbout() { TAboutDialog(this).Execute(); }
 
 int TClockWindow::ExecSettingsDialog(iconclock::TClockSettings& transfer, uint16_t& changed) {
-  auto dialog =
-      std::make_unique<dialogs::TSettingsDialog>(this, resources::SettingsDialogName, changed);
-  dialog->TransferBuffer = &transfer;
-  return platform::ExecDialog(std::move(dialog));
+  return platform::ExecDialog(std::make_unique<dialogs::TSettingsDialog>(
+      this, resources::SettingsDialogName, transfer, changed));
 }
 
 void TClockWindow::Done() {

@@ -1,6 +1,7 @@
 #include "app/clockwindow.h"
 #include "dialogs/listdialog.h"
 #include "platform/ui/dialog.h"
+#include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "schedule/outlook.h"
@@ -41,7 +42,7 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
   return platform::ExecDialog(std::make_unique<dialogs::TListDialog>(
-      this, dialogs::kListTemplate, EntryList(), fileName, changed));
+      this, resources::ListDialogName, EntryList(), fileName, changed));
 }
 
 void TClockWindow::WMIconToolTip(platform::Message& msg) {

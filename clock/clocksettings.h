@@ -3,52 +3,37 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ui/controls.h"
+
 namespace iconclock {
 
-// One scroll bar's range and value as the settings dialog exchanges it.
-struct TScrollBarData {
-  int16_t Low;
-  int16_t High;
-  int16_t Position;
-};
+// One scroll bar's range and value, as the settings dialog's spins show them.
+using TScrollBarData = platform::ScrollBarData;
 
-// The settings record. Its field order is the order of the settings
-// dialog's controls, because it is that dialog's transfer record: the bytes
-// are laid out exactly, 76 in all. Every field is 16 bits wide, so the
-// natural layout is that one without packing (checked below).
+// The settings record; the settings dialog edits it in place, a control for
+// each field.
 struct TClockSettings {
-  TScrollBarData HourStart;    // 101
-  TScrollBarData HourEnd;      // 102
-  TScrollBarData HourWidth;    // 103
-  TScrollBarData MinuteStart;  // 104
-  TScrollBarData MinuteEnd;    // 105
-  TScrollBarData MinuteWidth;  // 106
-  TScrollBarData SecondStart;  // 107
-  TScrollBarData SecondEnd;    // 108
-  TScrollBarData SecondWidth;  // 109
-  uint16_t HourLine;           // 121
-  uint16_t HourTriangle;       // 122
-  uint16_t MinuteLine;         // 124
-  uint16_t MinuteTriangle;     // 125
-  uint16_t SecondLine;         // 127
-  uint16_t SecondTriangle;     // 128
-  uint16_t ShowSeconds;        // 134
-  uint16_t RememberIconPos;    // 136
-  uint16_t ShowClock;          // 138
-  uint16_t Autostart;          // 140
-  uint16_t KeepLog;            // 141
+  TScrollBarData HourStart;
+  TScrollBarData HourEnd;
+  TScrollBarData HourWidth;
+  TScrollBarData MinuteStart;
+  TScrollBarData MinuteEnd;
+  TScrollBarData MinuteWidth;
+  TScrollBarData SecondStart;
+  TScrollBarData SecondEnd;
+  TScrollBarData SecondWidth;
+  uint16_t HourLine;
+  uint16_t HourTriangle;
+  uint16_t MinuteLine;
+  uint16_t MinuteTriangle;
+  uint16_t SecondLine;
+  uint16_t SecondTriangle;
+  uint16_t ShowSeconds;
+  uint16_t RememberIconPos;
+  uint16_t ShowClock;
+  uint16_t Autostart;
+  uint16_t KeepLog;
 };
-static_assert(sizeof(TScrollBarData) == 6);
-static_assert(sizeof(TClockSettings) == 76);
-static_assert(offsetof(TClockSettings, HourStart) == 0);
-static_assert(offsetof(TClockSettings, HourWidth) == 12);
-static_assert(offsetof(TClockSettings, MinuteStart) == 18);
-static_assert(offsetof(TClockSettings, SecondStart) == 36);
-static_assert(offsetof(TClockSettings, SecondWidth) == 48);
-static_assert(offsetof(TClockSettings, HourLine) == 54);
-static_assert(offsetof(TClockSettings, SecondTriangle) == 64);
-static_assert(offsetof(TClockSettings, ShowSeconds) == 66);
-static_assert(offsetof(TClockSettings, KeepLog) == 74);
 
 // The four colours as a logical palette in the old palette layout:
 // version 0x300, 4 entries of red, green, blue, flags (PC_RESERVED).

@@ -1,10 +1,6 @@
 #include "dialogs/entrydialog.h"
 
-#include <memory>
-
-#include "dialogs/listdialog.h"
 #include "dialogs/numbertext.h"
-#include "platform/core/clock.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
@@ -17,7 +13,7 @@ using platform::Message;
 
 namespace {
 
-enum : int { kCommand = 111, kBrowse = 131, kOk = 1 };
+using Ids = resources::EntryIds;
 
 constexpr const char* kMonthNames[12] = {"Januar",    "Februar", "M\xE4rz",  "April",
                                          "Mai",       "Juni",    "Juli",     "August",
@@ -38,28 +34,53 @@ struct NumberWidth {
   int Field;
   int Width;
 };
-constexpr NumberWidth kNumbers[] = {
-    {113, 112, 2}, {115, 114, 2}, {117, 116, 2}, {120, 119, 4}, {129, 128, 3}};
+constexpr NumberWidth kNumbers[] = {{Ids::HourSpin, Ids::Hour, 2},
+                                    {Ids::MinuteSpin, Ids::Minute, 2},
+                                    {Ids::DaySpin, Ids::Day, 2},
+                                    {Ids::YearSpin, Ids::Year, 4},
+                                    {Ids::CountSpin, Ids::Count, 3}};
 
 }  // namespace
 
 TEntryDialog::TEntryDialog(platform::Window* parent, const std::string& name, EntryDialogMode mode,
-                           schedule::TEntryList& entryList)
+                           schedule::TEntryList& entryList, TEntryDialogData& record)
     : Dialog(parent, name), Mode(mode), EntryList(entryList) {
+  BindTransfer(CommandLabel, record.CommandLabel);
+  BindTransfer(Description, record.Description);
+  BindTransfer(Command, record.Command);
+  BindTransfer(Hour, record.HourText);
+  BindTransfer(Minute, record.MinuteText);
+  BindTransfer(Day, record.DayText);
+  BindTransfer(Year, record.YearText);
+  BindTransfer(Count, record.CountText);
+  BindTransfer(HourSpin, record.HourSpin);
+  BindTransfer(MinuteSpin, record.MinuteSpin);
+  BindTransfer(DaySpin, record.DaySpin);
+  BindTransfer(YearSpin, record.YearSpin);
+  BindTransfer(CountSpin, record.CountSpin);
+  for (int k = 0; k < 7; ++k) BindTransfer(Days[k], record.Days[k]);
+  BindTransfer(CatchUpAll, record.CatchUpAll);
+  BindTransfer(CatchUpLast, record.CatchUpLast);
+  BindTransfer(CatchUpNone, record.CatchUpNone);
+  BindTransfer(MessageButton, record.IsMessage);
+  BindTransfer(ProgramButton, record.IsProgram);
+  BindTransfer(Minimized, record.Minimized);
+  BindTransfer(Month, record.MonthIndex);
+  BindTransfer(Unit, record.UnitIndex);
   for (platform::ScrollBar* spin : {&HourSpin, &MinuteSpin, &DaySpin, &YearSpin, &CountSpin}) {
     spin->SetLineStep(-1);
     spin->SetPageStep(-10);
   }
-  BindCommand(kCommand, &TEntryDialog::CommandChanged);
-  BindCommand(kBrowse, &TEntryDialog::Browse);
+  BindCommand(Ids::Command, &TEntryDialog::CommandChanged);
+  BindCommand(Ids::Browse, &TEntryDialog::Browse);
   for (const NumberWidth& n : kNumbers) {
     BindCommand(n.Field, &TEntryDialog::FieldChanged);
     BindCommand(n.Spin, &TEntryDialog::SpinChanged);
   }
-  BindCommand(118, &TEntryDialog::MonthChanged);
-  BindCommand(130, &TEntryDialog::UnitChanged);
-  BindCommand(139, &TEntryDialog::MessageChosen);
-  BindCommand(140, &TEntryDialog::ProgramChosen);
+  BindCommand(Ids::Month, &TEntryDialog::MonthChanged);
+  BindCommand(Ids::Unit, &TEntryDialog::UnitChanged);
+  BindCommand(Ids::Message, &TEntryDialog::MessageChosen);
+  BindCommand(Ids::Program, &TEntryDialog::ProgramChosen);
 }
 
 void TEntryDialog::SetCommandText(const std::string& text) {
@@ -92,7 +113,7 @@ void TEntryDialog::SetupWindow() {
   Count.Enable(IntervalEnabled != 0);
   CountSpin.Enable(IntervalEnabled != 0);
   Minimized.Enable(MessageMode == 0);
-  if (platform::Control* browse = Item(kBrowse)) browse->Enable(MessageMode == 0);
+  if (platform::Control* browse = Item(Ids::Browse)) browse->Enable(MessageMode == 0);
   platform::CenterWindow(*this);
 }
 
@@ -145,7 +166,7 @@ void TEntryDialog::CommandChanged(Message&) {
   const bool empty = Command.GetText().empty();
   if (empty == (OkEnabled == 0)) return;
   OkEnabled = empty ? 0 : 1;
-  if (platform::Control* ok = Item(kOk)) ok->Enable(!empty);
+  if (platform::Control* ok = Item(platform::IDOK)) ok->Enable(!empty);
 }
 
 void TEntryDialog::UnitChanged(Message&) {
@@ -161,7 +182,7 @@ void TEntryDialog::MessageChosen(Message&) {
   MessageMode = 1;
   CommandLabel.SetText(kMessageLabel);
   Minimized.Enable(false);
-  if (platform::Control* browse = Item(kBrowse)) browse->Enable(false);
+  if (platform::Control* browse = Item(Ids::Browse)) browse->Enable(false);
 }
 
 void TEntryDialog::ProgramChosen(Message&) {
@@ -169,7 +190,7 @@ void TEntryDialog::ProgramChosen(Message&) {
   MessageMode = 0;
   CommandLabel.SetText(kCommandLabel);
   Minimized.Enable(true);
-  if (platform::Control* browse = Item(kBrowse)) browse->Enable(true);
+  if (platform::Control* browse = Item(Ids::Browse)) browse->Enable(true);
 }
 
 void TEntryDialog::Browse(Message&) {
@@ -228,39 +249,6 @@ bool TEntryDialog::CanClose() {
     return false;
   }
   return true;
-}
-
-void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
-  std::unique_ptr<schedule::TEntry> old;
-  if (mode == EntryDialogMode::Add) {
-    FillAddData(EntryData, platform::GetLocalTime(), text);
-  } else {
-    old = EntryList.RemoveByDescription(text);
-    if (!old) return;
-    FillChangeData(EntryData, *old);
-  }
-  // Out of the list while the dialog is open, so the tick does not run it;
-  // a save made meanwhile still writes it, where a cancel puts it back.
-  EntryList.HoldOut(old.get());
-  auto dialog = std::make_unique<TEntryDialog>(this, kEntryTemplate, mode, EntryList);
-  dialog->TransferBuffer = &EntryData;
-  if (mode == EntryDialogMode::Add) dialog->SetCommandText(text);
-  const int result = platform::ExecDialog(std::move(dialog));
-  EntryList.EndHold(old.get());
-
-  if (result != platform::IDOK) {
-    if (old) EntryList.Append(std::move(old));
-    return;
-  }
-  ChangedFlag = 1;
-  platform::ListBox* lines = Lines();
-  if (old && lines) lines->DeleteString(lines->GetCurSel());
-  old.reset();
-  const std::string description = schedule::FieldText(EntryData.Description);
-  // The new line is selected by its index: a search by its beginning could
-  // find another line that starts with the same text ("Backup" in "backup alt").
-  if (EntryList.Append(EntryFromData(EntryData)) && lines)
-    lines->SetCurSel(lines->AddString(description));
 }
 
 }  // namespace dialogs

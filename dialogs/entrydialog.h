@@ -5,8 +5,10 @@
 
 #include "dialogs/entrylogic.h"
 #include "dialogs/rangeedit.h"
+#include "dialogs/transferrecords.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "resources/dialogids.h"
 
 namespace schedule {
 class TEntryList;
@@ -14,18 +16,17 @@ class TEntryList;
 
 namespace dialogs {
 
-inline constexpr char kEntryTemplate[] = "HINZUDLG";
 inline constexpr char kAddCaption[] = "Deroziri - neuen Eintrag hinzuf\xFCgen";
 inline constexpr char kChangeCaption[] = "Deroziri - bestehenden Eintrag ver\xE4ndern";
 
 // One entry's description, command line or message, first run, weekdays,
-// kind, interval and catch-up mode. Its record is TEntryDialogData; each
-// number is an edit field with a spin beside it, and the spin holds the
-// value that is stored.
+// kind, interval and catch-up mode, edited in `record`; each number is an
+// edit field with a spin beside it, and the spin holds the value that is
+// stored.
 class TEntryDialog : public platform::Dialog {
  public:
   TEntryDialog(platform::Window* parent, const std::string& name, EntryDialogMode mode,
-               schedule::TEntryList& entryList);
+               schedule::TEntryList& entryList, TEntryDialogData& record);
 
   // The command line to show whole, also beyond the record's 80 characters
   // (a long dropped path); the dialog refuses it until it fits.
@@ -51,29 +52,31 @@ class TEntryDialog : public platform::Dialog {
   void ShowCommand();
 
   // Control objects in the order of TEntryDialogData.
-  platform::Static CommandLabel{*this, 142, 16};
-  platform::Edit Description{*this, 110, 41};
-  platform::Edit Command{*this, 111, 81};
-  TRangeEdit Hour{*this, 112, 3, 0, 23};
-  TRangeEdit Minute{*this, 114, 3, 0, 59};
-  TRangeEdit Day{*this, 116, 3, 1, 31};
-  TRangeEdit Year{*this, 119, 5, kFirstYear, kLastYear};
-  TRangeEdit Count{*this, 128, 4, 1, 999};
-  platform::ScrollBar HourSpin{*this, 113};
-  platform::ScrollBar MinuteSpin{*this, 115};
-  platform::ScrollBar DaySpin{*this, 117};
-  platform::ScrollBar YearSpin{*this, 120};
-  platform::ScrollBar CountSpin{*this, 129};
-  platform::CheckBox Days[7]{{*this, 121}, {*this, 122}, {*this, 123}, {*this, 124},
-                             {*this, 125}, {*this, 126}, {*this, 127}};
-  platform::RadioButton CatchUpAll{*this, 136};
-  platform::RadioButton CatchUpLast{*this, 137};
-  platform::RadioButton CatchUpNone{*this, 138};
-  platform::RadioButton MessageButton{*this, 139};
-  platform::RadioButton ProgramButton{*this, 140};
-  platform::CheckBox Minimized{*this, 143};
-  TIndexComboBox Month{*this, 118, 9};
-  TIndexComboBox Unit{*this, 130, 7};
+  using Ids = resources::EntryIds;
+  platform::Static CommandLabel{*this, Ids::CommandLabel};
+  platform::Edit Description{*this, Ids::Description, 41};
+  platform::Edit Command{*this, Ids::Command, 81};
+  TRangeEdit Hour{*this, Ids::Hour, 3, 0, 23};
+  TRangeEdit Minute{*this, Ids::Minute, 3, 0, 59};
+  TRangeEdit Day{*this, Ids::Day, 3, 1, 31};
+  TRangeEdit Year{*this, Ids::Year, 5, kFirstYear, kLastYear};
+  TRangeEdit Count{*this, Ids::Count, 4, 1, 999};
+  platform::ScrollBar HourSpin{*this, Ids::HourSpin};
+  platform::ScrollBar MinuteSpin{*this, Ids::MinuteSpin};
+  platform::ScrollBar DaySpin{*this, Ids::DaySpin};
+  platform::ScrollBar YearSpin{*this, Ids::YearSpin};
+  platform::ScrollBar CountSpin{*this, Ids::CountSpin};
+  platform::CheckBox Days[7]{{*this, Ids::Monday},   {*this, Ids::Tuesday}, {*this, Ids::Wednesday},
+                             {*this, Ids::Thursday}, {*this, Ids::Friday},  {*this, Ids::Saturday},
+                             {*this, Ids::Sunday}};
+  platform::RadioButton CatchUpAll{*this, Ids::CatchUpAll};
+  platform::RadioButton CatchUpLast{*this, Ids::CatchUpLast};
+  platform::RadioButton CatchUpNone{*this, Ids::CatchUpNone};
+  platform::RadioButton MessageButton{*this, Ids::Message};
+  platform::RadioButton ProgramButton{*this, Ids::Program};
+  platform::CheckBox Minimized{*this, Ids::Minimized};
+  TIndexComboBox Month{*this, Ids::Month};
+  TIndexComboBox Unit{*this, Ids::Unit};
 
   uint8_t IntervalEnabled = 0;
   uint8_t MessageMode = 0;

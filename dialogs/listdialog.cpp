@@ -1,23 +1,27 @@
 #include "dialogs/listdialog.h"
 
+#include <memory>
+
+#include "dialogs/entrydialog.h"
+#include "dialogs/viewdialog.h"
+#include "platform/core/clock.h"
 #include "platform/ui/messagebox.h"
+#include "resources/dialogids.h"
 #include "schedule/entrylist.h"
 
 namespace dialogs {
 
-namespace {
-enum : int { kLines = 101, kAdd = 102, kChange = 103, kDelete = 104 };
-}
+using ListIds = resources::ListIds;
 
 TListDialog::TListDialog(platform::Window* parent, const std::string& name,
                          schedule::TEntryList& entryList, const std::string& droppedFile,
                          uint16_t& changedFlag)
     : Dialog(parent, name), EntryList(entryList), ChangedFlag(changedFlag) {
   ChangedFlag = 0;
-  BindCommand(kLines, &TListDialog::ListBoxNotify);
-  BindCommand(kAdd, &TListDialog::AddClicked);
-  BindCommand(kChange, &TListDialog::ChangeClicked);
-  BindCommand(kDelete, &TListDialog::DeleteClicked);
+  BindCommand(ListIds::Lines, &TListDialog::ListBoxNotify);
+  BindCommand(ListIds::Add, &TListDialog::AddClicked);
+  BindCommand(ListIds::Change, &TListDialog::ChangeClicked);
+  BindCommand(ListIds::Delete, &TListDialog::DeleteClicked);
   if (!droppedFile.empty()) {
     EditEntry(droppedFile, EntryDialogMode::Add);
     CloseAtOnce = 1;
@@ -34,7 +38,7 @@ void TListDialog::SetupWindow() {
 }
 
 platform::ListBox* TListDialog::Lines() const {
-  return IsWindow() ? ItemAs<platform::ListBox>(kLines) : nullptr;
+  return IsWindow() ? ItemAs<platform::ListBox>(ListIds::Lines) : nullptr;
 }
 
 std::string TListDialog::SelectedLine() const {
@@ -48,7 +52,7 @@ void TListDialog::UpdateButtons() {
   const int sel = lines->GetCurSel();
   if ((sel == platform::LB_ERR) == (HasSelection == 0)) return;
   HasSelection = sel == platform::LB_ERR ? 0 : 1;
-  for (int id : {kChange, kDelete})
+  for (int id : {ListIds::Change, ListIds::Delete})
     if (platform::Control* button = Item(id)) button->Enable(HasSelection != 0);
 }
 
@@ -79,9 +83,51 @@ void TListDialog::DeleteClicked(platform::Message&) {
   ChangedFlag = 1;
   lines->DeleteString(sel);
   EntryList.RemoveByDescription(text);
-  for (int id : {kChange, kDelete})
+  for (int id : {ListIds::Change, ListIds::Delete})
     if (platform::Control* button = Item(id)) button->Enable(false);
   HasSelection = 0;
+}
+
+void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
+  std::unique_ptr<schedule::TEntry> old;
+  if (mode == EntryDialogMode::Add) {
+    FillAddData(EntryData, platform::GetLocalTime(), text);
+  } else {
+    old = EntryList.RemoveByDescription(text);
+    if (!old) return;
+    FillChangeData(EntryData, *old);
+  }
+  // Out of the list while the dialog is open, so the tick does not run it;
+  // a save made meanwhile still writes it, where a cancel puts it back.
+  EntryList.HoldOut(old.get());
+  auto dialog =
+      std::make_unique<TEntryDialog>(this, resources::EntryDialogName, mode, EntryList, EntryData);
+  if (mode == EntryDialogMode::Add) dialog->SetCommandText(text);
+  const int result = platform::ExecDialog(std::move(dialog));
+  EntryList.EndHold(old.get());
+
+  if (result != platform::IDOK) {
+    if (old) EntryList.Append(std::move(old));
+    return;
+  }
+  ChangedFlag = 1;
+  platform::ListBox* lines = Lines();
+  if (old && lines) lines->DeleteString(lines->GetCurSel());
+  old.reset();
+  const std::string description = schedule::FieldText(EntryData.Description);
+  // The new line is selected by its index: a search by its beginning could
+  // find another line that starts with the same text ("Backup" in "backup alt").
+  if (EntryList.Append(EntryFromData(EntryData)) && lines)
+    lines->SetCurSel(lines->AddString(description));
+}
+
+void TListDialog::ShowEntry(const std::string& description) {
+  const schedule::TEntry* entry = EntryList.FindByDescription(description);
+  if (!entry) return;
+  const schedule::TViewTexts texts = schedule::ViewTexts(*entry);
+  FillViewData(ViewData, texts);
+  platform::ExecDialog(
+      std::make_unique<TViewDialog>(this, resources::ViewDialogName, texts, ViewData));
 }
 
 }  // namespace dialogs

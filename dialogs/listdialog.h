@@ -13,8 +13,6 @@ class TEntryList;
 
 namespace dialogs {
 
-inline constexpr char kListTemplate[] = "PROGRAMMLISTE";
-
 // The execution list: the descriptions of all entries, sorted, with buttons
 // to add, change and delete; a double click shows an entry. It works on the
 // main window's list in place and sets the caller's flag on every change.
@@ -30,7 +28,7 @@ class TListDialog : public platform::Dialog {
   void EditEntry(const std::string& text, EntryDialogMode mode);
   // The entry view of the entry with that description, if there is one.
   void ShowEntry(const std::string& description);
-  // Buttons 103 and 104 follow the list box's selection.
+  // The change and delete buttons follow the list box's selection.
   void UpdateButtons();
 
  protected:

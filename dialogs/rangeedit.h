@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/ui/controls.h"
 
@@ -20,47 +21,50 @@ class TRangeEdit : public platform::Edit {
   int16_t Max;
 };
 
-// A drop-down list whose transfer value is the index of the selected item
-// (-1 for none). The set transfer only keeps the index in Selection: the
-// dialog adds the items in its SetupWindow and then selects Selection.
+// A drop-down list whose record field is the index of the selected item
+// (-1 for none). The set-up only keeps the index in Selection: the dialog
+// adds the items in its SetupWindow and then selects Selection.
 class TIndexComboBox : public platform::ComboBox {
  public:
-  TIndexComboBox(platform::Window& parent, int resourceId, uint16_t textLen);
+  TIndexComboBox(platform::Window& parent, int resourceId);
 
-  uint16_t Transfer(void* data, int direction) override;
+  void SetData(const int16_t& field) { Selection = field; }
+  void GetData(int16_t& field) const { field = static_cast<int16_t>(GetCurSel()); }
 
   int16_t Selection = -1;
 };
 
-// Check box, radio button and scroll bar that remember their state after the
-// set transfer; Changed tells whether the user has changed it since (changed
-// and changed back counts as unchanged).
-class TTrackingCheckBox : public platform::CheckBox {
+// A check box, radio button or scroll bar that remembers its state after the
+// set-up filled it; Changed tells whether the user has changed it since
+// (changed and changed back counts as unchanged). A scroll bar's state is
+// its position, clamped into the range.
+template <class Base>
+class TTracking : public Base {
  public:
-  TTrackingCheckBox(platform::Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
-  bool Changed() const;
+  using Base::Base;
 
-  uint16_t Initial = 0;
+  template <class Field>
+  void SetData(const Field& field) {
+    Base::SetData(field);
+    Initial = State();
+  }
+  bool Changed() const { return State() != Initial; }
+
+  static constexpr bool kIsScrollBar = std::is_base_of_v<platform::ScrollBar, Base>;
+  std::conditional_t<kIsScrollBar, int16_t, uint16_t> Initial = 0;
+
+ private:
+  auto State() const {
+    if constexpr (kIsScrollBar) {
+      return static_cast<int16_t>(this->GetPosition());
+    } else {
+      return this->GetCheck();
+    }
+  }
 };
 
-class TTrackingRadioButton : public platform::RadioButton {
- public:
-  TTrackingRadioButton(platform::Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
-  bool Changed() const;
-
-  uint16_t Initial = 0;
-};
-
-class TTrackingScrollBar : public platform::ScrollBar {
- public:
-  TTrackingScrollBar(platform::Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
-  bool Changed() const;
-
-  // The position after the set transfer, clamped into the range.
-  int16_t Initial = 0;
-};
+using TTrackingCheckBox = TTracking<platform::CheckBox>;
+using TTrackingRadioButton = TTracking<platform::RadioButton>;
+using TTrackingScrollBar = TTracking<platform::ScrollBar>;
 
 }  // namespace dialogs

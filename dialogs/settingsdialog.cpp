@@ -1,51 +1,87 @@
 #include "dialogs/settingsdialog.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "clock/clocksettings.h"
+#include "resources/dialogids.h"
 #include "schedule/timestamp.h"
 
 namespace dialogs {
 namespace {
 
-constexpr int kFirstSpin = 101;
+using Ids = resources::SettingsIds;
+using iconclock::TClockSettings;
 
-// The record is the spins' nine scroll-bar records, then one word for each
-// button and switch.
-static_assert(sizeof(iconclock::TClockSettings) == 9 * sizeof(platform::ScrollBarData) + 11 * 2);
+// Each control and the record field it edits.
+template <class Field>
+struct Binding {
+  int Id;
+  Field TClockSettings::*Member;
+};
+
+constexpr Binding<iconclock::TScrollBarData> kSpins[9] = {
+    {Ids::HourStart, &TClockSettings::HourStart},
+    {Ids::HourEnd, &TClockSettings::HourEnd},
+    {Ids::HourWidth, &TClockSettings::HourWidth},
+    {Ids::MinuteStart, &TClockSettings::MinuteStart},
+    {Ids::MinuteEnd, &TClockSettings::MinuteEnd},
+    {Ids::MinuteWidth, &TClockSettings::MinuteWidth},
+    {Ids::SecondStart, &TClockSettings::SecondStart},
+    {Ids::SecondEnd, &TClockSettings::SecondEnd},
+    {Ids::SecondWidth, &TClockSettings::SecondWidth},
+};
+constexpr Binding<uint16_t> kStyleButtons[6] = {
+    {Ids::HourLine, &TClockSettings::HourLine},
+    {Ids::HourTriangle, &TClockSettings::HourTriangle},
+    {Ids::MinuteLine, &TClockSettings::MinuteLine},
+    {Ids::MinuteTriangle, &TClockSettings::MinuteTriangle},
+    {Ids::SecondLine, &TClockSettings::SecondLine},
+    {Ids::SecondTriangle, &TClockSettings::SecondTriangle},
+};
+constexpr Binding<uint16_t> kSwitches[5] = {
+    {Ids::ShowSeconds, &TClockSettings::ShowSeconds},
+    {Ids::RememberIconPos, &TClockSettings::RememberIconPos},
+    {Ids::ShowClock, &TClockSettings::ShowClock},
+    {Ids::Autostart, &TClockSettings::Autostart},
+    {Ids::KeepLog, &TClockSettings::KeepLog},
+};
+
+template <class Control, class Field, std::size_t N>
+std::array<Control, N> MakeControls(platform::Window& dialog, const Binding<Field> (&bindings)[N]) {
+  return [&]<std::size_t... K>(std::index_sequence<K...>) {
+    return std::array<Control, N>{{{dialog, bindings[K].Id}...}};
+  }
+  (std::make_index_sequence<N>());
+}
 
 }  // namespace
 
-TSettingsDialog::TSettingsDialog(platform::Window* parent, const char* name, uint16_t& changedFlag)
+TSettingsDialog::TSettingsDialog(platform::Window* parent, const char* name, TClockSettings& record,
+                                 uint16_t& changedFlag)
     : Dialog(parent, name),
-      Spins{{{*this, 101},
-             {*this, 102},
-             {*this, 103},
-             {*this, 104},
-             {*this, 105},
-             {*this, 106},
-             {*this, 107},
-             {*this, 108},
-             {*this, 109}}},
-      StyleButtons{
-          {{*this, 121}, {*this, 122}, {*this, 124}, {*this, 125}, {*this, 127}, {*this, 128}}},
-      Switches{{{*this, 134}, {*this, 136}, {*this, 138}, {*this, 140}, {*this, 141}}},
-      // Start and end take three characters with their terminator, widths two.
-      Numbers{{{*this, 111, 3},
-               {*this, 112, 3},
-               {*this, 113, 2},
-               {*this, 114, 3},
-               {*this, 115, 3},
-               {*this, 116, 2},
-               {*this, 117, 3},
-               {*this, 118, 3},
-               {*this, 119, 2}}},
+      Spins(MakeControls<TTrackingScrollBar>(*this, kSpins)),
+      StyleButtons(MakeControls<TTrackingRadioButton>(*this, kStyleButtons)),
+      Switches(MakeControls<TTrackingCheckBox>(*this, kSwitches)),
+      Numbers{{{*this, Ids::HourStartNumber},
+               {*this, Ids::HourEndNumber},
+               {*this, Ids::HourWidthNumber},
+               {*this, Ids::MinuteStartNumber},
+               {*this, Ids::MinuteEndNumber},
+               {*this, Ids::MinuteWidthNumber},
+               {*this, Ids::SecondStartNumber},
+               {*this, Ids::SecondEndNumber},
+               {*this, Ids::SecondWidthNumber}}},
       ChangedFlag(changedFlag) {
   ChangedFlag = 0;
-  for (auto& number : Numbers) number.DisableTransfer();
+  const auto bind = [&](auto& controls, const auto& bindings) {
+    for (std::size_t k = 0; k < controls.size(); ++k)
+      BindTransfer(controls[k], record.*bindings[k].Member);
+  };
+  bind(Spins, kSpins);
+  bind(StyleButtons, kStyleButtons);
+  bind(Switches, kSwitches);
   for (const auto& spin : Spins) BindCommand(spin.Id(), &TSettingsDialog::SpinMoved);
 }
-
 void TSettingsDialog::SetupWindow() {
   Dialog::SetupWindow();  // the set transfer: ranges, clamped positions, Initial
   platform::CenterWindow(*this);
@@ -57,10 +93,10 @@ void TSettingsDialog::SetupWindow() {
   for (int k = 0; k < int(Spins.size()); ++k) ShowNumber(k);
 }
 
-// Every notification of a spin: the number text beside it (its id plus 10)
-// shows the new position.
+// Every notification of a spin: the number text beside it shows the new
+// position.
 void TSettingsDialog::SpinMoved(platform::Message& msg) {
-  ShowNumber(msg.Control->Id() - kFirstSpin);
+  ShowNumber(msg.Control->Id() - Ids::HourStart);
 }
 
 // 0 shows as 00, 7 as 07, -5 as -5.

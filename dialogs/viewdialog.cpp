@@ -1,17 +1,24 @@
 #include "dialogs/viewdialog.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "dialogs/listdialog.h"
 #include "platform/ui/textextent.h"
-#include "schedule/entrylist.h"
 
 namespace dialogs {
 
 TViewDialog::TViewDialog(platform::Window* parent, const std::string& name,
-                         const schedule::TViewTexts& texts)
-    : Dialog(parent, name), Texts(texts) {}
+                         const schedule::TViewTexts& texts, TViewDialogData& record)
+    : Dialog(parent, name), Texts(texts) {
+  BindTransfer(KindLabel, record.KindLabel);
+  BindTransfer(Description, record.Description);
+  BindTransfer(Command, record.Command);
+  BindTransfer(FirstRunText, record.FirstRunText);
+  BindTransfer(IntervalText, record.IntervalText);
+  BindTransfer(DaysText, record.DaysText);
+  BindTransfer(LastRunText, record.LastRunText);
+  BindTransfer(NextRunText, record.NextRunText);
+  BindTransfer(KindText, record.KindText);
+}
 
 void TViewDialog::SetupWindow() {
   Dialog::SetupWindow();
@@ -46,16 +53,6 @@ void TViewDialog::FitTexts() {
   }
   platform::MoveWindow(*this, frame.Left, frame.Top, frameWidth + grow, frame.Bottom - frame.Top,
                        true);
-}
-
-void TListDialog::ShowEntry(const std::string& description) {
-  const schedule::TEntry* entry = EntryList.FindByDescription(description);
-  if (!entry) return;
-  const schedule::TViewTexts texts = schedule::ViewTexts(*entry);
-  FillViewData(ViewData, texts);
-  auto dialog = std::make_unique<TViewDialog>(this, kViewTemplate, texts);
-  dialog->TransferBuffer = &ViewData;
-  platform::ExecDialog(std::move(dialog));
 }
 
 }  // namespace dialogs

@@ -14,14 +14,6 @@ W* As(const Window& window) {
   return dynamic_cast<W*>(WidgetOf(window));
 }
 
-uint16_t ReadWord(const void* data) {
-  uint16_t word;
-  std::memcpy(&word, data, sizeof word);
-  return word;
-}
-
-void WriteWord(void* data, uint16_t word) { std::memcpy(data, &word, sizeof word); }
-
 }  // namespace
 
 void CopyToField(char* field, uint16_t size, const std::string& text) {
@@ -39,8 +31,6 @@ std::string ReadField(const char* field, uint16_t size) {
 // --- every control
 
 Control::Control(Window& parent, int resourceId) : ChildWindow(parent, resourceId) {}
-
-uint16_t Control::Transfer(void*, int) { return 0; }
 
 std::string Control::GetText() const { return Caption(); }
 
@@ -66,15 +56,7 @@ bool Control::HasFocus() const {
 
 // --- static texts and edit fields
 
-Static::Static(Window& parent, int resourceId, uint16_t textLen)
-    : Control(parent, resourceId), textLen_(textLen) {}
-
-uint16_t Static::Transfer(void* data, int direction) {
-  auto* field = static_cast<char*>(data);
-  if (direction == TF_GETDATA) CopyToField(field, textLen_, GetText());
-  if (direction == TF_SETDATA) SetText(ReadField(field, textLen_));
-  return textLen_;
-}
+Static::Static(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
 bool Static::Attached() { return As<StaticWidget>(*this) != nullptr; }
 
@@ -84,7 +66,7 @@ void Static::ShowCaption() {
 }
 
 Edit::Edit(Window& parent, int resourceId, uint16_t textLen)
-    : Static(parent, resourceId, textLen) {}
+    : Static(parent, resourceId), textLen_(textLen) {}
 
 std::string Edit::GetText() const {
   auto* edit = As<EditWidget>(*this);
@@ -154,9 +136,7 @@ void Edit::ShowCaption() {
 
 // --- buttons
 
-Button::Button(Window& parent, int resourceId) : Control(parent, resourceId) { DisableTransfer(); }
-
-uint16_t Button::Transfer(void*, int) { return 0; }
+Button::Button(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
 bool Button::Attached() {
   auto* button = As<PushButtonWidget>(*this);
@@ -170,12 +150,6 @@ void Button::ShowCaption() {
 }
 
 CheckBox::CheckBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
-
-uint16_t CheckBox::Transfer(void* data, int direction) {
-  if (direction == TF_GETDATA) WriteWord(data, GetCheck());
-  if (direction == TF_SETDATA) SetCheck(ReadWord(data));
-  return 2;
-}
 
 uint16_t CheckBox::GetCheck() const {
   auto* button = As<QAbstractButton>(*this);
@@ -206,11 +180,7 @@ bool RadioButton::Attached() {
   return true;
 }
 
-GroupBox::GroupBox(Window& parent, int resourceId) : Control(parent, resourceId) {
-  DisableTransfer();
-}
-
-uint16_t GroupBox::Transfer(void*, int) { return 0; }
+GroupBox::GroupBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
 bool GroupBox::Attached() { return As<GroupBoxWidget>(*this) != nullptr; }
 
@@ -222,42 +192,34 @@ void GroupBox::ShowCaption() {
 
 ScrollBar::ScrollBar(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
-uint16_t ScrollBar::Transfer(void* data, int direction) {
-  ScrollBarData record;
-  if (direction == TF_GETDATA) {
-    int low, high;
-    GetRange(low, high);
-    record = {static_cast<int16_t>(low), static_cast<int16_t>(high),
-              static_cast<int16_t>(GetPosition())};
-    std::memcpy(data, &record, sizeof record);
-  }
-  if (direction == TF_SETDATA) {
-    std::memcpy(&record, data, sizeof record);
-    SetRange(record.Low, record.High);
-    SetPosition(record.Position);
-  }
-  return sizeof(ScrollBarData);
+void ScrollBar::SetData(const ScrollBarData& field) {
+  SetRange(field.Low, field.High);
+  SetPosition(field.Position);
+}
+
+void ScrollBar::GetData(ScrollBarData& field) const {
+  int low, high;
+  GetRange(low, high);
+  field = {static_cast<int16_t>(low), static_cast<int16_t>(high),
+           static_cast<int16_t>(GetPosition())};
 }
 
 int ScrollBar::GetPosition() const {
   auto* bar = As<ScrollBarWidget>(*this);
-  return bar ? bar->Position() : position_;
+  return bar ? bar->Position() : 0;
 }
 
 void ScrollBar::SetPosition(int position) {
-  position_ = std::max(low_, std::min(position, high_));
   if (auto* bar = As<ScrollBarWidget>(*this)) bar->SetPosition(position);
 }
 
 void ScrollBar::GetRange(int& low, int& high) const {
-  low = low_;
-  high = high_;
+  auto* bar = As<ScrollBarWidget>(*this);
+  low = bar ? bar->Low() : 0;
+  high = bar ? bar->High() : 100;
 }
 
 void ScrollBar::SetRange(int low, int high) {
-  low_ = low;
-  high_ = high;
-  position_ = std::max(low_, std::min(position_, high_));
   if (auto* bar = As<ScrollBarWidget>(*this)) bar->SetRange(low, high);
 }
 
@@ -271,31 +233,18 @@ void ScrollBar::SetPageStep(int step) {
   if (auto* bar = As<ScrollBarWidget>(*this)) bar->PageStep = step;
 }
 
-void ScrollBar::Scroll(unsigned code, int thumb) {
-  if (auto* bar = As<ScrollBarWidget>(*this)) bar->Scroll(code, thumb);
-}
-
 bool ScrollBar::Attached() {
   auto* bar = As<ScrollBarWidget>(*this);
   if (!bar) return false;
   bar->LineStep = lineStep_;
   bar->PageStep = pageStep_;
-  bar->SetRange(low_, high_);
-  bar->SetPosition(position_);
-  bar->Notify = [this, bar](unsigned code, int thumb) {
-    position_ = bar->Position();
-    NotifyScroll(WM_VSCROLL, code, thumb);
-  };
+  bar->Notify = [this](unsigned code, int thumb) { NotifyScroll(WM_VSCROLL, code, thumb); };
   return true;
 }
 
 // --- list and combo boxes
 
-ListBox::ListBox(Window& parent, int resourceId) : Control(parent, resourceId) {
-  DisableTransfer();
-}
-
-uint16_t ListBox::Transfer(void*, int) { return 0; }
+ListBox::ListBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
 int ListBox::AddString(const std::string& text) {
   auto* list = As<ListBoxWidget>(*this);
@@ -333,10 +282,6 @@ int ListBox::SelectString(int start, const std::string& prefix) {
   return list ? list->SelectString(start, FromAnsi(prefix)) : LB_ERR;
 }
 
-void ListBox::ClearList() {
-  if (auto* list = As<ListBoxWidget>(*this)) list->Reset();
-}
-
 bool ListBox::Attached() {
   auto* list = As<ListBoxWidget>(*this);
   if (!list) return false;
@@ -344,22 +289,7 @@ bool ListBox::Attached() {
   return true;
 }
 
-ComboBox::ComboBox(Window& parent, int resourceId, uint16_t textLen)
-    : Control(parent, resourceId), textLen_(textLen) {}
-
-uint16_t ComboBox::Transfer(void* data, int direction) {
-  auto* field = static_cast<char*>(data);
-  if (direction == TF_GETDATA) CopyToField(field, textLen_, GetString(GetCurSel()));
-  if (direction == TF_SETDATA) {
-    const std::string text = ReadField(field, textLen_);
-    int found = CB_ERR;
-    for (int i = 0; i < GetCount() && found == CB_ERR; ++i) {
-      if (GetString(i) == text) found = i;
-    }
-    SetCurSel(found);
-  }
-  return textLen_;
-}
+ComboBox::ComboBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
 
 int ComboBox::AddString(const std::string& text) {
   auto* combo = As<ComboBoxWidget>(*this);
@@ -374,21 +304,6 @@ int ComboBox::GetCurSel() const {
 bool ComboBox::SetCurSel(int index) {
   auto* combo = As<ComboBoxWidget>(*this);
   return combo && combo->SetCurSel(index);
-}
-
-std::string ComboBox::GetString(int index) const {
-  auto* combo = As<ComboBoxWidget>(*this);
-  if (!combo || index < 0 || index >= combo->count()) return {};
-  return ToAnsi(combo->itemText(index));
-}
-
-int ComboBox::GetCount() const {
-  auto* combo = As<ComboBoxWidget>(*this);
-  return combo ? combo->count() : 0;
-}
-
-void ComboBox::ClearList() {
-  if (auto* combo = As<ComboBoxWidget>(*this)) combo->Reset();
 }
 
 bool ComboBox::Attached() {

@@ -2,19 +2,17 @@
 
 // The control objects of dialogs. Each binds to the control of its id in the
 // dialog's template (made before the dialog window exists, bound when it is
-// created) and, with its transfer flag set, owns the next stretch of the
-// dialog's transfer record: Transfer(data, direction) moves its value and
-// returns the bytes it took. Texts are Windows-1252.
+// created). Those with a value give it to a field of the dialog's record with
+// GetData and take it from one with SetData; the dialog binds them to their
+// fields (Dialog::BindTransfer). Texts are Windows-1252.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/ui/window.h"
 
 namespace platform {
-
-// Transfer directions.
-enum : int { TF_SIZEDATA = 0, TF_GETDATA = 1, TF_SETDATA = 2 };
 
 // Notification codes (WM_COMMAND's, in LParam's high word).
 enum : unsigned {
@@ -38,18 +36,16 @@ inline constexpr int CB_ERR = -1;
 // Check states.
 enum : uint16_t { BF_UNCHECKED = 0, BF_CHECKED = 1 };
 
+// The text `text` into a record field of `size` bytes: cut to size - 1 and
+// zero-terminated.
+void CopyToField(char* field, uint16_t size, const std::string& text);
+// The zero-terminated text of a record field of `size` bytes.
+std::string ReadField(const char* field, uint16_t size);
+
 class Control : public ChildWindow {
  public:
   Control(Window& parent, int resourceId);
 
-  bool TransferEnabled() const { return transfer_; }
-  void EnableTransfer() { transfer_ = true; }
-  void DisableTransfer() { transfer_ = false; }
-
-  // Moves the value between the control and `data` (TF_GETDATA: control to
-  // record, TF_SETDATA: record to control) and returns the bytes it owns in
-  // the record, also for TF_SIZEDATA.
-  virtual uint16_t Transfer(void* data, int direction);
   // Whether the dialog may close with OK; the dialog asks its controls in
   // creation order.
   virtual bool CanClose() { return true; }
@@ -68,18 +64,21 @@ class Control : public ChildWindow {
   // The dialog has bound the object to its template control's widget:
   // false when the widget is not of this kind.
   virtual bool Attached() = 0;
-  bool transfer_ = true;
 };
 
-// A static text; its record field is `textLen` bytes.
+// A static text; its record field is a zero-terminated text of the field's
+// size, cut to fit.
 class Static : public Control {
  public:
-  Static(Window& parent, int resourceId, uint16_t textLen);
-  uint16_t Transfer(void* data, int direction) override;
-  uint16_t TextLen() const { return textLen_; }
-
- protected:
-  uint16_t textLen_;
+  Static(Window& parent, int resourceId);
+  template <std::size_t N>
+  void SetData(const char (&field)[N]) {
+    SetText(ReadField(field, static_cast<uint16_t>(N)));
+  }
+  template <std::size_t N>
+  void GetData(char (&field)[N]) const {
+    CopyToField(field, static_cast<uint16_t>(N), GetText());
+  }
 
  private:
   bool Attached() override;
@@ -108,12 +107,12 @@ class Edit : public Static {
  private:
   bool Attached() override;
   void ShowCaption() override;
+  uint16_t textLen_;
 };
 
 class Button : public Control {
  public:
   Button(Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
 
  private:
   bool Attached() override;
@@ -124,11 +123,10 @@ class Button : public Control {
 class CheckBox : public Control {
  public:
   CheckBox(Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
+  void SetData(const uint16_t& field) { SetCheck(field); }
+  void GetData(uint16_t& field) const { field = GetCheck(); }
   uint16_t GetCheck() const;      // BM_GETCHECK
   void SetCheck(uint16_t state);  // BM_SETCHECK: sends nothing
-  void Check() { SetCheck(BF_CHECKED); }
-  void Uncheck() { SetCheck(BF_UNCHECKED); }
 
  private:
   bool Attached() override;
@@ -148,30 +146,32 @@ class RadioButton : public CheckBox {
 class GroupBox : public Control {
  public:
   GroupBox(Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
 
  private:
   bool Attached() override;
   void ShowCaption() override;
 };
 
-// One scroll bar's range and value in a transfer record, three signed 16-bit
-// words.
+// One scroll bar's range and value in a record, three signed 16-bit words.
 struct ScrollBarData {
   int16_t Low;
   int16_t High;
   int16_t Position;
 };
-static_assert(sizeof(ScrollBarData) == 6);
 
 // A scroll bar; a vertical one beside a number serves as its spin control.
 // Each scroll action moves the position by the old rule (line and page
 // steps, 1 and 10 at first; a negative step turns the arrows round), clamps
 // it into the range, and then tells the dialog with WM_VSCROLL.
+// The range and the position are the widget's: before the dialog's window
+// exists (and after it has gone) the object reads 0..100 at 0, and setting
+// them does nothing.
 class ScrollBar : public Control {
  public:
   ScrollBar(Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
+  // The range first, so the position clamps into the new one.
+  void SetData(const ScrollBarData& field);
+  void GetData(ScrollBarData& field) const;
 
   int GetPosition() const;
   // Clamped into the range; drawn again only when it changes.
@@ -183,12 +183,11 @@ class ScrollBar : public Control {
   int PageStep() const { return pageStep_; }
   void SetLineStep(int step);
   void SetPageStep(int step);
-  // One scroll action (SB_ code) as the user's would be, notification included.
-  void Scroll(unsigned code, int thumb = 0);
 
  private:
   bool Attached() override;
-  int low_ = 0, high_ = 100, position_ = 0;
+  // Kept for the widget, which the dialog makes later than this object; the
+  // range and the position are the widget's alone.
   int lineStep_ = 1, pageStep_ = 10;
 };
 
@@ -197,7 +196,6 @@ class ScrollBar : public Control {
 class ListBox : public Control {
  public:
   ListBox(Window& parent, int resourceId);
-  uint16_t Transfer(void* data, int direction) override;
 
   int AddString(const std::string& text);  // LB_ADDSTRING: the line's index
   bool DeleteString(int index);            // LB_DELETESTRING
@@ -208,36 +206,22 @@ class ListBox : public Control {
   // LB_SELECTSTRING: the first line after `start` (-1: from the top) that
   // begins with `prefix`, case ignored; selected. LB_ERR when none.
   int SelectString(int start, const std::string& prefix);
-  void ClearList();  // LB_RESETCONTENT
 
  private:
   bool Attached() override;
 };
 
-// A drop-down list. Its own transfer is the text of the selected item
-// (`textLen` bytes); TIndexComboBox transfers the index instead.
+// A drop-down list.
 class ComboBox : public Control {
  public:
-  ComboBox(Window& parent, int resourceId, uint16_t textLen);
-  uint16_t Transfer(void* data, int direction) override;
+  ComboBox(Window& parent, int resourceId);
 
   int AddString(const std::string& text);  // CB_ADDSTRING: the item's index
   int GetCurSel() const;                   // CB_GETCURSEL: CB_ERR for none
   bool SetCurSel(int index);               // CB_SETCURSEL: -1 for none
-  std::string GetString(int index) const;  // CB_GETLBTEXT
-  int GetCount() const;                    // CB_GETCOUNT
-  void ClearList();                        // CB_RESETCONTENT
-  uint16_t TextLen() const { return textLen_; }
 
  private:
   bool Attached() override;
-  uint16_t textLen_;
 };
-
-// The text `text` into a record field of `size` bytes: cut to size - 1 and
-// zero-terminated.
-void CopyToField(char* field, uint16_t size, const std::string& text);
-// The zero-terminated text of a record field of `size` bytes.
-std::string ReadField(const char* field, uint16_t size);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
@@ -340,7 +341,7 @@ ListBoxWidget::ListBoxWidget(uint32_t style, QWidget* parent)
   setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
   if (style & LBS_NOTIFY) {
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-      if (!quiet_ && Notify) Notify(LBN_SELCHANGE);
+      if (Notify) Notify(LBN_SELCHANGE);
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
       if (Notify) Notify(LBN_DBLCLK);
@@ -361,20 +362,18 @@ int ListBoxWidget::AddString(const QString& text) {
     index = static_cast<int>(at - keys_.begin());
     keys_.insert(at, std::move(key));
   }
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   insertItem(index, text);
-  quiet_ = false;
   return index;
 }
 
 bool ListBoxWidget::DeleteString(int index) {
   if (index < 0 || index >= count()) return false;
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool wasSelected = CurSel() == index;
   delete takeItem(index);
   if (sorted_) keys_.erase(keys_.begin() + index);
   if (wasSelected) clearSelection();
-  quiet_ = false;
   return true;
 }
 
@@ -384,7 +383,7 @@ int ListBoxWidget::CurSel() const {
 }
 
 bool ListBoxWidget::SetCurSel(int index) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   if (valid) {
     setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
@@ -392,7 +391,6 @@ bool ListBoxWidget::SetCurSel(int index) {
   } else {
     clearSelection();
   }
-  quiet_ = false;
   return valid;
 }
 
@@ -406,13 +404,6 @@ int ListBoxWidget::SelectString(int start, const QString& prefix) {
     }
   }
   return -1;
-}
-
-void ListBoxWidget::Reset() {
-  quiet_ = true;
-  clear();
-  keys_.clear();
-  quiet_ = false;
 }
 
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
@@ -430,32 +421,24 @@ void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
 ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
-    if (!quiet_ && Notify) Notify(CBN_SELCHANGE);
+    if (Notify) Notify(CBN_SELCHANGE);
   });
 }
 
 int ComboBoxWidget::AddString(const QString& text) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const int before = currentIndex();
   addItem(text);
   // Qt selects the first item added; the old box selects nothing.
   if (before < 0) setCurrentIndex(-1);
-  quiet_ = false;
   return count() - 1;
 }
 
 bool ComboBoxWidget::SetCurSel(int index) {
-  quiet_ = true;
+  const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   setCurrentIndex(valid ? index : -1);
-  quiet_ = false;
   return valid;
-}
-
-void ComboBoxWidget::Reset() {
-  quiet_ = true;
-  clear();
-  quiet_ = false;
 }
 
 void ComboBoxWidget::focusInEvent(QFocusEvent* event) {

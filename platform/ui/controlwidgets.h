@@ -139,7 +139,8 @@ class ScrollBarWidget : public QScrollBar {
 };
 
 // A list box with an optional sort in the platform's alphabetical order,
-// without regard to case; at most one line selected.
+// without regard to case; at most one line selected. A change by the program
+// sends nothing (its signals are blocked meanwhile).
 class ListBoxWidget : public QListWidget {
  public:
   ListBoxWidget(uint32_t style, QWidget* parent);
@@ -153,7 +154,6 @@ class ListBoxWidget : public QListWidget {
   // The first line after `start` (-1: from the top), wrapping round, that
   // begins with `prefix` without regard to case; it is selected.
   int SelectString(int start, const QString& prefix);
-  void Reset();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -162,7 +162,6 @@ class ListBoxWidget : public QListWidget {
  private:
   bool sorted_;
   std::vector<QCollatorSortKey> keys_;  // of the lines, in their order, when sorted
-  bool quiet_ = false;                  // a change by the program sends nothing
 };
 
 // A drop-down list: items, and a selection that can be none.
@@ -174,14 +173,10 @@ class ComboBoxWidget : public QComboBox {
   int AddString(const QString& text);
   int CurSel() const { return currentIndex(); }
   bool SetCurSel(int index);
-  void Reset();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  bool quiet_ = false;
 };
 
 // The new position of a scroll action (SB_ code), clamped into low..high

@@ -9,14 +9,14 @@ namespace platform {
 namespace {
 
 // A plain control object of the template control's kind, for a control the
-// program made no object for.
+// program made no object for; it is bound to no field.
 std::unique_ptr<Control> PlainControl(Window& dialog, const ControlTemplate& control) {
   std::unique_ptr<Control> made;
   switch (KindOf(control)) {
     case ControlKind::StaticText:
     case ControlKind::BlackFrame:
     case ControlKind::GrayRect:
-      made = std::make_unique<Static>(dialog, control.Id, 0);
+      made = std::make_unique<Static>(dialog, control.Id);
       break;
     case ControlKind::GroupBox:
       made = std::make_unique<GroupBox>(dialog, control.Id);
@@ -41,10 +41,9 @@ std::unique_ptr<Control> PlainControl(Window& dialog, const ControlTemplate& con
       made = std::make_unique<ListBox>(dialog, control.Id);
       break;
     case ControlKind::ComboBox:
-      made = std::make_unique<ComboBox>(dialog, control.Id, 0);
+      made = std::make_unique<ComboBox>(dialog, control.Id);
       break;
   }
-  made->DisableTransfer();
   return made;
 }
 
@@ -154,18 +153,10 @@ bool Dialog::CanClose() {
   return true;
 }
 
-void Dialog::TransferData(int direction) {
-  if (!TransferBuffer) return;
-  auto* field = static_cast<char*>(TransferBuffer);
-  for (ChildWindow* child : std::vector<ChildWindow*>(Children())) {
-    if (auto* control = dynamic_cast<Control*>(child); control && control->TransferEnabled())
-      field += control->Transfer(field, direction);
-  }
-}
-
 void Dialog::SetupWindow() {
   Window::SetupWindow();
-  if (IsWindow()) TransferData(TF_SETDATA);
+  if (!IsWindow()) return;
+  for (const TransferLink& link : transfers_) link.Set();
 }
 
 void Dialog::Ok(Message& msg) {
@@ -176,7 +167,7 @@ void Dialog::Ok(Message& msg) {
     KeepFocus(window, had);
     return;
   }
-  TransferData(TF_GETDATA);
+  for (const TransferLink& link : transfers_) link.Get();
   EndDialog(IDOK);
 }
 

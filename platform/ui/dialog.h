@@ -7,13 +7,14 @@
 //
 //   class TMyDialog : public platform::Dialog {
 //    public:
-//     TMyDialog(platform::Window* parent, const char* name)
+//     TMyDialog(platform::Window* parent, const char* name, Record& record)
 //         : Dialog(parent, name) {
-//       // Control objects, in transfer-record order. Each binds to the
-//       // template control of its id; members are made in declaration order.
+//       // The control objects (members, made in declaration order) bind to
+//       // the template controls of their ids; each with a value to its field.
+//       BindTransfer(Name, record.Name);  // char Name[41]
+//       BindTransfer(Spin, record.Spin);  // platform::ScrollBarData
 //       Spin.SetLineStep(-1);
-//       Hint.DisableTransfer();  // takes no room in the record
-//       BindCommand(113, &TMyDialog::SpinChanged);  // every notification of 113
+//       BindCommand(MyIds::Spin, &TMyDialog::SpinChanged);  // its every notification
 //     }
 //    protected:
 //     void SetupWindow() override {
@@ -25,14 +26,13 @@
 //     }
 //    private:
 //     void SpinChanged(platform::Message& msg);  // NotificationCode(msg)
-//     platform::Edit Name{*this, 110, 41};
-//     platform::ScrollBar Spin{*this, 113};
-//     platform::Static Hint{*this, 142, 16};
+//     platform::Edit Name{*this, MyIds::Name, 41};
+//     platform::ScrollBar Spin{*this, MyIds::Spin};
+//     platform::Static Hint{*this, MyIds::Hint};  // bound to nothing
 //   };
 //
 //   Record record{...};
-//   auto dialog = std::make_unique<TMyDialog>(parent, "NAME");
-//   dialog->TransferBuffer = &record;
+//   auto dialog = std::make_unique<TMyDialog>(parent, "NAME", record);
 //   const int result = platform::ExecDialog(std::move(dialog));  // IDOK, IDCANCEL, -1
 //
 // Life of a dialog in ExecDialog: the window and the widgets of all template
@@ -42,17 +42,19 @@
 // ids (template controls without an object get a plain one of their kind,
 // without transfer, so their notifications reach handlers bound to their
 // ids); WM_CREATE -> SetupWindow: the children are created, then the set
-// transfer fills them from TransferBuffer. The first enabled control with a
-// tab stop takes the focus unless SetupWindow gave it to another. Then the
-// dialog shows and runs its own message loop, in which timers, posted
-// messages and message boxes go on as everywhere.
+// transfer fills the bound controls from their fields, in the order bound.
+// The first enabled control with a tab stop takes the focus unless
+// SetupWindow gave it to another. Then the dialog shows and runs its own
+// message loop, in which timers, posted messages and message boxes go on as
+// everywhere.
 //
 // Ending: button IDOK (1) asks CanClose, which asks the controls in creation
 // order and stops at the first refusal; when it agrees the get transfer
-// writes TransferBuffer and the dialog ends with IDOK. IDCANCEL (2, also
+// writes the bound fields and the dialog ends with IDOK. IDCANCEL (2, also
 // Escape) and WM_CLOSE end it with IDCANCEL and transfer nothing. Enter
 // presses the default push button, or the push button that has the focus.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,9 +75,6 @@ class Dialog : public Window {
   Dialog(Window* parent, std::string templateName);
   ~Dialog() override;
 
-  // The record the transfer fills and reads; set it before the dialog runs.
-  void* TransferBuffer = nullptr;
-
   // Runs the dialog modally, once: the code EndDialog gave, IDCANCEL when the
   // program's end broke off its loop, or -1 when the dialog could not be made
   // (no such template, or a control object without its control).
@@ -85,12 +84,6 @@ class Dialog : public Window {
 
   // Asks every control in creation order; false at the first refusal.
   virtual bool CanClose();
-  // Moves every control's value with the transfer flag between the controls
-  // and TransferBuffer, in creation order.
-  void TransferData(int direction);
-
-  const std::string& TemplateName() const { return templateName_; }
-  const DialogTemplate* Template() const { return template_; }
   // The control object of id `id` (the program's, or the dialog's own for a
   // template control without one); nullptr when the template has none.
   Control* Item(int id) const;
@@ -100,6 +93,15 @@ class Dialog : public Window {
   }
 
  protected:
+  // Binds `control` to `field`: the set-up fills the control from the field
+  // with its SetData, OK (once CanClose agrees) writes the field with its
+  // GetData. The field must outlive the dialog's run.
+  template <class C, class Field>
+  void BindTransfer(C& control, Field& field) {
+    transfers_.push_back({[&control, &field] { control.SetData(field); },
+                          [&control, &field] { control.GetData(field); }});
+  }
+
   void SetupWindow() override;
   // What buttons IDOK and IDCANCEL do.
   virtual void Ok(Message& msg);
@@ -108,6 +110,12 @@ class Dialog : public Window {
  private:
   bool BindControls(const std::vector<QWidget*>& widgets);
   void KeepFocus(QWidget* window, QWidget* had);
+
+  struct TransferLink {
+    std::function<void()> Set;
+    std::function<void()> Get;
+  };
+  std::vector<TransferLink> transfers_;
 
   std::string templateName_;
   const DialogTemplate* template_ = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/ui/iconwidget.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtwindow.h"
+#include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "support/dialog_controls.h"
 #include "support/home.h"
@@ -425,7 +426,8 @@ TEST(IconWindow, ThreeDroppedFilesGiveThreeEntryDialogsInTurn) {
   std::deque<std::pair<QString, testsupport::ModalDriver::Step>> steps;
   for (const std::string& name : names)
     steps.push_back({entryCaption, [name](QDialog& d) {
-                       EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(d, "HINZUDLG", 111)),
+                       EXPECT_EQ(testsupport::Shown(testsupport::ControlOf(
+                                     d, resources::EntryDialogName, resources::EntryIds::Command)),
                                  name);
                        testsupport::PressEnter(d);
                      }});
@@ -524,9 +526,11 @@ TEST(ClockWindow, AnEntryBeingChangedIsKeptBySavesMeanwhile) {
   window.Show(platform::SW_MINIMIZE);
   testsupport::ModalDriver steps({
       [](QDialog& d) {
-        testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, "PROGRAMMLISTE", 101),
+        testsupport::ClickLine(testsupport::ControlOf<QListWidget>(d, resources::ListDialogName,
+                                                                   resources::ListIds::Lines),
                                "touch /tmp/b");
-        testsupport::Click(testsupport::ControlOf(d, "PROGRAMMLISTE", 103));
+        testsupport::Click(
+            testsupport::ControlOf(d, resources::ListDialogName, resources::ListIds::Change));
         QTest::keyClick(&d, Qt::Key_Escape);
       },
       [&](QDialog& d) {

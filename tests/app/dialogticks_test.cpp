@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
 #include "platform/ui/dialog.h"
+#include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "support/home.h"
@@ -29,7 +30,8 @@ class DialogClockWindow : public TClockWindow {
 
  protected:
   int ExecEntryList(const std::string&, uint16_t&) override {
-    return platform::ExecDialog(std::make_unique<platform::Dialog>(this, "PROGRAMMLISTE"));
+    return platform::ExecDialog(
+        std::make_unique<platform::Dialog>(this, resources::ListDialogName));
   }
 };
 

@@ -23,6 +23,7 @@
 #include "platform/ui/beep.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
+#include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "schedule/stamps.h"
@@ -44,44 +45,29 @@ using testsupport::Shown;
 using testsupport::Stamp;
 using testsupport::TypeInto;
 
-// Controls of the execution list and of the entry dialog.
-enum : int { kLines = 101, kAdd = 102, kChange = 103, kDelete = 104, kOk = 1 };
-enum : int {
-  kDescription = 110,
-  kCommand = 111,
-  kHour = 112,
-  kHourSpin = 113,
-  kMinute = 114,
-  kDay = 116,
-  kDaySpin = 117,
-  kMonth = 118,
-  kYear = 119,
-  kYearSpin = 120,
-  kCount = 128,
-  kCountSpin = 129,
-  kUnit = 130,
-  kBrowse = 131,
-  kLast = 137,
-  kMessage = 139,
-  kProgram = 140,
-  kLabel = 142,
-  kMinimized = 143,
-};
+using EntryIds = resources::EntryIds;
+using ListIds = resources::ListIds;
+using ViewIds = resources::ViewIds;
+using platform::IDOK;
 
-QWidget* InList(QDialog& d, int id) { return ControlOf(d, kListTemplate, id); }
-QWidget* InEntry(QDialog& d, int id) { return ControlOf(d, kEntryTemplate, id); }
-QLineEdit* Field(QDialog& d, int id) { return ControlOf<QLineEdit>(d, kEntryTemplate, id); }
-QListWidget* Lines(QDialog& d) { return ControlOf<QListWidget>(d, kListTemplate, kLines); }
+QWidget* InList(QDialog& d, int id) { return ControlOf(d, resources::ListDialogName, id); }
+QWidget* InEntry(QDialog& d, int id) { return ControlOf(d, resources::EntryDialogName, id); }
+QLineEdit* Field(QDialog& d, int id) {
+  return ControlOf<QLineEdit>(d, resources::EntryDialogName, id);
+}
+QListWidget* Lines(QDialog& d) {
+  return ControlOf<QListWidget>(d, resources::ListDialogName, ListIds::Lines);
+}
 bool Checked(QDialog& d, int id) {
-  auto* button = ControlOf<QAbstractButton>(d, kEntryTemplate, id);
+  auto* button = ControlOf<QAbstractButton>(d, resources::EntryDialogName, id);
   return button && button->isChecked();
 }
 
 // The list's step that opens the entry dialog for a new entry and then
 // closes the list.
 void OpenAdd(QDialog& d) {
-  Click(InList(d, kAdd));
-  Click(InList(d, kOk));
+  Click(InList(d, ListIds::Add));
+  Click(InList(d, IDOK));
 }
 
 void SelectLine(QDialog& d, const std::string& text) { testsupport::ClickLine(Lines(d), text); }
@@ -99,7 +85,7 @@ class EntryDialogs : public testing::Test {
   int RunList(std::deque<ModalDriver::Step> steps, const std::string& dropped = {}) {
     ModalDriver driver(std::move(steps));
     return platform::ExecDialog(
-        std::make_unique<TListDialog>(nullptr, kListTemplate, list, dropped, changed));
+        std::make_unique<TListDialog>(nullptr, resources::ListDialogName, list, dropped, changed));
   }
   std::vector<std::string> Descriptions() const {
     std::vector<std::string> d;
@@ -118,31 +104,34 @@ TEST_F(EntryDialogs, AddOpensOnTheCurrentDateAndOkFollowsTheCommandLine) {
   const int result = RunList({
       [](QDialog& d) {
         EXPECT_EQ(Lines(d)->count(), 0);
-        EXPECT_FALSE(InList(d, kChange)->isEnabled());
-        EXPECT_FALSE(InList(d, kDelete)->isEnabled());
-        Click(InList(d, kAdd));
+        EXPECT_FALSE(InList(d, ListIds::Change)->isEnabled());
+        EXPECT_FALSE(InList(d, ListIds::Delete)->isEnabled());
+        Click(InList(d, ListIds::Add));
         EXPECT_EQ(Lines(d)->count(), 0);  // cancelled
-        EXPECT_FALSE(InList(d, kChange)->isEnabled());
-        Click(InList(d, kOk));
+        EXPECT_FALSE(InList(d, ListIds::Change)->isEnabled());
+        Click(InList(d, IDOK));
       },
       [](QDialog& d) {
         EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - neuen Eintrag hinzuf\xFCgen");
         const std::pair<int, const char*> shown[] = {
-            {kHour, "08"},   {kMinute, "05"},           {kDay, "05"},    {kMonth, "Dezember"},
-            {kYear, "1993"}, {kCount, "001"},           {kUnit, "Tage"}, {kDescription, ""},
-            {kCommand, ""},  {kLabel, "Befehlszeile :"}};
+            {EntryIds::Hour, "08"},   {EntryIds::Minute, "05"},
+            {EntryIds::Day, "05"},    {EntryIds::Month, "Dezember"},
+            {EntryIds::Year, "1993"}, {EntryIds::Count, "001"},
+            {EntryIds::Unit, "Tage"}, {EntryIds::Description, ""},
+            {EntryIds::Command, ""},  {EntryIds::CommandLabel, "Befehlszeile :"}};
         for (const auto& [id, text] : shown) EXPECT_EQ(Shown(InEntry(d, id)), text) << id;
-        for (int day = 121; day <= 127; ++day) EXPECT_TRUE(Checked(d, day)) << day;
-        EXPECT_TRUE(Checked(d, kProgram));
-        EXPECT_FALSE(Checked(d, kMessage));
-        EXPECT_TRUE(Checked(d, kMinimized));
-        EXPECT_TRUE(Checked(d, kLast));
-        QWidget* ok = InEntry(d, kOk);
+        for (int day = EntryIds::Monday; day <= EntryIds::Sunday; ++day)
+          EXPECT_TRUE(Checked(d, day)) << day;
+        EXPECT_TRUE(Checked(d, EntryIds::Program));
+        EXPECT_FALSE(Checked(d, EntryIds::Message));
+        EXPECT_TRUE(Checked(d, EntryIds::Minimized));
+        EXPECT_TRUE(Checked(d, EntryIds::CatchUpLast));
+        QWidget* ok = InEntry(d, IDOK);
         EXPECT_FALSE(ok->isEnabled());
-        Field(d, kCommand)->setFocus();
-        QTest::keyClick(Field(d, kCommand), Qt::Key_X);
+        Field(d, EntryIds::Command)->setFocus();
+        QTest::keyClick(Field(d, EntryIds::Command), Qt::Key_X);
         EXPECT_TRUE(ok->isEnabled());
-        QTest::keyClick(Field(d, kCommand), Qt::Key_Backspace);
+        QTest::keyClick(Field(d, EntryIds::Command), Qt::Key_Backspace);
         EXPECT_FALSE(ok->isEnabled());
         QTest::keyClick(&d, Qt::Key_Escape);
       },
@@ -168,8 +157,8 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
                         {"/usr/bin/notepad.exe", false, "notepad.exe"}};
   for (const Case& c : cases) {
     RunList({OpenAdd, [&](QDialog& d) {
-               if (c.Message) Click(InEntry(d, kMessage));
-               TypeInto(Field(d, kCommand), c.Command);
+               if (c.Message) Click(InEntry(d, EntryIds::Message));
+               TypeInto(Field(d, EntryIds::Command), c.Command);
                testsupport::PressEnter(d);
              }});
     EXPECT_NE(list.FindByDescription(c.Expected), nullptr) << c.Expected;
@@ -179,11 +168,11 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
 
   // The same again: refused, with the cut text in the field, selected.
   RunList({OpenAdd, [&](QDialog& d) {
-             Click(InEntry(d, kMessage));
-             TypeInto(Field(d, kCommand), message);
+             Click(InEntry(d, EntryIds::Message));
+             TypeInto(Field(d, EntryIds::Command), message);
              testsupport::PressEnter(d);
              EXPECT_TRUE(d.isVisible());
-             QLineEdit* description = Field(d, kDescription);
+             QLineEdit* description = Field(d, EntryIds::Description);
              EXPECT_EQ(Shown(description), "Die Sicherung der ganzen Woche bitte jet");
              EXPECT_EQ(description->selectedText(), description->text());
              EXPECT_EQ(d.focusWidget(), description);
@@ -199,27 +188,30 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
 
 TEST_F(EntryDialogs, DaySpinFollowsTheMonthAndTheLeapYear) {
   RunList({OpenAdd, [](QDialog& d) {
-             auto* spin = InEntry(d, kDaySpin);
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
+             auto* spin = InEntry(d, EntryIds::DaySpin);
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Month), 1);
              testsupport::ClickArrow(spin, true, 30);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // February 1993
-             testsupport::ClickArrow(InEntry(d, kYearSpin), false);
-             EXPECT_EQ(Shown(InEntry(d, kYear)), "1992");
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "28");  // February 1993
+             testsupport::ClickArrow(InEntry(d, EntryIds::YearSpin), false);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Year)), "1992");
              testsupport::ClickArrow(spin, true, 2);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "29");
-             testsupport::ClickArrow(InEntry(d, kYearSpin), true);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // 29 is gone in 1993
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 3);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "29");
+             testsupport::ClickArrow(InEntry(d, EntryIds::YearSpin), true);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "28");  // 29 is gone in 1993
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Month), 3);
              testsupport::ClickArrow(spin, true, 5);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "30");  // April
-             testsupport::ClickArrow(InEntry(d, kHourSpin), true, 20);
-             EXPECT_EQ(Shown(InEntry(d, kHour)), "23");
-             testsupport::ClickArrow(InEntry(d, kHourSpin), false, 30);
-             EXPECT_EQ(Shown(InEntry(d, kHour)), "00");
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "30");  // April
+             testsupport::ClickArrow(InEntry(d, EntryIds::HourSpin), true, 20);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Hour)), "23");
+             testsupport::ClickArrow(InEntry(d, EntryIds::HourSpin), false, 30);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Hour)), "00");
              // A typed 31 in February 1993 is accepted and makes day 28.
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
-             TypeInto(Field(d, kDay), "31");
-             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Month), 1);
+             TypeInto(Field(d, EntryIds::Day), "31");
+             TypeInto(Field(d, EntryIds::Command), "xclock");
              testsupport::PressEnter(d);
            }});
   ASSERT_EQ(list.Count(), 1);
@@ -235,16 +227,16 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
     const char* Message;
   };
   const Case cases[] = {
-      {kHour, "24", "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
-      {kYear, "2100", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
-      {kYear, "1990", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {EntryIds::Hour, "24", "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {EntryIds::Year, "2100", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {EntryIds::Year, "1990", "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
   };
   for (const Case& c : cases) {
     boxes.Boxes.clear();
     RunList({OpenAdd, [&](QDialog& d) {
-               TypeInto(Field(d, kCommand), "xclock");
+               TypeInto(Field(d, EntryIds::Command), "xclock");
                TypeInto(Field(d, c.Id), c.Text);
-               Click(InEntry(d, kOk));
+               Click(InEntry(d, IDOK));
                EXPECT_TRUE(d.isVisible());
                EXPECT_EQ(d.focusWidget(), Field(d, c.Id));
                QTest::keyClick(&d, Qt::Key_Escape);
@@ -255,10 +247,10 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
   EXPECT_EQ(list.Count(), 0);
   // The year spin reaches 2099 and stops there.
   RunList({OpenAdd, [](QDialog& d) {
-             TypeInto(Field(d, kYear), "2098");
-             testsupport::ClickArrow(InEntry(d, kYearSpin), true, 3);
-             EXPECT_EQ(Shown(InEntry(d, kYear)), "2099");
-             TypeInto(Field(d, kCommand), "xclock");
+             TypeInto(Field(d, EntryIds::Year), "2098");
+             testsupport::ClickArrow(InEntry(d, EntryIds::YearSpin), true, 3);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Year)), "2099");
+             TypeInto(Field(d, EntryIds::Command), "xclock");
              testsupport::PressEnter(d);
            }});
   ASSERT_EQ(list.Count(), 1);
@@ -267,22 +259,24 @@ TEST_F(EntryDialogs, NumbersOutOfRangeAreRefusedAndTheDialogStaysOpen) {
 
 TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
   RunList({OpenAdd, [](QDialog& d) {
-             Click(InEntry(d, kMessage));
-             EXPECT_EQ(Shown(InEntry(d, kLabel)), "Nachricht :");
-             EXPECT_FALSE(InEntry(d, kMinimized)->isEnabled());
-             EXPECT_FALSE(InEntry(d, kBrowse)->isEnabled());
-             EXPECT_TRUE(Checked(d, kMinimized));  // kept while disabled
-             Click(InEntry(d, kProgram));
-             EXPECT_EQ(Shown(InEntry(d, kLabel)), "Befehlszeile :");
-             EXPECT_TRUE(InEntry(d, kMinimized)->isEnabled());
-             EXPECT_TRUE(InEntry(d, kBrowse)->isEnabled());
+             Click(InEntry(d, EntryIds::Message));
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::CommandLabel)), "Nachricht :");
+             EXPECT_FALSE(InEntry(d, EntryIds::Minimized)->isEnabled());
+             EXPECT_FALSE(InEntry(d, EntryIds::Browse)->isEnabled());
+             EXPECT_TRUE(Checked(d, EntryIds::Minimized));  // kept while disabled
+             Click(InEntry(d, EntryIds::Program));
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::CommandLabel)), "Befehlszeile :");
+             EXPECT_TRUE(InEntry(d, EntryIds::Minimized)->isEnabled());
+             EXPECT_TRUE(InEntry(d, EntryIds::Browse)->isEnabled());
 
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kUnit), 0);
-             EXPECT_FALSE(InEntry(d, kCount)->isEnabled());
-             EXPECT_FALSE(InEntry(d, kCountSpin)->isEnabled());
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kUnit), 1);
-             EXPECT_TRUE(InEntry(d, kCount)->isEnabled());
-             EXPECT_TRUE(InEntry(d, kCountSpin)->isEnabled());
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Unit), 0);
+             EXPECT_FALSE(InEntry(d, EntryIds::Count)->isEnabled());
+             EXPECT_FALSE(InEntry(d, EntryIds::CountSpin)->isEnabled());
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Unit), 1);
+             EXPECT_TRUE(InEntry(d, EntryIds::Count)->isEnabled());
+             EXPECT_TRUE(InEntry(d, EntryIds::CountSpin)->isEnabled());
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
 }
@@ -290,16 +284,16 @@ TEST_F(EntryDialogs, KindAndUnitSwitchTheirControls) {
 TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
   testsupport::ScriptedOpenFile files;
   RunList({OpenAdd, [&](QDialog& d) {
-             TypeInto(Field(d, kCommand), "vorher");
-             Click(InEntry(d, kBrowse));  // cancelled
-             EXPECT_EQ(Shown(InEntry(d, kCommand)), "vorher");
+             TypeInto(Field(d, EntryIds::Command), "vorher");
+             Click(InEntry(d, EntryIds::Browse));  // cancelled
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), "vorher");
              files.Choice = "/usr/bin/xclock";
-             Click(InEntry(d, kBrowse));
-             EXPECT_EQ(Shown(InEntry(d, kCommand)), "/usr/bin/xclock");
+             Click(InEntry(d, EntryIds::Browse));
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), "/usr/bin/xclock");
              // A chosen path longer than 80 characters is shown whole.
              files.Choice = "/opt/" + std::string(90, 'w');
-             Click(InEntry(d, kBrowse));
-             EXPECT_EQ(Shown(InEntry(d, kCommand)), files.Choice);
+             Click(InEntry(d, EntryIds::Browse));
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), files.Choice);
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
   ASSERT_EQ(files.Requests.size(), 3u);
@@ -329,8 +323,8 @@ TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
     list.EntryAt(0)->NextRun = Stamp(2, 4, 1994, 12, 0);
     RunList({[](QDialog& d) {
                SelectLine(d, "Apfel");
-               EXPECT_TRUE(InList(d, kChange)->isEnabled());
-               Click(InList(d, kChange));
+               EXPECT_TRUE(InList(d, ListIds::Change)->isEnabled());
+               Click(InList(d, ListIds::Change));
                EXPECT_EQ(testsupport::ListLines(Lines(d)),
                          (std::vector<std::string>{"Apfel", "Birne"}));
                EXPECT_EQ(Lines(d)->currentItem()->text().toStdString(), "Apfel");
@@ -339,9 +333,9 @@ TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
              [&](QDialog& d) {
                EXPECT_EQ(testsupport::Ansi(d.windowTitle()),
                          "Deroziri - bestehenden Eintrag ver\xE4ndern");
-               EXPECT_EQ(Shown(InEntry(d, kDescription)), "Apfel");
-               EXPECT_EQ(Shown(InEntry(d, kMonth)), "April");
-               EXPECT_EQ(Shown(InEntry(d, kHour)), "12");
+               EXPECT_EQ(Shown(InEntry(d, EntryIds::Description)), "Apfel");
+               EXPECT_EQ(Shown(InEntry(d, EntryIds::Month)), "April");
+               EXPECT_EQ(Shown(InEntry(d, EntryIds::Hour)), "12");
                schedule::SaveEntries(nullptr, list, file);
                if (confirm)
                  testsupport::PressEnter(d);
@@ -367,15 +361,15 @@ TEST_F(EntryDialogs, DeleteAsksAndNoChangesNothing) {
   RunList({[&](QDialog& d) {
     EXPECT_EQ(testsupport::ListLines(Lines(d)), (std::vector<std::string>{"apfel", "Birne"}));
     SelectLine(d, "Birne");
-    Click(InList(d, kDelete));
+    Click(InList(d, ListIds::Delete));
     EXPECT_EQ(Lines(d)->count(), 2);
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(changed, 0);
-    EXPECT_TRUE(InList(d, kDelete)->isEnabled());
-    Click(InList(d, kDelete));
+    EXPECT_TRUE(InList(d, ListIds::Delete)->isEnabled());
+    Click(InList(d, ListIds::Delete));
     EXPECT_EQ(testsupport::ListLines(Lines(d)), std::vector<std::string>{"apfel"});
-    EXPECT_FALSE(InList(d, kChange)->isEnabled());
-    EXPECT_FALSE(InList(d, kDelete)->isEnabled());
+    EXPECT_FALSE(InList(d, ListIds::Change)->isEnabled());
+    EXPECT_FALSE(InList(d, ListIds::Delete)->isEnabled());
     QTest::keyClick(&d, Qt::Key_Escape);
   }});
   ASSERT_EQ(boxes.Boxes.size(), 2u);
@@ -416,22 +410,22 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
   };
   const Case cases[] = {
       {"Alle 5",
-       {{100, "Befehlszeile:"},
-        {101, "Alle 5"},
-        {102, command80},
-        {103, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
-        {104, "5 Minuten -- letzte Ausf\xFChrung nachholen"},
-        {105, "Mo  Mi  Fr  "},
-        {106, "-- bisher noch nicht ausgef\xFChrt --"},
-        {107, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
-        {108, "Programm, als Symbol"}}},
+       {{ViewIds::KindLabel, "Befehlszeile:"},
+        {ViewIds::Description, "Alle 5"},
+        {ViewIds::Command, command80},
+        {ViewIds::FirstRun, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
+        {ViewIds::Interval, "5 Minuten -- letzte Ausf\xFChrung nachholen"},
+        {ViewIds::Days, "Mo  Mi  Fr  "},
+        {ViewIds::LastRun, "-- bisher noch nicht ausgef\xFChrt --"},
+        {ViewIds::NextRun, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
+        {ViewIds::Kind, "Programm, als Symbol"}}},
       {"Einmal",
-       {{100, "Nachricht:"},
-        {102, "Kaffee!"},
-        {104, "einmalig -- keine Ausf\xFChrung nachholen"},
-        {105, "Mo  Di  Mi  Do  Fr  Sa  So  "},
-        {107, "-- wird nicht wieder ausgef\xFChrt --"},
-        {108, "Nachricht"}}},
+       {{ViewIds::KindLabel, "Nachricht:"},
+        {ViewIds::Command, "Kaffee!"},
+        {ViewIds::Interval, "einmalig -- keine Ausf\xFChrung nachholen"},
+        {ViewIds::Days, "Mo  Di  Mi  Do  Fr  Sa  So  "},
+        {ViewIds::NextRun, "-- wird nicht wieder ausgef\xFChrt --"},
+        {ViewIds::Kind, "Nachricht"}}},
   };
   for (const Case& c : cases) {
     RunList(
@@ -440,12 +434,12 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
            QListWidget* lines = Lines(d);
            const QRect r = lines->visualItemRect(lines->currentItem());
            QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, r.center());
-           Click(InList(d, kOk));
+           Click(InList(d, IDOK));
          },
          [&](QDialog& d) {
            EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - Bestehenden Eintrag ansehen");
            for (const auto& [id, text] : c.Texts) {
-             auto* label = ControlOf<QLabel>(d, kViewTemplate, id);
+             auto* label = ControlOf<QLabel>(d, resources::ViewDialogName, id);
              ASSERT_NE(label, nullptr) << id;
              EXPECT_EQ(Shown(label), text) << id;
              // Whole on the screen: the label is as wide as its text.
@@ -453,7 +447,8 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
              EXPECT_LT(label->geometry().right(), d.width()) << id;
            }
            // The black frames around the values grow along.
-           const int valueRight = ControlOf(d, kViewTemplate, 102)->geometry().right();
+           const int valueRight =
+               ControlOf(d, resources::ViewDialogName, ViewIds::Command)->geometry().right();
            int frames = 0;
            for (auto* frame : d.findChildren<QLabel*>()) {
              if (frame->frameShape() != QFrame::Box) continue;
@@ -462,10 +457,10 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
              EXPECT_LT(frame->geometry().right(), d.width());
            }
            EXPECT_EQ(frames, 8);
-           QWidget* weiter = ControlOf(d, kViewTemplate, 1);
+           QWidget* weiter = ControlOf(d, resources::ViewDialogName, IDOK);
            EXPECT_LT(weiter->geometry().right(), d.width());
            EXPECT_GT(weiter->geometry().right(),
-                     ControlOf(d, kViewTemplate, 102)->geometry().right());
+                     ControlOf(d, resources::ViewDialogName, ViewIds::Command)->geometry().right());
            QTest::keyClick(&d, Qt::Key_Escape);
          }});
     EXPECT_EQ(changed, 0);
@@ -478,11 +473,11 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
 TEST_F(EntryDialogs, DroppedFileGoesStraightToTheEntryDialogAndMustFit) {
   const std::string path = "/home/benutzer/Programme/" + std::string(70, 'p');
   const int result = RunList({[&](QDialog& d) {
-                               EXPECT_EQ(Shown(InEntry(d, kCommand)), path);
-                               EXPECT_TRUE(InEntry(d, kOk)->isEnabled());
+                               EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), path);
+                               EXPECT_TRUE(InEntry(d, IDOK)->isEnabled());
                                testsupport::PressEnter(d);
                                EXPECT_TRUE(d.isVisible());
-                               QLineEdit* command = Field(d, kCommand);
+                               QLineEdit* command = Field(d, EntryIds::Command);
                                EXPECT_EQ(d.focusWidget(), command);
                                EXPECT_EQ(command->selectedText().size(), 15);
                                QTest::keyClick(command, Qt::Key_Delete);
@@ -551,7 +546,7 @@ TEST_F(EntryDialogs, TextsArriveOnOneLineHoweverTheyCome) {
   for (const auto& c : cases) {
     list = schedule::TEntryList();
     RunList({OpenAdd, [&](QDialog& d) {
-               for (const int id : {kDescription, kCommand}) {
+               for (const int id : {EntryIds::Description, EntryIds::Command}) {
                  deliver(Field(d, id), c.How, QString::fromUtf8(c.Text));
                  EXPECT_EQ(Shown(Field(d, id)), c.Shown) << c.Name << " " << id;
                  EXPECT_TRUE(Field(d, id)->isModified()) << c.Name;
@@ -567,7 +562,7 @@ TEST_F(EntryDialogs, TextsArriveOnOneLineHoweverTheyCome) {
 // A dropped file's name with a line break arrives on one line too.
 TEST_F(EntryDialogs, ADroppedNameWithALineBreakShowsABlank) {
   RunList({[](QDialog& d) {
-            EXPECT_EQ(Shown(InEntry(d, kCommand)), "/tmp/zwei zeilen.sh");
+            EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), "/tmp/zwei zeilen.sh");
             QTest::keyClick(&d, Qt::Key_Escape);
           }},
           "/tmp/zwei\nzeilen.sh");
@@ -584,9 +579,9 @@ TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
   const QString typed =
       QString::fromUtf8("H\xC3\xA4kchen \xE2\x9C\x93 und \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC");
   RunList({OpenAdd, [&](QDialog& d) {
-             QLineEdit* description = Field(d, kDescription);
+             QLineEdit* description = Field(d, EntryIds::Description);
              Commit(description, typed);
-             TypeInto(Field(d, kCommand), "xclock");
+             TypeInto(Field(d, EntryIds::Command), "xclock");
              testsupport::PressEnter(d);
              EXPECT_TRUE(d.isVisible());
              EXPECT_EQ(d.focusWidget(), description);
@@ -621,12 +616,12 @@ TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
 TEST_F(EntryDialogs, AMessageOrAChosenFileThatCannotBeStoredIsRefused) {
   testsupport::ScriptedOpenFile files;
   RunList({OpenAdd, [&](QDialog& d) {
-             TypeInto(Field(d, kCommand), "vorher");
+             TypeInto(Field(d, EntryIds::Command), "vorher");
              files.ChoicePath = "/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh";
-             Click(InEntry(d, kBrowse));
-             EXPECT_EQ(Shown(InEntry(d, kCommand)), "vorher");
-             Click(InEntry(d, kMessage));
-             QLineEdit* message = Field(d, kCommand);
+             Click(InEntry(d, EntryIds::Browse));
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), "vorher");
+             Click(InEntry(d, EntryIds::Message));
+             QLineEdit* message = Field(d, EntryIds::Command);
              Commit(message, QString::fromUtf8(" \xF0\x9F\x98\x80!"));
              testsupport::PressEnter(d);
              EXPECT_EQ(d.focusWidget(), message);
@@ -645,15 +640,16 @@ TEST_F(EntryDialogs, AMessageOrAChosenFileThatCannotBeStoredIsRefused) {
 // A typed year moves February's last day as the year spin does.
 TEST_F(EntryDialogs, ATypedYearReappliesTheMonthRule) {
   RunList({OpenAdd, [](QDialog& d) {
-             testsupport::ChooseItem(ControlOf<QComboBox>(d, kEntryTemplate, kMonth), 1);
-             TypeInto(Field(d, kYear), "1992");
-             testsupport::ClickArrow(InEntry(d, kDaySpin), true, 30);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "29");
-             TypeInto(Field(d, kYear), "1993");
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");
-             testsupport::ClickArrow(InEntry(d, kDaySpin), true);
-             EXPECT_EQ(Shown(InEntry(d, kDay)), "28");  // 29 is gone
-             TypeInto(Field(d, kCommand), "xclock");
+             testsupport::ChooseItem(
+                 ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Month), 1);
+             TypeInto(Field(d, EntryIds::Year), "1992");
+             testsupport::ClickArrow(InEntry(d, EntryIds::DaySpin), true, 30);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "29");
+             TypeInto(Field(d, EntryIds::Year), "1993");
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "28");
+             testsupport::ClickArrow(InEntry(d, EntryIds::DaySpin), true);
+             EXPECT_EQ(Shown(InEntry(d, EntryIds::Day)), "28");  // 29 is gone
+             TypeInto(Field(d, EntryIds::Command), "xclock");
              testsupport::PressEnter(d);
            }});
   ASSERT_EQ(list.Count(), 1);
@@ -666,14 +662,14 @@ TEST_F(EntryDialogs, AfterARefusalAControlHasTheFocus) {
   for (const bool byMouse : {true, false}) {
     boxes.Boxes.clear();
     RunList({OpenAdd, [&](QDialog& d) {
-               TypeInto(Field(d, kCommand), "xclock");
-               TypeInto(Field(d, kCount), "0");
-               auto* unit = ControlOf<QComboBox>(d, kEntryTemplate, kUnit);
+               TypeInto(Field(d, EntryIds::Command), "xclock");
+               TypeInto(Field(d, EntryIds::Count), "0");
+               auto* unit = ControlOf<QComboBox>(d, resources::EntryDialogName, EntryIds::Unit);
                testsupport::ChooseItem(unit, 0);
-               EXPECT_FALSE(InEntry(d, kCount)->isEnabled());
+               EXPECT_FALSE(InEntry(d, EntryIds::Count)->isEnabled());
                QWidget* had = unit;
                if (byMouse) {
-                 had = InEntry(d, kOk);
+                 had = InEntry(d, IDOK);
                  Click(had);
                } else {
                  testsupport::PressEnter(d);

@@ -17,14 +17,16 @@ namespace {
 class ListDialog : public Dialog {
  public:
   ListDialog() : Dialog(nullptr, resources::ListDialogName) {
-    BindCommand(101, [this](Message& m) { Codes.push_back(NotificationCode(m)); });
+    BindCommand(resources::ListIds::Lines,
+                [this](Message& m) { Codes.push_back(NotificationCode(m)); });
   }
   std::vector<unsigned> Codes;
 
  protected:
   void SetupWindow() override {
     Dialog::SetupWindow();
-    for (const char* line : {"Birne", "apfel", "Zwetschge"}) ItemAs<ListBox>(101)->AddString(line);
+    for (const char* line : {"Birne", "apfel", "Zwetschge"})
+      ItemAs<ListBox>(resources::ListIds::Lines)->AddString(line);
   }
 };
 
@@ -34,9 +36,9 @@ TEST(ListBoxWithoutObject, FilledByTheDialogAndHeardByItsHandler) {
   int selected = -2;
   bool changeDisabled = false;
   testsupport::ModalDriver driver([&](QDialog& d) {
-    ListBox* list = dialog.ItemAs<ListBox>(101);
+    ListBox* list = dialog.ItemAs<ListBox>(resources::ListIds::Lines);
     for (int i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetString(i));
-    changeDisabled = !dialog.Item(103)->IsEnabled();
+    changeDisabled = !dialog.Item(resources::ListIds::Change)->IsEnabled();
     auto* widget = dynamic_cast<QListWidget*>(WidgetOf(*list));
     const QRect second = widget->visualItemRect(widget->item(1));
     // A double click as the desktop delivers it: press, release, double click, release.

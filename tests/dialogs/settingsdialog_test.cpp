@@ -23,6 +23,7 @@ namespace dialogs {
 namespace {
 
 using iconclock::TClockSettings;
+using Ids = resources::SettingsIds;
 using testsupport::ModalDriver;
 
 // The settings as loaded without a settings file, with the ranges the sizing
@@ -71,12 +72,12 @@ Action Click(int button) {
                       Qt::LeftButton);
   };
 }
-const Action kOk = Click(1);
-const Action kCancel = Click(2);
+const Action kOk = Click(platform::IDOK);
+const Action kCancel = Click(platform::IDCANCEL);
 
 std::vector<std::string> Numbers(platform::Dialog& d) {
   std::vector<std::string> texts;
-  for (int id = 111; id <= 119; ++id) {
+  for (int id = Ids::HourStartNumber; id <= Ids::SecondWidthNumber; ++id) {
     texts.push_back(dynamic_cast<QLabel*>(platform::WidgetOf(*d.Item(id)))->text().toStdString());
   }
   return texts;
@@ -91,10 +92,9 @@ struct Outcome {
 // Runs the dialog on `record`, performs `actions` (the last one ends it).
 Outcome RunDialog(TClockSettings& record, const std::vector<Action>& actions) {
   Outcome run;
-  auto dialog =
-      std::make_unique<TSettingsDialog>(nullptr, resources::SettingsDialogName, run.Changed);
+  auto dialog = std::make_unique<TSettingsDialog>(nullptr, resources::SettingsDialogName, record,
+                                                  run.Changed);
   EXPECT_EQ(run.Changed, 0);
-  dialog->TransferBuffer = &record;
   platform::Dialog& d = *dialog;
   ModalDriver user([&](QDialog&) {
     for (size_t i = 0; i + 1 < actions.size(); ++i) actions[i](d);
@@ -112,7 +112,7 @@ TEST(SettingsDialog, ShowsTheDefaultsPaddedAndOkUntouchedIsNoChange) {
   std::vector<int> steps;
   std::vector<bool> checked;
   const Action look = [&](platform::Dialog& d) {
-    for (int id = 101; id <= 109; ++id) {
+    for (int id = Ids::HourStart; id <= Ids::SecondWidth; ++id) {
       auto* spin = d.ItemAs<TTrackingScrollBar>(id);
       int low = 0, high = 0;
       spin->GetRange(low, high);
@@ -120,7 +120,9 @@ TEST(SettingsDialog, ShowsTheDefaultsPaddedAndOkUntouchedIsNoChange) {
       steps.push_back(spin->LineStep());
       steps.push_back(spin->PageStep());
     }
-    for (int id : {121, 122, 124, 125, 127, 128, 134, 136, 138, 140, 141}) {
+    for (int id : {Ids::HourLine, Ids::HourTriangle, Ids::MinuteLine, Ids::MinuteTriangle,
+                   Ids::SecondLine, Ids::SecondTriangle, Ids::ShowSeconds, Ids::RememberIconPos,
+                   Ids::ShowClock, Ids::Autostart, Ids::KeepLog}) {
       checked.push_back(d.ItemAs<platform::CheckBox>(id)->GetCheck() == 1);
     }
   };
@@ -150,7 +152,8 @@ TEST(SettingsDialog, ArrowsStopAtTheBoundsAndTheNumberFollows) {
   const TClockSettings before = record;
   // The upper arrow adds one: at 17, or 10 for a width, it changes nothing;
   // the lower arrow at -17, or 1, neither.
-  Outcome run = RunDialog(record, {Upper(102), Upper(103), Lower(104), Lower(109), kOk});
+  Outcome run = RunDialog(record, {Upper(Ids::HourEnd), Upper(Ids::HourWidth),
+                                   Lower(Ids::MinuteStart), Lower(Ids::SecondWidth), kOk});
   EXPECT_EQ(run.NumbersShown[1], "17");
   EXPECT_EQ(run.NumbersShown[2], "10");
   EXPECT_EQ(run.NumbersShown[3], "-17");
@@ -158,7 +161,8 @@ TEST(SettingsDialog, ArrowsStopAtTheBoundsAndTheNumberFollows) {
   EXPECT_EQ(run.Changed, 0);
   EXPECT_TRUE(SameBytes(record, before));
 
-  run = RunDialog(record, {Lower(102), Lower(102), Upper(101), Upper(107), kOk});
+  run = RunDialog(record, {Lower(Ids::HourEnd), Lower(Ids::HourEnd), Upper(Ids::HourStart),
+                           Upper(Ids::SecondStart), kOk});
   EXPECT_EQ(run.NumbersShown[0], "-4");
   EXPECT_EQ(run.NumbersShown[1], "15");
   EXPECT_EQ(run.NumbersShown[6], "-4");
@@ -178,15 +182,15 @@ TEST(SettingsDialog, EveryControlCountsAndChangedBackIsNoChange) {
     std::vector<Action> Change;
     std::vector<Action> Undo;
   } cases[] = {
-      {"hour end spin", {Lower(102)}, {Upper(102)}},
-      {"second width spin", {Upper(109)}, {Lower(109)}},
-      {"Dreieck of the hour", {Click(122)}, {Click(121)}},
-      {"Dreieck of the seconds", {Click(128)}, {Click(127)}},
-      {"second hand Anzeigen", {Click(134)}, {Click(134)}},
-      {"Symbolposition merken", {Click(136)}, {Click(136)}},
-      {"Uhr im Symbol anzeigen", {Click(138)}, {Click(138)}},
-      {"automatisch starten", {Click(140)}, {Click(140)}},
-      {"Protokoll f\xC3\xBChren", {Click(141)}, {Click(141)}},
+      {"hour end spin", {Lower(Ids::HourEnd)}, {Upper(Ids::HourEnd)}},
+      {"second width spin", {Upper(Ids::SecondWidth)}, {Lower(Ids::SecondWidth)}},
+      {"Dreieck of the hour", {Click(Ids::HourTriangle)}, {Click(Ids::HourLine)}},
+      {"Dreieck of the seconds", {Click(Ids::SecondTriangle)}, {Click(Ids::SecondLine)}},
+      {"second hand Anzeigen", {Click(Ids::ShowSeconds)}, {Click(Ids::ShowSeconds)}},
+      {"Symbolposition merken", {Click(Ids::RememberIconPos)}, {Click(Ids::RememberIconPos)}},
+      {"Uhr im Symbol anzeigen", {Click(Ids::ShowClock)}, {Click(Ids::ShowClock)}},
+      {"automatisch starten", {Click(Ids::Autostart)}, {Click(Ids::Autostart)}},
+      {"Protokoll f\xC3\xBChren", {Click(Ids::KeepLog)}, {Click(Ids::KeepLog)}},
   };
   for (const auto& c : cases) {
     TClockSettings record = Defaults();
@@ -212,7 +216,8 @@ TEST(SettingsDialog, AbbrechenAndEscapeLeaveTheRecord) {
   };
   for (const Action& end : {kCancel, escape}) {
     TClockSettings record = Defaults();
-    const Outcome run = RunDialog(record, {Lower(102), Click(125), Click(138), end});
+    const Outcome run = RunDialog(
+        record, {Lower(Ids::HourEnd), Click(Ids::MinuteTriangle), Click(Ids::ShowClock), end});
     EXPECT_EQ(run.NumbersShown[1], "12");
     EXPECT_EQ(run.Result, platform::IDCANCEL);
     EXPECT_EQ(run.Changed, 0);

@@ -62,7 +62,12 @@ const char* const kMonths[] = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai
 class TestDialog : public Dialog {
  public:
   explicit TestDialog(Record& record) : Dialog(nullptr, "TESTDLG") {
-    TransferBuffer = &record;
+    BindTransfer(Hour, record.Hour);
+    BindTransfer(Year, record.Year);
+    BindTransfer(Month, record.Month);
+    BindTransfer(Shown, record.Shown);
+    BindTransfer(Spin, record.Spin);
+    BindTransfer(Name, record.Name);
     Spin.SetLineStep(-1);
     Spin.SetPageStep(-10);
     BindCommand(201, [this](Message& m) { Seen.push_back({201, NotificationCode(m)}); });
@@ -71,7 +76,7 @@ class TestDialog : public Dialog {
 
   TRangeEdit Hour{*this, 201, 3, 0, 23};
   TRangeEdit Year{*this, 202, 5, 1991, 2000};
-  TIndexComboBox Month{*this, 203, 9};
+  TIndexComboBox Month{*this, 203};
   TTrackingCheckBox Shown{*this, 204};
   TTrackingScrollBar Spin{*this, 205};
   Edit Name{*this, 206, 11};
@@ -281,6 +286,42 @@ TEST(TrackingScrollBar, ClampedOnSetAndMovedByItsArrows) {
   }();
   EXPECT_EQ(spinNotes,
             (std::vector<std::pair<int, unsigned>>{{205, SB_LINEUP}, {205, SB_LINEDOWN}}));
+}
+
+// The widget keeps the range as given, upside down too, and the position
+// inside it; the record gets both back as the control holds them.
+TEST(ScrollBar, KeepsItsOwnRangeAndClampsThePositionIntoIt) {
+  struct Case {
+    const char* Name;
+    ScrollBarData In;
+    int Drawn;  // what Qt's slider shows
+    ScrollBarData Out;
+  };
+  const Case cases[] = {
+      {"inside", {-17, 17, 5}, 5, {-17, 17, 5}},
+      {"above the range", {-17, 17, 20}, 17, {-17, 17, 17}},
+      {"below the range", {1, 10, 0}, 1, {1, 10, 1}},
+      {"upside down", {5, 3, 4}, 5, {5, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    Record record = DefaultRecord();
+    record.Spin = c.In;
+    TestDialog dialog(record);
+    int low = 0, high = 0, position = 0, drawn = 0;
+    ModalDriver driver([&](QDialog& d) {
+      dialog.Spin.GetRange(low, high);
+      position = dialog.Spin.GetPosition();
+      drawn = WidgetOfItem<QScrollBar>(dialog, 205)->value();
+      PressEnter(d);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK) << c.Name;
+    EXPECT_EQ(std::make_pair(low, high), std::make_pair(int{c.In.Low}, int{c.In.High})) << c.Name;
+    EXPECT_EQ(position, c.Out.Position) << c.Name;
+    EXPECT_EQ(drawn, c.Drawn) << c.Name;
+    EXPECT_EQ(record.Spin.Low, c.Out.Low) << c.Name;
+    EXPECT_EQ(record.Spin.High, c.Out.High) << c.Name;
+    EXPECT_EQ(record.Spin.Position, c.Out.Position) << c.Name;
+  }
 }
 
 TEST(Dialog, EscapeAndCloseRunNoGetTransfer) {
