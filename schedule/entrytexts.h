@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/text.h"
 #include "schedule/entry.h"
 
 namespace schedule {
@@ -27,11 +28,6 @@ struct TViewTexts {
 
 TViewTexts ViewTexts(const TEntry& entry);
 
-// A text field up to its terminating zero, at most its size - 1 bytes (a
-// field read from a file has its zero there: 80 characters for an entry's).
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, std::find(field, field + N - 1, '\0'));
-}
+using platform::FieldText;
 
 }  // namespace schedule

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,13 @@ void CopyText(char* dest, std::size_t size, std::string_view text);
 template <std::size_t N>
 void CopyText(char (&dest)[N], std::string_view text) {
   CopyText(dest, N, text);
+}
+
+// A record field's text: up to its terminating zero, at most its size - 1
+// bytes (a field read from a file has its zero there).
+template <std::size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, std::find(field, field + N - 1, '\0'));
 }
 
 }  // namespace platform

@@ -16,18 +16,6 @@ W* As(const Window& window) {
 
 }  // namespace
 
-void CopyToField(char* field, uint16_t size, const std::string& text) {
-  if (size == 0) return;
-  const size_t n = std::min<size_t>(text.size(), size - 1u);
-  std::memcpy(field, text.data(), n);
-  field[n] = '\0';
-}
-
-std::string ReadField(const char* field, uint16_t size) {
-  if (size == 0) return {};
-  return std::string(field, strnlen(field, size - 1u));
-}
-
 // --- every control
 
 Control::Control(Window& parent, int resourceId) : ChildWindow(parent, resourceId) {}

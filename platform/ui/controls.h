@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/text.h"
 #include "platform/ui/window.h"
 
 namespace platform {
@@ -35,12 +36,6 @@ inline constexpr int CB_ERR = -1;
 
 // Check states.
 enum : uint16_t { BF_UNCHECKED = 0, BF_CHECKED = 1 };
-
-// The text `text` into a record field of `size` bytes: cut to size - 1 and
-// zero-terminated.
-void CopyToField(char* field, uint16_t size, const std::string& text);
-// The zero-terminated text of a record field of `size` bytes.
-std::string ReadField(const char* field, uint16_t size);
 
 class Control : public ChildWindow {
  public:
@@ -73,11 +68,11 @@ class Static : public Control {
   Static(Window& parent, int resourceId);
   template <std::size_t N>
   void SetData(const char (&field)[N]) {
-    SetText(ReadField(field, static_cast<uint16_t>(N)));
+    SetText(FieldText(field));
   }
   template <std::size_t N>
   void GetData(char (&field)[N]) const {
-    CopyToField(field, static_cast<uint16_t>(N), GetText());
+    CopyText(field, GetText());
   }
 
  private:
