@@ -147,6 +147,11 @@ void DC::DrawThinLine(POINT from, POINT to, COLORREF rgb) {
   const long long steps = std::max(std::llabs(dx), std::llabs(dy));
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const QColor color = ToQColor(rgb);
+  // The icon's pictures hold 32-bit pixels: written as words, every second.
+  const bool words = image->depth() == 32 && !image->hasAlphaChannel();
+  const QRgb word = color.rgb();
+  uchar* bits = words ? image->bits() : nullptr;
+  const qsizetype stride = image->bytesPerLine();
   for (long long i = 0; i < steps; ++i) {
     long long x;
     long long y;
@@ -158,7 +163,10 @@ void DC::DrawThinLine(POINT from, POINT to, COLORREF rgb) {
       y = from.y + (dy > 0 ? i : -i);
       x = CeilDiv(2LL * from.x * steps + 2 * i * dx - steps, 2 * steps);
     }
-    if (x >= 0 && y >= 0 && x < image->width() && y < image->height())
+    if (x < 0 || y < 0 || x >= image->width() || y >= image->height()) continue;
+    if (bits)
+      reinterpret_cast<QRgb*>(bits + y * stride)[x] = word;
+    else
       image->setPixelColor(int(x), int(y), color);
   }
 }
