@@ -1,6 +1,9 @@
 #include "platform/ui/iconwindow.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -148,16 +152,31 @@ void ShowOnAllDesktops(QWidget& widget) {
 class DirectPicture {
  public:
   static std::unique_ptr<DirectPicture> For(QWidget& widget, const QImage& surface);
-  ~DirectPicture() { xcb_free_gc(connection_, gc_); }
+  ~DirectPicture() {
+    if (shared_) {
+      xcb_shm_detach(connection_, segment_);
+      shmdt(shared_);
+    }
+    xcb_free_gc(connection_, gc_);
+  }
   DirectPicture(const DirectPicture&) = delete;
   DirectPicture& operator=(const DirectPicture&) = delete;
 
   xcb_window_t Window() const { return window_; }
+  // Through shared memory where the server offers it: then only a small
+  // request crosses the socket each second, not the picture's 5 KB.
   void Put(const QImage& surface) {
-    xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
-                  static_cast<uint16_t>(surface.width()), static_cast<uint16_t>(surface.height()),
-                  0, 0, 0, depth_, static_cast<uint32_t>(surface.sizeInBytes()),
-                  surface.constBits());
+    const auto width = static_cast<uint16_t>(surface.width());
+    const auto height = static_cast<uint16_t>(surface.height());
+    const auto bytes = static_cast<std::size_t>(surface.sizeInBytes());
+    if (shared_ && bytes <= sharedSize_) {
+      std::memcpy(shared_, surface.constBits(), bytes);
+      xcb_shm_put_image(connection_, window_, gc_, width, height, 0, 0, width, height, 0, 0, depth_,
+                        XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    } else {
+      xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, width, height, 0, 0, 0,
+                    depth_, static_cast<uint32_t>(bytes), surface.constBits());
+    }
     xcb_flush(connection_);
   }
 
@@ -167,10 +186,39 @@ class DirectPicture {
     xcb_create_gc(connection_, gc_, window_, 0, nullptr);
   }
 
+  // A segment the server has attached; none for a server that cannot reach
+  // this machine's memory (a remote display), which then gets the pixels.
+  void ShareMemory(std::size_t size) {
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
+    if (!shm || !shm->present) return;
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (id < 0) return;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+      shmctl(id, IPC_RMID, nullptr);
+      return;
+    }
+    segment_ = xcb_generate_id(connection_);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_shm_attach_checked(connection_, segment_, static_cast<uint32_t>(id), 0));
+    // Gone once both sides have let it go.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+      std::free(error);
+      shmdt(address);
+      return;
+    }
+    shared_ = address;
+    sharedSize_ = size;
+  }
+
   xcb_connection_t* connection_;
   xcb_window_t window_;
   xcb_gcontext_t gc_;
   uint8_t depth_;
+  xcb_shm_seg_t segment_ = 0;
+  void* shared_ = nullptr;
+  std::size_t sharedSize_ = 0;
 };
 
 std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage& surface) {
@@ -208,7 +256,9 @@ std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage&
     if (f.data->depth == depth) whole = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
   }
   if (!whole) return nullptr;
-  return std::unique_ptr<DirectPicture>(new DirectPicture(connection, window, depth));
+  std::unique_ptr<DirectPicture> picture(new DirectPicture(connection, window, depth));
+  picture->ShareMemory(static_cast<std::size_t>(surface.sizeInBytes()));
+  return picture;
 }
 
 void Menu::AppendCommand(unsigned id, std::string text) {
