@@ -1,5 +1,6 @@
 #include "platform/core/program.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/core/paths.h"
@@ -8,18 +9,23 @@
 namespace platform {
 namespace {
 
-ProgramIdentity& Identity() {
-  static ProgramIdentity identity = [] {
-    const std::string file = FileNamePart(ProgramFilePath());
-    return ProgramIdentity{file, file, {}};
-  }();
+std::optional<ProgramIdentity>& Stored() {
+  static std::optional<ProgramIdentity> identity;
   return identity;
 }
 
 }  // namespace
 
-void SetProgramIdentity(ProgramIdentity identity) { Identity() = std::move(identity); }
+void SetProgramIdentity(ProgramIdentity identity) { Stored() = std::move(identity); }
 
-const ProgramIdentity& Program() { return Identity(); }
+// The executable's name is looked up only where nobody handed one in.
+const ProgramIdentity& Program() {
+  std::optional<ProgramIdentity>& identity = Stored();
+  if (!identity) {
+    const std::string file = FileNamePart(ProgramFilePath());
+    identity = ProgramIdentity{file, file, {}};
+  }
+  return *identity;
+}
 
 }  // namespace platform

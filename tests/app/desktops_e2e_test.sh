@@ -80,7 +80,6 @@ double_click() {
   sleep 0.2
   xdotool click --repeat 2 --delay 80 1
 }
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 
 # --- openbox: every virtual desktop, also after a restart of openbox
 printf '[Allgemeines]\r\n' >"$ini"

@@ -22,6 +22,25 @@ config_dir=$work/config/deroziri
 # The icon window of a running program, if it shows.
 icon_window() { xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1; }
 icon_shows() { [ -n "$(icon_window)" ]; }
+# The first visible window whose name matches $1 (a regular expression; the
+# titles' umlauts as ".", so any locale finds them).
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+list_title='^Deroziri - Ausf.*hrungsliste$'
+entry_title='^Deroziri - neuen Eintrag hinzuf.*gen$'
+list_shown() { [ -n "$(window_named "$list_title")" ]; }
+entry_shown() { [ -n "$(window_named "$entry_title")" ]; }
+
+# open_entry_dialog ICON: as a user goes, a double click on the icon opens the
+# execution list, space on "Hinzufügen" (the first control that takes the
+# focus) the entry dialog for a new entry. Sets $list and $dialog.
+open_entry_dialog() {
+  xdotool mousemove --window "$1" 18 18 click --repeat 2 --delay 80 1
+  wait_for 10 list_shown || fail "the double click opened no execution list"
+  list=$(window_named "$list_title")
+  xdotool windowfocus --sync "$list" key space
+  wait_for 10 entry_shown || fail "no entry dialog"
+  dialog=$(window_named "$entry_title")
+}
 
 # start_deroziri NAME [CLOCK]: the program under libfaketime, its clock
 # started at CLOCK (a FAKETIME value; Monday 21 December 2026, 10:00:00 and

@@ -24,23 +24,11 @@ command="sh -c \"echo unterwegs > $mark\""
 
 start_deroziri first "@2026-12-21 09:59:36 x2"
 first=${pids[0]}
-# The first visible window whose name matches $1 (a regular expression).
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 wait_for 15 icon_shows || fail "no icon"
 icon=$(icon_window)
 
 # 1. Open the list from the icon and add the entry.
-list_title='^Deroziri - Ausführungsliste$'
-entry_title='^Deroziri - neuen Eintrag hinzufügen$'
-list_shown() { [ -n "$(window_named "$list_title")" ]; }
-entry_shown() { [ -n "$(window_named "$entry_title")" ]; }
-xdotool mousemove --window "$icon" 18 18 click --repeat 2 --delay 80 1
-wait_for 10 list_shown || fail "the double click opened no execution list"
-list=$(window_named "$list_title")
-# "Hinzufügen" is the first control that takes the focus.
-xdotool windowfocus --sync "$list" key space
-wait_for 10 entry_shown || fail "no entry dialog"
-dialog=$(window_named "$entry_title")
+open_entry_dialog "$icon"
 # Description, command line, hour, minute; the date is today's.
 xdotool windowfocus --sync "$dialog" type --delay 20 "Unterwegs"
 xdotool key Tab type --delay 20 "$command"

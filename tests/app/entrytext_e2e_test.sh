@@ -33,22 +33,11 @@ command="sh -c \"echo eins > $mark\" zwei"
 xmodmap -e "keycode 255 = U2713"
 
 start_deroziri first "@2026-12-21 09:59:36 x2"
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 wait_for 15 icon_shows || fail "no icon"
 icon=$(icon_window)
-
-list_title='^Deroziri - Ausf.*hrungsliste$'
-entry_title='^Deroziri - neuen Eintrag hinzuf.*gen$'
 box_title='^Eingabefehler$'
-list_shown() { [ -n "$(window_named "$list_title")" ]; }
-entry_shown() { [ -n "$(window_named "$entry_title")" ]; }
 box_shown() { [ -n "$(window_named "$box_title")" ]; }
-xdotool mousemove --window "$icon" 18 18 click --repeat 2 --delay 80 1
-wait_for 10 list_shown || fail "the double click opened no execution list"
-list=$(window_named "$list_title")
-xdotool windowfocus --sync "$list" key space
-wait_for 10 entry_shown || fail "no entry dialog"
-dialog=$(window_named "$entry_title")
+open_entry_dialog "$icon"
 
 # 1. Description, pasted command line, 10:00 today.
 xdotool windowfocus --sync "$dialog" type --delay 20 "Termin ✓"
