@@ -3,13 +3,17 @@
 # Quick when everything is there already: apt-get runs only for what is missing.
 set -euo pipefail
 
+# Everything scripts/run.sh and scripts/test.sh call, down to git (the format
+# check lists the sources with it) and procps (pgrep): a minimal Debian 12
+# has none of it.
 packages=(
-  cmake ninja-build g++ pkg-config clang-format
+  git procps cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core desktop-file-utils
   libxcb1-dev libxcb-shm0-dev twm xfonts-base openbox x11-session-utils x11-xserver-utils weston xwayland
   qt6-translations-l10n xclip
+  appstream man-db groff-base
 )
 
 missing=()
