@@ -36,7 +36,7 @@ inline constexpr unsigned kClockPeriod = 1000;  // ms
 inline constexpr unsigned kReadAheadMessage = platform::WM_ICONTOOLTIP + 1;
 
 inline constexpr char kProgramName[] = "Deroziri";
-inline constexpr char kProgramVersion[] = "Version 1.0";
+inline constexpr char kProgramVersion[] = "Version " DEROZIRI_VERSION;
 inline constexpr char kFailureCaption[] = "Deroziri - Ausf\xFChrungsfehler";
 inline constexpr char kAlreadyRunning[] = "Der Deroziri ist bereits aktiv !";
 inline constexpr char kNoTimer[] = "Kein freier Timer vorhanden";

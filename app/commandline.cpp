@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/clockwindow.h"
 #include "app/filenames.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
@@ -31,11 +32,15 @@ constexpr char kHelp[] =
     "  --liste           alle Eintr\xE4ge, die n\xE4"
     "chste Ausf\xFChrung zuerst\n"
     "  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"
-    "  --hilfe, --help   diese Hilfe\n"
+    "  --version         Name und Version (kurz: -V)\n"
+    "  --hilfe, --help   diese Hilfe (kurz: -h)\n"
     "\n"
-    "Beide lesen nur und d\xFC"
-    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n";
+    "--liste und --protokoll lesen nur und d\xFC"
+    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n"
+    "Qts eigene Startoptionen (-display ANZEIGE, -session ID, -style STIL, ...) starten\n"
+    "die Uhr auf dem Desktop wie ohne Option.\n";
 constexpr char kHelpLine[] = "Hilfe: %s --hilfe\n";
+
 constexpr std::array<const char*, 8> kColumnHeads = {
     "N\xE4"
     "chste Ausf\xFChrung",
@@ -218,8 +223,14 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
   const TFileNames names = MakeFileNames(programPath, platform::DataDirectoryPath());
   const std::string option = arguments.empty() ? std::string() : arguments[0];
   const std::size_t extra = arguments.empty() ? 0 : arguments.size() - 1;
-  if ((option == "--hilfe" || option == "--help") && extra == 0) {
+  const bool help = option == "--hilfe" || option == "--help" || option == "-h";
+  const bool version = option == "--version" || option == "-V";
+  if (help && extra == 0) {
     out << platform::Cp1252ToUtf8(Fill(kHelp, program));
+    return 0;
+  }
+  if (version && extra == 0) {
+    out << kProgramName << ' ' << DEROZIRI_VERSION << '\n';
     return 0;
   }
   if (option == "--liste" && extra == 0) return ListEntries(names, program, out, err);
@@ -237,7 +248,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
     }
     return ShowLog(names, lines, program, out, err);
   }
-  if (option == "--liste" || option == "--hilfe" || option == "--help" || option == "--protokoll") {
+  if (option == "--liste" || option == "--protokoll" || help || version) {
     return WrongCall("Zu viele Angaben nach " + option, program, err);
   }
   return WrongCall("Unbekannte Option: \"" + platform::Utf8ToCp1252(option) + "\"", program, err);

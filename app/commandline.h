@@ -11,7 +11,8 @@ namespace app {
 // data file and the log, which it finds as the desktop instance does.
 //   --liste            the entries, the next to run first
 //   --protokoll [N]    the last N lines of the event log (20)
-//   --hilfe, --help    the options
+//   --version, -V      the name and version
+//   --hilfe, --help, -h  the options
 // Returns the exit status: 0, 1 for a data file or log that cannot be read
 // or is damaged, 2 for a wrong call. Output is UTF-8.
 int RunCommandLine(const std::vector<std::string>& arguments, const std::string& programPath,

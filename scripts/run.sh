@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build/release -j "$(nproc)" --target deroziri
+cmake --build build/release -j "${JOBS:-$(nproc)}" --target deroziri
 exec build/release/deroziri

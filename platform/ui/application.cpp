@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -246,6 +248,21 @@ InstanceLock::~InstanceLock() {
   if (fd_ >= 0) close(fd_);  // releases the lock
 }
 
+namespace {
+
+// Qt hands window titles to Xlib in UTF-8, and Xlib reads them in the C
+// library's locale for the ICCCM title (WM_NAME, what twm and xdotool show):
+// under LANG unset, C or POSIX, "Ausführungsfehler" arrived there as
+// "AusfÃ¼hrungsfehler". Only the character type is switched, after Qt set the
+// user's locale; the rest of it, and what started programs get, stay.
+void UseUtf8CharacterType() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+}  // namespace
+
 struct Application::Impl {
   std::vector<std::string> arguments;
   std::vector<char*> argv;
@@ -287,6 +304,7 @@ Application::Application(std::string name, int& argc, char** argv)
     const ScopedQtVariable noGlib("QT_NO_GLIB");
     impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
   }
+  UseUtf8CharacterType();
   impl_->quitFilter = std::make_unique<QuitFilter>(*this);
   impl_->qt->installEventFilter(impl_->quitFilter.get());
   QApplication::setApplicationName(QString::fromStdString(name_));

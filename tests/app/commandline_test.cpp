@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,7 +100,14 @@ TEST_F(CommandLine, OptionsAndWrongCalls) {
       {{"--foo"}, 2, "deroziri: Unbekannte Option: \"--foo\"\n" + help},
       {{"liste"}, 2, "deroziri: Unbekannte Option: \"liste\"\n" + help},
       {{"--\xC3\xBC"}, 2, "deroziri: Unbekannte Option: \"--\xC3\xBC\"\n" + help},
-      {{"-h"}, 2, "deroziri: Unbekannte Option: \"-h\"\n" + help},
+      {{"-h"}, 0, ""},
+      {{"--version"}, 0, ""},
+      {{"-V"}, 0, ""},
+      {{"-v"}, 2, "deroziri: Unbekannte Option: \"-v\"\n" + help},
+      {{"-H"}, 2, "deroziri: Unbekannte Option: \"-H\"\n" + help},
+      {{"--versions"}, 2, "deroziri: Unbekannte Option: \"--versions\"\n" + help},
+      {{"--version", "1"}, 2, "deroziri: Zu viele Angaben nach --version\n" + help},
+      {{"-h", "--liste"}, 2, "deroziri: Zu viele Angaben nach -h\n" + help},
       {{"--liste", "--protokoll"}, 2, "deroziri: Zu viele Angaben nach --liste\n" + help},
       {{"--hilfe", "x"}, 2, "deroziri: Zu viele Angaben nach --hilfe\n" + help},
       {{"--protokoll", "5", "6"}, 2, "deroziri: Zu viele Angaben nach --protokoll\n" + help},
@@ -123,6 +131,14 @@ TEST_F(CommandLine, OptionsAndWrongCalls) {
       help1.Out.find("  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"),
       std::string::npos);
   EXPECT_EQ(Call({"--help"}).Out, help1.Out);
+  EXPECT_EQ(Call({"-h"}).Out, help1.Out);
+  for (const char* option : {"--liste", "--protokoll [N]", "--version", "-V", "-h", "-session"})
+    EXPECT_NE(help1.Out.find(option), std::string::npos) << option;
+  // The name and the version the project is built as, nothing else.
+  EXPECT_EQ(Call({"--version"}).Out, std::string("Deroziri ") + DEROZIRI_VERSION + "\n");
+  EXPECT_EQ(Call({"-V"}).Out, Call({"--version"}).Out);
+  EXPECT_TRUE(std::regex_match(DEROZIRI_VERSION, std::regex("[0-9]+(\\.[0-9]+)+")))
+      << DEROZIRI_VERSION;
 }
 
 TEST_F(CommandLine, ListOfNoEntries) {
@@ -443,6 +459,10 @@ TEST(CommandLineProgram, RunsWithoutADisplayBesideTheDesktopInstanceAndChangesNo
   EXPECT_EQ(log.Out, "  Mo 21.12.2026 10:00:00 P true\n");
   EXPECT_EQ(RunProgram(dir, {"--hilfe"}).Status, 0);
   EXPECT_EQ(RunProgram(dir, {"--gibtsnicht"}).Status, 2);
+  const Result version = RunProgram(dir, {"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, std::string("Deroziri ") + DEROZIRI_VERSION + "\n");
+  EXPECT_EQ(version.Err, "");
   // Output that cannot be written is no success.
   const Result full = RunProgram(dir, {"--liste"}, "/dev/full");
   EXPECT_EQ(full.Status, 1);

@@ -1,6 +1,13 @@
 # Shared by the end-to-end scripts; sourced once $work (a fresh temporary
 # directory) is set. Output files named *.out are shown when a check fails.
 
+# The X tools read window titles and typed text through their locale: under
+# LANG unset (C, POSIX) xdotool types no "ü". They run in UTF-8 whatever the
+# caller's locale; the program under test keeps the caller's.
+xdotool() { LC_ALL=C.UTF-8 command xdotool "$@"; }
+xprop() { LC_ALL=C.UTF-8 command xprop "$@"; }
+xwininfo() { LC_ALL=C.UTF-8 command xwininfo "$@"; }
+
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*.out; do [ -f "$f" ] && { echo "== $f"; cat "$f"; }; done

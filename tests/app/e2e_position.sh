@@ -40,6 +40,12 @@ for wm in twm openbox; do
   pids+=("$wm_pid")
   sleep 0.5
   alive "$wm_pid" || fail "$wm did not start"
+  # Under a loaded machine openbox once took the root only after the icon
+  # showed, and left it at 0 0: it announces itself once it manages windows.
+  if [ "$wm" = openbox ]; then
+    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 10 wm_ready || fail "openbox does not manage the screen"
+  fi
   printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=300\r\nY=200\r\n' >"$ini"
 
   for run in 1 2 3 4 5; do

@@ -36,27 +36,6 @@ wait_for 15 icon_shown || fail "no icon window"
 painted() { [ "$(pixels '#7F7F7F')" -gt 0 ]; }
 wait_for 10 painted || fail "the icon shows no clock"
 
-# Click the icon; its menu opens once the click is clearly no double click.
-# "Einstellung" is the third item after "Verschieben" and "Schließen"; its
-# first item "Allgemeines" opens the settings dialog.
-# The menu and its popups are windows of the program beside the icon.
-windows_at_least() { [ "$(xdotool search --onlyvisible --class deroziri 2>/dev/null | wc -l)" -ge "$1" ]; }
-open_settings() {
-  xdotool mousemove --window "$icon" 18 18 click 1
-  wait_for 10 windows_at_least 2 || fail "the menu did not open"
-  xdotool key Down Down Down Right
-  wait_for 10 windows_at_least 3 || fail "\"Einstellung\" did not open"
-  xdotool key Return
-  find_dialog() { dialog=$(xdotool search --onlyvisible --name '^Deroziri - Einstellung$' 2>/dev/null | head -n1); [ -n "$dialog" ]; }
-  wait_for 10 find_dialog || fail "the settings dialog did not open"
-  # The dialog is 278 x 140 dialog units; positions below are in those units.
-  read -r width height < <(xdotool getwindowgeometry "$dialog" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
-}
-click_at() {
-  xdotool mousemove --window "$dialog" $(($1 * width / 278)) $(($2 * height / 140)) click 1
-  sleep 0.2
-}
-closed() { ! xdotool search --onlyvisible --name '^Deroziri - Einstellung$' >/dev/null 2>&1; }
 
 red_before=$(pixels '#FF0000')
 [ "$(pixels '#0000FF')" -gt 0 ] || fail "no second hand at the start"
