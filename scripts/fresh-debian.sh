@@ -89,7 +89,7 @@ xvfb_pid=$!
 sleep 1
 
 log "scripts/run.sh (in the background, DISPLAY=$display)"
-chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb DISPLAY="$display" \
+chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb JOBS="$jobs" DISPLAY="$display" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/sh -c "cd $checkout && exec scripts/run.sh" &
 run_pid=$!
