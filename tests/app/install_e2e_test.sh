@@ -8,8 +8,9 @@
 #      the menu entry names the program there; started as a desktop would
 #      start it from that entry, the installed program shows its icon with
 #      nothing of the source or build tree, and switching "automatisch
-#      starten" on writes an autostart entry and a load line naming it too.
-#      It ends on SIGTERM.
+#      starten" on writes an autostart entry and a load line naming it too,
+#      also after an upgrade replaced the file while it ran. It ends on
+#      SIGTERM.
 # usage: install_e2e_test.sh <build dir> <source dir>
 set -euo pipefail
 build=$(realpath "$1")
@@ -84,6 +85,10 @@ if grep -e "$build/" -e "$source_dir/" "/proc/$pid/maps" >"$work/maps.out"; then
   fail "maps files of the source or build tree: $(head -3 "$work/maps.out")"
 fi
 
+# A package upgrade while it runs (the new file renamed over the old one):
+# the path it took at its start still names the installed program.
+cp "$program" "$program.new"
+mv "$program.new" "$program"
 icon=$(icon_window)
 open_settings
 click_at 187 58   # 140 "automatisch starten"
