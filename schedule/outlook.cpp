@@ -65,9 +65,16 @@ std::string TimeLeftText(const TTimeStamp& now, const TTimeStamp& then) {
   const long long days = minutes / kMinutesPerDay;
   const long long hours = minutes % kMinutesPerDay / 60;
   std::string text = "in";
-  if (days > 0) text += " " + std::to_string(days) + (days == 1 ? " Tag" : " Tagen");
-  if (hours > 0) text += " " + std::to_string(hours) + " Std.";
-  if (minutes % 60 > 0) text += " " + std::to_string(minutes % 60) + " Min.";
+  // Piece by piece: GCC 12 at -O3 (a Release build) takes " " + std::to_string(n)
+  // for an overlapping copy (-Wrestrict, a false alarm).
+  const auto add = [&text](long long count, const char* unit) {
+    text += ' ';
+    text += std::to_string(count);
+    text += unit;
+  };
+  if (days > 0) add(days, days == 1 ? " Tag" : " Tagen");
+  if (hours > 0) add(hours, " Std.");
+  if (minutes % 60 > 0) add(minutes % 60, " Min.");
   return text;
 }
 
