@@ -93,12 +93,21 @@ chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb JOBS="$jobs" DISPLAY="$displ
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/sh -c "cd $checkout && exec scripts/run.sh" &
 run_pid=$!
-# apt and a build first: up to 40 minutes until the icon shows.
+# apt and a build first: up to 40 minutes until the icon shows. At a first
+# start the about box greets the user first, and the icon shows once its OK
+# is pressed, as a user does.
+x() { DISPLAY=$display xdotool "$@" 2>/dev/null; }
 icon=""
 for _ in $(seq 2400); do
-  icon=$(DISPLAY=$display xdotool search --onlyvisible --class deroziri 2>/dev/null | head -n1) || true
+  icon=$(x search --onlyvisible --name '^Deroziri$' | head -n1) || true
   [ -n "$icon" ] && break
   kill -0 "$run_pid" 2>/dev/null || break
+  about=$(x search --onlyvisible --class deroziri | head -n1) || true
+  if [ -n "$about" ]; then
+    log "scripts/run.sh: a window of deroziri shows: $(x getwindowname "$about"); OK"
+    DISPLAY=$display import -window root "$root.about.png" 2>/dev/null || true
+    x windowfocus --sync "$about" key Return || true
+  fi
   sleep 1
 done
 if [ -z "$icon" ]; then
@@ -108,7 +117,7 @@ if [ -z "$icon" ]; then
   log "FAIL: scripts/run.sh showed no icon (ended with status $status)"
   exit 1
 fi
-log "scripts/run.sh: the icon shows (window $icon, $(DISPLAY=$display xdotool getwindowname "$icon"))"
+log "scripts/run.sh: the icon shows (window $icon, $(x getwindowgeometry "$icon" | tr -s ' \n' ' '))"
 DISPLAY=$display import -window root "$root.run.png" 2>/dev/null || true
 kill -TERM "$run_pid"
 status=0
