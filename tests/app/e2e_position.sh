@@ -57,7 +57,11 @@ for wm in twm openbox; do
     framed "$icon" || fail "$wm put no frame around the icon"
     # The repaint after showing saves the position; let the frame settle first.
     sleep 0.7
-    shown=$(on_screen "$icon")
+    # Twice, in a fresh root under a loaded machine, openbox had the framed
+    # icon elsewhere for that moment (0 0, 637 477); what counts is where it
+    # stays.
+    at_place() { shown=$(on_screen "$icon"); [ "$shown" = "300 200" ]; }
+    wait_for 5 at_place || true
     kill -TERM "$app_pid"
     wait_for 10 app_gone || fail "$wm, start $run: SIGTERM did not end the program"
     wait "$app_pid" || fail "$wm, start $run: exit status $?"
