@@ -13,7 +13,7 @@
 # usage: scripts/fresh-debian.sh [ROOT]   (default build/fresh; replaced)
 # Environment: DEBIAN_MIRROR (http://deb.debian.org/debian), JOBS (4),
 # FRESH_DISPLAY (:251, the host's Xvfb display for run.sh).
-# Needs on the host: debootstrap, git, Xvfb, xdotool.
+# Needs on the host: debootstrap, git, unshare, Xvfb, xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +24,7 @@ display=${FRESH_DISPLAY:-:251}
 checkout=/root/deroziri
 
 [ "$(id -u)" -eq 0 ] || { echo "fresh-debian.sh: needs root (debootstrap, chroot, mount)" >&2; exit 1; }
-for tool in debootstrap git Xvfb xdotool; do
+for tool in debootstrap git unshare Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "fresh-debian.sh: $tool missing on this machine" >&2; exit 1; }
 done
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
@@ -76,9 +76,11 @@ bind --bind /dev "$root/dev"
 bind --bind /dev/pts "$root/dev/pts"
 bind -t tmpfs -o mode=1777 shm "$root/dev/shm"
 
-# As root on a fresh machine: no LANG, no LC_*, a plain PATH.
+# As root on a fresh machine: no LANG, no LC_*, a plain PATH; in a network
+# namespace of its own while own_net says so.
+own_net=()
 in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb JOBS="$jobs" \
+  "${own_net[@]}" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb JOBS="$jobs" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 in_root /usr/bin/locale 2>&1 | head -1
@@ -89,6 +91,8 @@ xvfb_pid=$!
 sleep 1
 
 log "scripts/run.sh (in the background, DISPLAY=$display)"
+# Not through in_root: a backgrounded function would be a subshell, and
+# $run_pid must be the program that run.sh becomes.
 chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb JOBS="$jobs" DISPLAY="$display" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/sh -c "cd $checkout && exec scripts/run.sh" &
@@ -129,8 +133,13 @@ kill -TERM "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 
+# In a network namespace of its own: the root shares the host's abstract
+# socket names, so an Xvfb of a test there could take a display number whose
+# socket belongs to an X server of the host, and the program under test would
+# reach that server. run.sh installed every package, so no apt is needed.
 log "scripts/test.sh"
 status=0
+own_net=(unshare --net --)
 in_root /bin/sh -c "cd $checkout && exec scripts/test.sh" || status=$?
 if [ "$status" -ne 0 ]; then
   log "FAIL: scripts/test.sh ended with status $status"

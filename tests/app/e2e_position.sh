@@ -40,12 +40,6 @@ for wm in twm openbox; do
   pids+=("$wm_pid")
   sleep 0.5
   alive "$wm_pid" || fail "$wm did not start"
-  # Under a loaded machine openbox once took the root only after the icon
-  # showed, and left it at 0 0: it announces itself once it manages windows.
-  if [ "$wm" = openbox ]; then
-    wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 10 wm_ready || fail "openbox does not manage the screen"
-  fi
   printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=300\r\nY=200\r\n' >"$ini"
 
   for run in 1 2 3 4 5; do
@@ -57,11 +51,7 @@ for wm in twm openbox; do
     framed "$icon" || fail "$wm put no frame around the icon"
     # The repaint after showing saves the position; let the frame settle first.
     sleep 0.7
-    # Twice, in a fresh root under a loaded machine, openbox had the framed
-    # icon elsewhere for that moment (0 0, 637 477); what counts is where it
-    # stays.
-    at_place() { shown=$(on_screen "$icon"); [ "$shown" = "300 200" ]; }
-    wait_for 5 at_place || true
+    shown=$(on_screen "$icon")
     kill -TERM "$app_pid"
     wait_for 10 app_gone || fail "$wm, start $run: SIGTERM did not end the program"
     wait "$app_pid" || fail "$wm, start $run: exit status $?"
