@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -125,11 +126,62 @@ class SpinAccessible : public QAccessibleWidget, public QAccessibleValueInterfac
   ScrollBarWidget* Bar() const { return static_cast<ScrollBarWidget*>(widget()); }
 };
 
+// A drop-down list. Qt on Linux names a combo box by its item and leaves the
+// label to a relation with a buddy label, which would also give the label a
+// mnemonic; here the name is what names the box in the template, the item
+// its value, and the open list its child.
+class ComboBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit ComboBoxAccessible(ComboBoxWidget* box)
+      : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Box()->currentText();
+    if (t == QAccessible::Name && Box()->accessibleName().isEmpty()) return Box()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == Box()->view() ? 0 : -1;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = Box()->view()->isVisible();
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction()) {
+      if (Box()->view()->isVisible()) {
+        Box()->hidePopup();
+      } else {
+        Box()->showPopup();
+      }
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  ComboBoxWidget* Box() const { return static_cast<ComboBoxWidget*>(widget()); }
+};
+
 QAccessibleInterface* PlatformInterface(const QString& className, QObject* object) {
   if (className == QLatin1String(RadioButtonWidget::staticMetaObject.className()))
     return new RadioButtonAccessible(static_cast<RadioButtonWidget*>(object));
   if (className == QLatin1String(ScrollBarWidget::staticMetaObject.className()))
     return new SpinAccessible(static_cast<ScrollBarWidget*>(object));
+  if (className == QLatin1String(ComboBoxWidget::staticMetaObject.className()))
+    return new ComboBoxAccessible(static_cast<ComboBoxWidget*>(object));
   return nullptr;
 }
 

@@ -168,8 +168,10 @@ class ListBoxWidget : public QListWidget {
   std::vector<QCollatorSortKey> keys_;  // of the lines, in their order, when sorted
 };
 
-// A drop-down list: items, and a selection that can be none.
+// A drop-down list: items, and a selection that can be none. A screen
+// reader reads it by its label, not by its item (platform/ui/accessibility.h).
 class ComboBoxWidget : public QComboBox {
+  Q_OBJECT
  public:
   explicit ComboBoxWidget(QWidget* parent);
   NotifyFn Notify;
