@@ -92,9 +92,6 @@ int ShowQtBox(const Window* owner, const QString& text, const std::string& capti
   QMessageBox box(IconOf(style), BoxText(FromAnsi(caption)), BoxText(text), QMessageBox::NoButton,
                   parent);
   box.setTextFormat(Qt::PlainText);
-  // Qt reads the box as an alert named by its caption; the description
-  // carries the text on the alert itself, not only on its label.
-  box.setAccessibleDescription(box.text());
   const auto buttons = ButtonsOf(style);
   std::vector<std::pair<QAbstractButton*, int>> ids;
   for (const auto& b : buttons)

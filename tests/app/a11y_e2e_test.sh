@@ -21,6 +21,10 @@ start_desktop
 # The settings file keeps the about box away.
 printf '[Allgemeines]\r\n' >"$config_dir/deroziri.INI"
 
+# The bus launcher, started by the session bus, belongs to this test's
+# display and run directory, not to those the test was started from.
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME >"$work/activation.out" 2>&1 ||
+  fail "the session bus takes no environment"
 # Qt joins the accessibility bus only when it is there as the program starts.
 dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
   >"$work/a11ybus.out" 2>&1 || fail "no accessibility bus (package at-spi2-core)"

@@ -198,8 +198,17 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&d);
         EXPECT_EQ(box->role(), QAccessible::AlertMessage);
         EXPECT_EQ(Ansi(box->text(QAccessible::Name)), "Eingabefehler");
-        EXPECT_EQ(Ansi(box->text(QAccessible::Description)),
-                  "Es sind nur Zahlen zwischen 0 und 23 erlaubt.");
+        // Its text as its value, and as the label inside it that a screen
+        // reader reads out with it.
+        const char* text = "Es sind nur Zahlen zwischen 0 und 23 erlaubt.";
+        EXPECT_EQ(Ansi(box->text(QAccessible::Value)), text);
+        bool labelled = false;
+        for (int i = 0; i < box->childCount(); ++i) {
+          QAccessibleInterface* child = box->child(i);
+          labelled |= child->role() == QAccessible::StaticText &&
+                      Ansi(child->text(QAccessible::Name)) == text;
+        }
+        EXPECT_TRUE(labelled);
         ++alerts;
         QTest::keyClick(&d, Qt::Key_Return);
       },
