@@ -199,8 +199,19 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   EXPECT_EQ(actions[6]->data().toUInt(), 13u);
   QMenu* settings = actions[3]->menu();
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(Texts(*settings), QStringList({"Allgemeines", "Farben"}));
+  EXPECT_EQ(Texts(*settings),
+            QStringList({"Allgemeines", "Farben", "-", "Desktop-Benachrichtigungen",
+                         "Verpasste Ausf\u00FChrungen melden"}));
   EXPECT_EQ(settings->actions()[0]->data().toUInt(), 10u);
+  // The two switches show their defaults: notifications off, the window of
+  // skipped runs on.
+  EXPECT_EQ(settings->actions()[3]->data().toUInt(), 18u);
+  EXPECT_EQ(settings->actions()[4]->data().toUInt(), 19u);
+  EXPECT_FALSE(settings->actions()[0]->isCheckable());
+  EXPECT_TRUE(settings->actions()[3]->isCheckable());
+  EXPECT_FALSE(settings->actions()[3]->isChecked());
+  EXPECT_TRUE(settings->actions()[4]->isCheckable());
+  EXPECT_TRUE(settings->actions()[4]->isChecked());
   QMenu* colors = settings->actions()[1]->menu();
   ASSERT_NE(colors, nullptr);
   EXPECT_EQ(Texts(*colors),
