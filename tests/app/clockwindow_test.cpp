@@ -219,6 +219,35 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(colors->actions()[i]->data().toUInt(), 14u + i);
 }
 
+// The two switches of the menu change at once and are saved at once.
+TEST(ClockWindow, MenuSwitchesToggleAndAreSaved) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  const std::string ini = home.Config() + "deroziri.INI";
+  struct Step {
+    unsigned Command;
+    const char* Line;
+    bool Notify, ReportMissed;
+  };
+  for (const Step& step : {Step{18, "Benachrichtigung=Ja", true, true},
+                           Step{19, "Verpasst=Nein", true, false},
+                           Step{18, "Benachrichtigung=Nein", false, false}}) {
+    window.SendMessage(platform::WM_SYSCOMMAND, step.Command);
+    EXPECT_NE(testsupport::ReadFileBytes(ini).find(step.Line), std::string::npos) << step.Line;
+    EXPECT_EQ(window.MenuSwitches().Notify, step.Notify);
+    EXPECT_EQ(window.MenuSwitches().ReportMissed, step.ReportMissed);
+    EXPECT_EQ(window.Notifier().Enabled, step.Notify);
+    EXPECT_EQ(window.SystemMenu().Find(18)->Checked, step.Notify);
+    EXPECT_EQ(window.SystemMenu().Find(19)->Checked, step.ReportMissed);
+  }
+  // Read back at the next start; the settings dialog's keys are untouched.
+  EXPECT_EQ(testsupport::ReadFileBytes(ini).find("Protokoll"), std::string::npos);
+  const app::TMenuSwitches read = app::LoadMenuSwitches("deroziri.INI");
+  EXPECT_FALSE(read.Notify);
+  EXPECT_FALSE(read.ReportMissed);
+}
+
 TEST(ClockWindow, SysCommandsReachTheirDialogs) {
   Home home;
   TestClockWindow window;
