@@ -16,7 +16,8 @@ TFileNames MakeFileNames(const std::string& programPath, const std::string& data
 int RemoveSaveLeftovers(const TFileNames& names, const std::string& programPath) {
   int removed = 0;
   for (const std::string& path :
-       {names.DataFileName, names.SnoozeFileName, platform::ProfileFilePath(names.IniFileName), platform::WinIniPath(),
+       {names.DataFileName, names.SnoozeFileName, platform::ProfileFilePath(names.IniFileName),
+        platform::WinIniPath(),
         platform::AutostartEntryPath(platform::ShortNamePart(programPath))}) {
     removed += platform::RemoveReplacementLeftovers(path);
   }

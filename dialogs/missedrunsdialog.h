@@ -9,7 +9,9 @@
 
 namespace dialogs {
 
-inline constexpr char kSkippedWord[] = "\xFC" "bersprungen";
+inline constexpr char kSkippedWord[] =
+    "\xFC"
+    "bersprungen";
 
 // One line of the window: "Sicherung: 120 übersprungen, 21.12.2026 10:01 bis
 // 21.12.2026 12:00" (a single run shows its time once).

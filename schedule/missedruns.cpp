@@ -95,8 +95,8 @@ TMissedRuns RunsBefore(const TEntry& E, const TTimeStamp& Now, bool OrEqual) {
     return OrEqual ? c <= 0 : c < 0;
   };
   if (const long long step = StepMinutes(E);
-      step > 0 && IsCalendarStamp(E.NextRun) && IsCalendarStamp({Now.Day, Now.Month, Now.Year,
-                                                                  Now.Hour, Now.Minute, 0})) {
+      step > 0 && IsCalendarStamp(E.NextRun) &&
+      IsCalendarStamp({Now.Day, Now.Month, Now.Year, Now.Hour, Now.Minute, 0})) {
     // Runs have second 0: one in Now's minute is before Now once a second of
     // it has passed.
     const long long from = MinuteNumber(E.NextRun);
@@ -119,7 +119,8 @@ TMissedRuns RunsBefore(const TEntry& E, const TTimeStamp& Now, bool OrEqual) {
       if (walk.NextRun.IsZero() || Compare(walk.NextRun, was) <= 0) break;
     }
   }
-  if (missed.Count > 0) missed.Description.assign(E.Description, strnlen(E.Description, sizeof E.Description));
+  if (missed.Count > 0)
+    missed.Description.assign(E.Description, strnlen(E.Description, sizeof E.Description));
   return missed;
 }
 

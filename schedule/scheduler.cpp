@@ -96,7 +96,8 @@ const char* LaunchFailureText(int Result) {
 // not be shown.
 int ShowMessage(UserInterface* Owner, const std::string& Text) {
   OpenMessageBox open;
-  return ShowMessageBox(Owner, Text, MessageCaption, platform::MB_ICONINFORMATION | platform::MB_OK);
+  return ShowMessageBox(Owner, Text, MessageCaption,
+                        platform::MB_ICONINFORMATION | platform::MB_OK);
 }
 
 // Carries out one entry whose LastRun is already set. Every box opened from

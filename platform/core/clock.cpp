@@ -31,7 +31,8 @@ class SystemClock : public TimeSource {
   long long SuspendedMilliseconds() override {
     timespec boot{};
     timespec monotonic{};
-    if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_MONOTONIC, &monotonic) != 0)
+    if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 ||
+        clock_gettime(CLOCK_MONOTONIC, &monotonic) != 0)
       return 0;
     return (boot.tv_sec - monotonic.tv_sec) * 1000LL + (boot.tv_nsec - monotonic.tv_nsec) / 1000000;
   }

@@ -88,48 +88,48 @@ void DesktopNotifications::Show(const Notification& notification, std::function<
   }
   // First what the service can do: without actions the question would be
   // lost, and markup changes how the text must be written.
-  impl.Call(
-      "GetCapabilities", {},
-      [&impl, notification, shown = std::move(shown),
-       invoked = std::move(invoked)](const QDBusMessage& reply) mutable {
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-          shown(false);
-          return;
-        }
-        const QStringList capabilities = reply.arguments().first().toStringList();
-        if (!notification.Actions.empty() && !capabilities.contains("actions")) {
-          shown(false);
-          return;
-        }
-        QStringList actions;
-        for (const NotificationAction& action : notification.Actions)
-          actions << QString::fromStdString(action.Key) << FromAnsi(action.Label);
-        QVariantMap hints;
-        if (!notification.DesktopEntry.empty())
-          hints.insert("desktop-entry", QString::fromStdString(notification.DesktopEntry));
-        if (notification.Critical)
-          hints.insert("urgency", QVariant::fromValue<unsigned char>(kCriticalUrgency));
-        const QVariantList arguments{
-            FromAnsi(notification.AppName),
-            0u,
-            QString(),
-            FromAnsi(notification.Summary),
-            BodyText(notification.Body, capabilities.contains("body-markup")),
-            actions,
-            hints,
-            notification.Critical ? 0 : -1};
-        impl.Call("Notify", arguments,
-                  [&impl, shown = std::move(shown),
-                   invoked = std::move(invoked)](const QDBusMessage& answer) mutable {
-                    if (answer.type() != QDBusMessage::ReplyMessage ||
-                        answer.arguments().isEmpty()) {
-                      shown(false);
-                      return;
-                    }
-                    if (invoked) impl.Receiver.Invoked[answer.arguments().first().toUInt()] = invoked;
-                    shown(true);
-                  });
-      });
+  impl.Call("GetCapabilities", {},
+            [&impl, notification, shown = std::move(shown),
+             invoked = std::move(invoked)](const QDBusMessage& reply) mutable {
+              if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                shown(false);
+                return;
+              }
+              const QStringList capabilities = reply.arguments().first().toStringList();
+              if (!notification.Actions.empty() && !capabilities.contains("actions")) {
+                shown(false);
+                return;
+              }
+              QStringList actions;
+              for (const NotificationAction& action : notification.Actions)
+                actions << QString::fromStdString(action.Key) << FromAnsi(action.Label);
+              QVariantMap hints;
+              if (!notification.DesktopEntry.empty())
+                hints.insert("desktop-entry", QString::fromStdString(notification.DesktopEntry));
+              if (notification.Critical)
+                hints.insert("urgency", QVariant::fromValue<unsigned char>(kCriticalUrgency));
+              const QVariantList arguments{
+                  FromAnsi(notification.AppName),
+                  0u,
+                  QString(),
+                  FromAnsi(notification.Summary),
+                  BodyText(notification.Body, capabilities.contains("body-markup")),
+                  actions,
+                  hints,
+                  notification.Critical ? 0 : -1};
+              impl.Call("Notify", arguments,
+                        [&impl, shown = std::move(shown),
+                         invoked = std::move(invoked)](const QDBusMessage& answer) mutable {
+                          if (answer.type() != QDBusMessage::ReplyMessage ||
+                              answer.arguments().isEmpty()) {
+                            shown(false);
+                            return;
+                          }
+                          if (invoked)
+                            impl.Receiver.Invoked[answer.arguments().first().toUInt()] = invoked;
+                          shown(true);
+                        });
+            });
 }
 
 }  // namespace platform

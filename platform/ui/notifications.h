@@ -17,7 +17,7 @@ struct NotificationAction {
 struct Notification {
   std::string AppName;  // Windows-1252, as the rest
   std::string Summary;
-  std::string Body;     // Windows-1252, plain text; carriage returns break lines
+  std::string Body;          // Windows-1252, plain text; carriage returns break lines
   std::string DesktopEntry;  // the desktop entry's name without ".desktop"
   bool Critical = false;     // stays until the user answers it
   std::vector<NotificationAction> Actions;

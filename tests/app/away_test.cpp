@@ -1,7 +1,7 @@
 // Away: the program was not running, or the machine slept while it ran. The
-// time asleep counts as a time the program was not running, as at a start. A clock set forward by hand
-// while awake keeps the running program's rule. Both with every-minute
-// entries of each catch-up mode, two hours away.
+// time asleep counts as a time the program was not running, as at a start. A clock set forward by
+// hand while awake keeps the running program's rule. Both with every-minute entries of each
+// catch-up mode, two hours away.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +10,6 @@
 
 #include "app/settings.h"
 #include "dialogs/missedrunsdialog.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/qtwindow.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/qtwindow.h"
 #include "running_window.h"
@@ -26,7 +24,8 @@ constexpr Mode kModes[] = {Mode::All, Mode::Last, Mode::None};
 
 void MinutelyEntries(schedule::TEntryList& list) {
   for (Mode m : kModes)
-    list.Append(testrun::Entry(testrun::ModeName(m), m, IntervalUnit::Minutes, 2026, 12, 21, 10, 0));
+    list.Append(
+        testrun::Entry(testrun::ModeName(m), m, IntervalUnit::Minutes, 2026, 12, 21, 10, 0));
 }
 
 struct AwayCase {
@@ -78,8 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                  123,
                  4,
                  3,
-                 {"last: 119 \xFC" "bersprungen, 21.12.2026 10:01 bis 21.12.2026 11:59",
-                  "none: 120 \xFC" "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00"}},
+                 {"last: 119 \xFC"
+                  "bersprungen, 21.12.2026 10:01 bis 21.12.2026 11:59",
+                  "none: 120 \xFC"
+                  "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00"}},
         // By hand the clock moved while the program ran: None catches up as All.
         AwayCase{"SetByHand", false, 123, 4, 123, {}}),
     [](const testing::TestParamInfo<AwayCase>& row) { return std::string(row.param.Name); });
@@ -107,7 +108,8 @@ TEST(Away, AfterTheStartOneModelessWindowListsWhatWasSkipped) {
   RunningWindow run(2026, 12, 21, 10, 0, 0);
   run.Start([&run](schedule::TEntryList& list) {
     for (Mode m : kModes)
-      list.Append(testrun::Entry(testrun::ModeName(m), m, IntervalUnit::Hours, 2026, 12, 21, 10, 0));
+      list.Append(
+          testrun::Entry(testrun::ModeName(m), m, IntervalUnit::Hours, 2026, 12, 21, 10, 0));
     run.Clock().Set(2026, 12, 21, 15, 0, 30);  // the program starts five hours later
   });
   run.Tick();
@@ -152,7 +154,8 @@ TEST(Away, AfterTheStartOneModelessWindowListsWhatWasSkipped) {
   ASSERT_NE(run.Window().MissedRunsWindow(), nullptr);
   ASSERT_EQ(run.Window().MissedRunsWindow()->Report().size(), 1u);
   EXPECT_EQ(dialogs::MissedRunsLine(run.Window().MissedRunsWindow()->Report()[0]),
-            "none: 1 \xFC" "bersprungen, 21.12.2026 18:00");
+            "none: 1 \xFC"
+            "bersprungen, 21.12.2026 18:00");
 }
 
 }  // namespace

@@ -230,9 +230,9 @@ TEST(ClockWindow, MenuSwitchesToggleAndAreSaved) {
     const char* Line;
     bool Notify, ReportMissed;
   };
-  for (const Step& step : {Step{18, "Benachrichtigung=Ja", true, true},
-                           Step{19, "Verpasst=Nein", true, false},
-                           Step{18, "Benachrichtigung=Nein", false, false}}) {
+  for (const Step& step :
+       {Step{18, "Benachrichtigung=Ja", true, true}, Step{19, "Verpasst=Nein", true, false},
+        Step{18, "Benachrichtigung=Nein", false, false}}) {
     window.SendMessage(platform::WM_SYSCOMMAND, step.Command);
     EXPECT_NE(testsupport::ReadFileBytes(ini).find(step.Line), std::string::npos) << step.Line;
     EXPECT_EQ(window.MenuSwitches().Notify, step.Notify);

@@ -51,7 +51,7 @@ class NotificationServer {
  public:
   explicit NotificationServer(const char* capabilities) {
     const std::string parameters = std::string("{\"capabilities\": \"") + capabilities + "\"}";
-    const char* argv[] = {"/usr/bin/python3", "-m",         "dbusmock",         "--template",
+    const char* argv[] = {"/usr/bin/python3",    "-m", "dbusmock",         "--template",
                           "notification_daemon", "-p", parameters.c_str(), nullptr};
     if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
@@ -131,9 +131,9 @@ TEST(Notifications, OneNotifyCallPerRunNoBoxOneLogLine) {
   run.Start(MessageAt1001);
   NotificationsOn(run);
   // Switched on at once and saved at once.
-  EXPECT_NE(testsupport::ReadFileBytes(run.Home().Config() + "deroziri.INI")
-                .find("Benachrichtigung=Ja"),
-            std::string::npos);
+  EXPECT_NE(
+      testsupport::ReadFileBytes(run.Home().Config() + "deroziri.INI").find("Benachrichtigung=Ja"),
+      std::string::npos);
   run.TickFor(15);
   ASSERT_TRUE(QTest::qWaitFor([&] { return run.LogLines() == 1; }, 5000));
   run.TickFor(120);
@@ -145,8 +145,7 @@ TEST(Notifications, OneNotifyCallPerRunNoBoxOneLogLine) {
   EXPECT_EQ(calls[0].Summary, "Deroziri");
   // Without "body-markup" the text goes as it is.
   EXPECT_EQ(calls[0].Body, QString::fromUtf8("Zähne putzen & <gehen>"));
-  EXPECT_EQ(calls[0].Actions,
-            QStringList({"ok", "OK", "snooze", "In 10 Minuten erneut"}));
+  EXPECT_EQ(calls[0].Actions, QStringList({"ok", "OK", "snooze", "In 10 Minuten erneut"}));
   EXPECT_EQ(calls[0].Hints.value("desktop-entry").toString(),
             QString::fromStdString(platform::Program().FileName));
   EXPECT_EQ(calls[0].Hints.value("urgency").toInt(), 2);
@@ -200,10 +199,10 @@ TEST(Notifications, ASnoozePendingAtTheEndComesAtTheNextStart) {
   RunningWindow run(2026, 12, 21, 10, 0, 0);
   // Left by the last run: one due while the program was not running, one
   // still ahead.
-  ASSERT_TRUE(app::SaveSnoozes(
-      run.Home().Data() + "deroziri.SNZ",
-      {{testsupport::Stamp(21, 12, 2026, 9, 55), "vorher"},
-       {testsupport::Stamp(21, 12, 2026, 10, 5), "Zeile 1\rZeile 2 \\ Ende"}}));
+  ASSERT_TRUE(
+      app::SaveSnoozes(run.Home().Data() + "deroziri.SNZ",
+                       {{testsupport::Stamp(21, 12, 2026, 9, 55), "vorher"},
+                        {testsupport::Stamp(21, 12, 2026, 10, 5), "Zeile 1\rZeile 2 \\ Ende"}}));
   run.Start([](schedule::TEntryList&) {});
   NotificationsOn(run);
   run.Tick();
@@ -225,7 +224,8 @@ class FallbackTest : public testing::TestWithParam<FallbackCase> {};
 // The box of a message entry instead, at once; logged once, as a box is.
 TEST_P(FallbackTest, TheBoxAppearsInstead) {
   std::unique_ptr<NotificationServer> server;
-  if (GetParam().Capabilities) server = std::make_unique<NotificationServer>(GetParam().Capabilities);
+  if (GetParam().Capabilities)
+    server = std::make_unique<NotificationServer>(GetParam().Capabilities);
   RunningWindow run(2026, 12, 21, 10, 0, 50);
   run.Start(MessageAt1001);
   NotificationsOn(run);
@@ -254,13 +254,13 @@ TEST(Snoozes, FileRoundTripAndDamagedLines) {
   testsupport::Home home;
   const std::string file = home.Data() + "deroziri.SNZ";
   EXPECT_TRUE(app::LoadSnoozes(file).empty());  // missing
-  const std::vector<app::TSnooze> snoozes{
-      {testsupport::Stamp(5, 12, 1993, 8, 15), "a\\b\rc\nd"},
-      {testsupport::Stamp(31, 12, 2026, 23, 59, 59), ""}};
+  const std::vector<app::TSnooze> snoozes{{testsupport::Stamp(5, 12, 1993, 8, 15), "a\\b\rc\nd"},
+                                          {testsupport::Stamp(31, 12, 2026, 23, 59, 59), ""}};
   ASSERT_TRUE(app::SaveSnoozes(file, snoozes));
   EXPECT_EQ(app::LoadSnoozes(file), snoozes);
-  testsupport::WriteFileBytes(file, "kaputt\n05.12.1993 08:15:00 gut\n45.13.1993 08:15:00 x\n"
-                                    "05.12.1993 08:15:00");
+  testsupport::WriteFileBytes(file,
+                              "kaputt\n05.12.1993 08:15:00 gut\n45.13.1993 08:15:00 x\n"
+                              "05.12.1993 08:15:00");
   ASSERT_EQ(app::LoadSnoozes(file).size(), 1u);
   EXPECT_EQ(app::LoadSnoozes(file)[0].Text, "gut");
   ASSERT_TRUE(app::SaveSnoozes(file, {}));

@@ -361,8 +361,9 @@ TEST_P(MenuSwitchesTest, ReadAsYesNo) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MenuSwitchesTest,
     testing::Values(SwitchesCase{"Missing", "", false, true},
-                    SwitchesCase{"Both", "[Allgemeines]\r\nBenachrichtigung=Ja\r\nVerpasst=Nein\r\n",
-                                 true, false},
+                    SwitchesCase{"Both",
+                                 "[Allgemeines]\r\nBenachrichtigung=Ja\r\nVerpasst=Nein\r\n", true,
+                                 false},
                     // Only "Ja" and "Nein" with case count.
                     SwitchesCase{"Junk", "[Allgemeines]\r\nBenachrichtigung=ja\r\nVerpasst=0\r\n",
                                  false, true}),

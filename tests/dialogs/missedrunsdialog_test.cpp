@@ -15,10 +15,13 @@ namespace {
 using testsupport::Stamp;
 
 TEST(MissedRunsLine, ARangeOrASingleRun) {
-  EXPECT_EQ(MissedRunsLine({"Sicherung", 120, Stamp(21, 12, 2026, 10, 1), Stamp(21, 12, 2026, 12, 0)}),
-            "Sicherung: 120 \xFC" "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00");
+  EXPECT_EQ(
+      MissedRunsLine({"Sicherung", 120, Stamp(21, 12, 2026, 10, 1), Stamp(21, 12, 2026, 12, 0)}),
+      "Sicherung: 120 \xFC"
+      "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00");
   EXPECT_EQ(MissedRunsLine({"T\xE4glich", 1, Stamp(5, 1, 2027, 8, 0), Stamp(5, 1, 2027, 8, 0)}),
-            "T\xE4glich: 1 \xFC" "bersprungen, 05.01.2027 08:00");
+            "T\xE4glich: 1 \xFC"
+            "bersprungen, 05.01.2027 08:00");
 }
 
 // Modeless: Create returns at once with the window shown and nothing modal;

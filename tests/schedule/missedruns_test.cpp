@@ -62,6 +62,8 @@ TEST_P(RunsBeforeTest, CountsTheRunsOnTheEntrysDays) {
   EXPECT_EQ(runs.Last, c.Last);
 }
 
+const TTimeStamp kNone;
+
 // Monday 21 December 2026.
 INSTANTIATE_TEST_SUITE_P(
     Gaps, RunsBeforeTest,
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Stamp(21, 12, 2026, 12, 0, 0), true, 120, Stamp(21, 12, 2026, 10, 1),
                  Stamp(21, 12, 2026, 12, 0)},
         RunsCase{"nothing", IntervalUnit::Minutes, 1, "1111111", Stamp(21, 12, 2026, 12, 1),
-                 Stamp(21, 12, 2026, 12, 0, 30), false, 0, {}, {}},
+                 Stamp(21, 12, 2026, 12, 0, 30), false, 0, kNone, kNone},
         // Across a month end and a year end by 90 minutes.
         RunsCase{"ninety", IntervalUnit::Minutes, 90, "1111111", Stamp(31, 12, 2026, 23, 0),
                  Stamp(1, 1, 2027, 3, 0, 0), false, 3, Stamp(31, 12, 2026, 23, 0),
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Stamp(31, 12, 2026, 23, 59)},
         // No weekday ticked: nothing would have run.
         RunsCase{"nodays", IntervalUnit::Minutes, 1, "0000000", Stamp(21, 12, 2026, 10, 1),
-                 Stamp(21, 12, 2026, 12, 0, 30), false, 0, {}, {}},
+                 Stamp(21, 12, 2026, 12, 0, 30), false, 0, kNone, kNone},
         // Months step by step, with the carry of 31 January.
         RunsCase{"monthly", IntervalUnit::Months, 1, "1111111", Stamp(31, 1, 2026, 8, 0),
                  Stamp(1, 6, 2026, 0, 0, 0), false, 4, Stamp(31, 1, 2026, 8, 0),
@@ -111,7 +113,8 @@ TEST(SkipMissedRuns, ReportsWhatNoneSkipsAndLastFolds) {
   list.Append(Repeating("none", IntervalUnit::Minutes, 1, next, Mode::None));
   list.Append(Repeating("last", IntervalUnit::Minutes, 1, next, Mode::Last));
   list.Append(Repeating("all", IntervalUnit::Minutes, 1, next, Mode::All));
-  list.Append(Repeating("last-one", IntervalUnit::Hours, 1, Stamp(21, 12, 2026, 12, 0), Mode::Last));
+  list.Append(
+      Repeating("last-one", IntervalUnit::Hours, 1, Stamp(21, 12, 2026, 12, 0), Mode::Last));
   TMissedReport report;
   SkipMissedRuns(list, Stamp(21, 12, 2026, 12, 0, 30), &report);
 
