@@ -101,8 +101,8 @@ TMessageNotifier::TMessageNotifier(const platform::Window& owner, std::string sn
 
 void TMessageNotifier::Show(const std::string& text, std::function<void(bool)> shown) {
   platform::Notification n;
-  n.AppName = "Deroziri";
-  n.Summary = "Deroziri";
+  n.AppName = kNotificationTitle;
+  n.Summary = kNotificationTitle;
   n.Body = text;
   n.DesktopEntry = DesktopEntry;
   n.Critical = true;

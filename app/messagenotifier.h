@@ -13,6 +13,8 @@ class Window;
 
 namespace app {
 
+// The notification's summary, and the application name it is sent under.
+inline constexpr char kNotificationTitle[] = "Deroziri";
 inline constexpr char kOkAction[] = "OK";
 inline constexpr char kSnoozeAction[] = "In 10 Minuten erneut";
 inline constexpr int kSnoozeMinutes = 10;

@@ -27,6 +27,7 @@ mark=$work/kaffee
 make_entries() {
   rm -f "$data" "$log" "$mark"
   env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 04:00:00" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     "$entries" missed "$data" "touch $mark" 2026 12 21 5 0 || fail "e2e_entries missed"
 }
 ran_once() { [ -f "$mark" ] && [ "$(grep -c ' P touch ' "$log" 2>/dev/null)" = 1 ]; }
