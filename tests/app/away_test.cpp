@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <ostream>
 
 #include "app/settings.h"
 #include "dialogs/missedrunsdialog.h"
@@ -36,6 +37,9 @@ struct AwayCase {
   int All, Last, None;
   std::vector<std::string> Window;
 };
+
+// A failing row names itself.
+void PrintTo(const AwayCase& row, std::ostream* os) { *os << row.Name; }
 
 class AwayTest : public testing::TestWithParam<AwayCase> {};
 

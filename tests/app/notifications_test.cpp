@@ -11,11 +11,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTest>
+#include <optional>
+#include <ostream>
 
 #include "app/messagenotifier.h"
 #include "platform/core/program.h"
 #include "running_window.h"
 #include "schedule/stamps.h"
+#include "support/scoped_env.h"
 
 extern char** environ;
 
@@ -217,12 +220,18 @@ TEST(Notifications, ASnoozePendingAtTheEndComesAtTheNextStart) {
 struct FallbackCase {
   const char* Name;
   const char* Capabilities;  // nullptr: no server at all
+  bool Bus = true;           // false: no session bus either
 };
+
+// A failing row names itself.
+void PrintTo(const FallbackCase& row, std::ostream* os) { *os << row.Name; }
 
 class FallbackTest : public testing::TestWithParam<FallbackCase> {};
 
 // The box of a message entry instead, at once; logged once, as a box is.
 TEST_P(FallbackTest, TheBoxAppearsInstead) {
+  std::optional<testsupport::ScopedEnv> noBus;
+  if (!GetParam().Bus) noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
   std::unique_ptr<NotificationServer> server;
   if (GetParam().Capabilities)
     server = std::make_unique<NotificationServer>(GetParam().Capabilities);
@@ -245,7 +254,8 @@ TEST_P(FallbackTest, TheBoxAppearsInstead) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, FallbackTest,
                          testing::Values(FallbackCase{"NoServer", nullptr},
-                                         FallbackCase{"NoActions", "body body-markup"}),
+                                         FallbackCase{"NoActions", "body body-markup"},
+                                         FallbackCase{"NoBus", nullptr, false}),
                          [](const testing::TestParamInfo<FallbackCase>& row) {
                            return std::string(row.param.Name);
                          });

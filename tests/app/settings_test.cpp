@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -347,6 +348,9 @@ struct SwitchesCase {
   const char* File;
   bool Notify, ReportMissed;
 };
+
+// A failing row names itself.
+void PrintTo(const SwitchesCase& row, std::ostream* os) { *os << row.Name; }
 
 class MenuSwitchesTest : public testing::TestWithParam<SwitchesCase> {};
 

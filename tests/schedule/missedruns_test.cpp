@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
@@ -45,6 +46,9 @@ struct RunsCase {
   long long Expected;
   TTimeStamp First, Last;
 };
+
+// A failing row names itself.
+void PrintTo(const RunsCase& row, std::ostream* os) { *os << row.Name; }
 
 class RunsBeforeTest : public testing::TestWithParam<RunsCase> {};
 
