@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The cost of running all day, side by side under one Xvfb (run by hand, not
-# by the tests). Five programs run at once for a minute, three times:
+# by the tests). Seven programs run at once for a minute, three times:
 # Deroziri with an empty list, Deroziri with 16,380 entries (none due),
-# `xclock -update 1` (Debian x11-apps), a bare Qt icon (tools/bare_icon) and
-# the floor, three hands drawn with plain XCB once a second (tools/xcb_clock).
+# `xclock -update 1` (Debian x11-apps), a bare Qt icon (tools/bare_icon), the
+# floor, three hands drawn with plain XCB once a second (tools/xcb_clock), and
+# the floor's drawing timed by Qt's event loop, a QCoreApplication's and a
+# QGuiApplication's (tools/qt_loop_clock): what Qt's loop alone costs.
 # For each it prints CPU time, wake-ups (voluntary context switches, all
 # threads), system calls, peak RSS and private memory (Private_Dirty, at the
 # end of the minute) over the minute, then the medians of
@@ -19,7 +21,7 @@ seconds=${1:-60}
 runs=${2:-3}
 build=${BUILD:-build/release}
 program=${DEROZIRI:-$build/deroziri}  # another build of the program to compare
-for f in tools/bare_icon tools/first_paint tools/full_schedule tools/xcb_clock; do
+for f in tools/bare_icon tools/first_paint tools/full_schedule tools/xcb_clock tools/qt_loop_clock; do
   [ -x "$build/$f" ] || { echo "build first: cmake --build $build (missing $build/$f)"; exit 1; }
 done
 [ -x "$program" ] || { echo "no program at $program"; exit 1; }
@@ -70,7 +72,7 @@ switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s +
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 private_kb() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
 
-names=(deroziri_empty deroziri_full xclock bare_qt xcb_floor)
+names=(deroziri_empty deroziri_full xclock bare_qt xcb_floor qt_core_loop qt_gui_loop)
 results=$work/results
 : >"$results"
 for run in $(seq "$runs"); do
@@ -87,9 +89,13 @@ for run in $(seq "$runs"); do
   pids+=($!)
   "$build/tools/xcb_clock" 164 436 >/dev/null 2>&1 &
   pids+=($!)
+  "$build/tools/qt_loop_clock" 216 436 >/dev/null 2>&1 &
+  pids+=($!)
+  "$build/tools/qt_loop_clock" 268 436 gui >/dev/null 2>&1 &
+  pids+=($!)
   sleep 5  # start-up is measured on its own below
   cpu0=() sw0=() counters=()
-  for i in 0 1 2 3 4; do
+  for i in "${!names[@]}"; do
     cpu0[i]=$(cpu_us "${pids[$i]}")
     sw0[i]=$(switches "${pids[$i]}")
     perf stat -e raw_syscalls:sys_enter -x, -o "$work/syscalls.$i" -p "${pids[$i]}" \
@@ -97,7 +103,7 @@ for run in $(seq "$runs"); do
     counters+=($!)
   done
   for c in "${counters[@]}"; do wait "$c" || true; done
-  for i in 0 1 2 3 4; do
+  for i in "${!names[@]}"; do
     p=${pids[$i]}
     cpu=$(($(cpu_us "$p") - cpu0[i]))
     sw=$(($(switches "$p") - sw0[i]))
@@ -134,6 +140,9 @@ run_ratio() {
 }
 echo "== ratios, median of the runs' own (goal)"
 echo "CPU, Deroziri empty / XCB floor:      $(run_ratio deroziri_empty xcb_floor 3)  (at most 1.5)"
+echo "CPU, Qt's core loop / XCB floor:      $(run_ratio qt_core_loop xcb_floor 3)  (the floor's drawing in Qt's loop)"
+echo "CPU, Qt's GUI loop / XCB floor:       $(run_ratio qt_gui_loop xcb_floor 3)"
+echo "CPU, Deroziri empty / Qt's GUI loop:  $(run_ratio deroziri_empty qt_gui_loop 3)"
 echo "CPU, Deroziri empty / xclock:         $(run_ratio deroziri_empty xclock 3)  (at most 1.1)"
 echo "wake-ups per second, Deroziri empty:  $(awk -v v="$(column deroziri_empty 4)" -v s="$seconds" 'BEGIN {printf "%.2f", v / s}')  (at most 1)"
 echo "CPU, Deroziri full / empty:           $(run_ratio deroziri_full deroziri_empty 3)  (at most 1.1)"

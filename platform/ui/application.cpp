@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -275,6 +276,10 @@ Application::Application(std::string name, int& argc, char** argv)
   for (auto& a : impl_->arguments) impl_->argv.push_back(a.data());
   impl_->argv.push_back(nullptr);
   impl_->argc = static_cast<int>(impl_->arguments.size());
+  // One malloc arena for every thread: Qt's event threads and the list read
+  // ahead would each keep an arena of their own, a few hundred kB of private
+  // memory all day for what they allocate once.
+  mallopt(M_ARENA_MAX, 1);
   {
     StartupMessages startup;
     // Qt's shared-memory images cost an X round trip before every frame (the

@@ -283,9 +283,18 @@ bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int xSour
   // more than the copy.
   if (from != target && from->format() == target->format() && from->depth() == 32) {
     const auto rowBytes = static_cast<std::size_t>(area.width()) * 4;
-    for (int row = 0; row < area.height(); ++row) {
-      std::memcpy(target->scanLine(area.top() + row) + area.left() * 4,
-                  from->constScanLine(sourceArea.top() + row) + sourceArea.left() * 4, rowBytes);
+    const auto toLine = static_cast<std::size_t>(target->bytesPerLine());
+    const auto fromLine = static_cast<std::size_t>(from->bytesPerLine());
+    uchar* to = target->bits() + static_cast<std::size_t>(area.top()) * toLine +
+                static_cast<std::size_t>(area.left()) * 4;
+    const uchar* at = from->constBits() + static_cast<std::size_t>(sourceArea.top()) * fromLine +
+                      static_cast<std::size_t>(sourceArea.left()) * 4;
+    const auto rows = static_cast<std::size_t>(area.height());
+    if (rowBytes == toLine && rowBytes == fromLine) {
+      std::memcpy(to, at, rowBytes * rows);  // whole rows: one block
+    } else {
+      for (std::size_t row = 0; row < rows; ++row)
+        std::memcpy(to + row * toLine, at + row * fromLine, rowBytes);
     }
     Changed();
     return true;

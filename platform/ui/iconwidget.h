@@ -116,6 +116,7 @@ struct IconWindow::State {
   bool PaintPending = false;  // WM_PAINTICON is due before the next blit
   bool PaintPosted = false;   // ... and a message to handle it is queued
   bool ShowPosted = false;    // the drawn Surface is queued to be shown
+  bool ShowAtEnd = false;     // ... or waits for a ShowDrawingAtEnd to end
 };
 
 struct IconAccess {
@@ -126,6 +127,19 @@ struct IconAccess {
 QImage& Surface(IconWindow& window);
 // The drawing layer changed the Surface: show it, without WM_PAINTICON.
 void SurfaceChanged(IconWindow& window);
+// While one lives, what the handlers of the same loop draw is shown when it
+// ends, not from a queued call (which would wake the loop once more).
+class ShowDrawingAtEnd {
+ public:
+  ShowDrawingAtEnd();
+  ~ShowDrawingAtEnd();
+  ShowDrawingAtEnd(const ShowDrawingAtEnd&) = delete;
+  ShowDrawingAtEnd& operator=(const ShowDrawingAtEnd&) = delete;
+
+ private:
+  int outerLevel_;
+  std::size_t first_;
+};
 // Files dropped on the window, local paths in the system's encoding (UTF-8);
 // the handle holds them in Windows-1252.
 void PostDroppedFiles(IconWindow& window, std::vector<std::string> files);

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/codepage.h"
 #include "platform/ui/iconwidget.h"
@@ -411,10 +413,44 @@ void IconWindow::Place(int x, int y, int, int) {
 
 QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
 
-// Once for all the drawing of a handler: the picture is shown when it is done.
+namespace {
+
+int showAtEndLevel = -1;  // the loop level of the innermost ShowDrawingAtEnd
+struct ShownAtEnd {
+  QPointer<QObject> Port;  // null once the window object is gone
+  IconWindow* Window;
+};
+std::vector<ShownAtEnd> shownAtEnd;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+}  // namespace
+
+ShowDrawingAtEnd::ShowDrawingAtEnd()
+    : outerLevel_(std::exchange(showAtEndLevel, LoopLevel())), first_(shownAtEnd.size()) {}
+
+ShowDrawingAtEnd::~ShowDrawingAtEnd() {
+  showAtEndLevel = outerLevel_;
+  const std::vector<ShownAtEnd> shown(shownAtEnd.begin() + static_cast<long>(first_),
+                                      shownAtEnd.end());
+  shownAtEnd.resize(first_);
+  for (const ShownAtEnd& entry : shown) {
+    if (!entry.Port) continue;
+    IconAccess::Of(*entry.Window).ShowAtEnd = false;
+    if (auto* widget = static_cast<IconWidget*>(WidgetOf(*entry.Window))) widget->ShowSurface();
+  }
+}
+
+// Once for all the drawing of a handler: the picture is shown when it is
+// done. A nested loop (a message box a handler opened) shows its own drawing.
 void SurfaceChanged(IconWindow& window) {
   auto& state = IconAccess::Of(window);
-  if (!WidgetOf(window) || state.ShowPosted) return;
+  if (!WidgetOf(window) || state.ShowPosted || state.ShowAtEnd) return;
+  if (showAtEndLevel == LoopLevel()) {
+    state.ShowAtEnd = true;
+    shownAtEnd.push_back(ShownAtEnd{&PortOf(window), &window});
+    return;
+  }
   state.ShowPosted = true;
   QMetaObject::invokeMethod(
       &PortOf(window),

@@ -51,7 +51,8 @@ struct Window::Impl {
   bool Destroyed = false;
   struct Timer {
     std::unique_ptr<QTimer> Source;
-    bool Pending = false;
+    bool Pending = false;     // a posted WM_TIMER waits
+    unsigned Generation = 0;  // counts the starts of Source
   };
   std::map<unsigned, Timer> Timers;
 };
@@ -100,7 +101,8 @@ void RouteCommand(ChildWindow& child, Sender* widget, Signal signal, unsigned co
   QObject::connect(widget, signal, &PortOf(child), [&child, code] { child.Notify(code); });
 }
 
-// What a timer's source does when it runs out: at most one WM_TIMER waits.
+// Posts the timer's WM_TIMER: at most one waits. The timer's own source hands
+// its ticks in at once instead (see window.cpp).
 void FireTimer(Window& window, unsigned id);
 bool TimerRuns(const Window& window, unsigned id);
 // Queues a message that owns `payload` until it has been handled.

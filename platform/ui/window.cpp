@@ -1,5 +1,6 @@
 #include "platform/ui/window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,8 +8,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/iconwidget.h"
 #include "platform/ui/iconwindow.h"
 #include "platform/ui/qtwindow.h"
 
@@ -333,6 +336,58 @@ void ChildWindow::NotifyScroll(unsigned scrollMsg, unsigned code, int position) 
 
 // --- timers
 
+namespace {
+
+// A tick being handled, and the start of its source that delivered it.
+struct Handled {
+  QPointer<MessagePort> Port;  // null once the window object is gone
+  Window* Owner;
+  unsigned Id;
+  unsigned Generation;
+};
+std::vector<Handled> ticksHandled;
+
+// Qt activates no timer again while its last tick is still being handled, but
+// a handler that runs a nested loop (a message box) must get the next ticks
+// inside it: when a loop is about to wait during such a handler, the timer is
+// started anew, which Qt treats as a new one. Once per start, so that a loop
+// that waits often still lets a tick through.
+void StartHandledTimersAnew() {
+  for (Handled& handled : ticksHandled) {
+    if (!handled.Port) continue;
+    auto& impl = WindowAccess::Of(*handled.Owner);
+    auto timer = impl.Timers.find(handled.Id);
+    if (timer == impl.Timers.end() || timer->second.Generation != handled.Generation) continue;
+    ++timer->second.Generation;
+    timer->second.Source->start();
+  }
+}
+
+void WatchNestedLoops() {
+  static QPointer<QAbstractEventDispatcher> watched;
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher || watched == dispatcher) return;
+  watched = dispatcher;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, StartHandledTimersAnew);
+}
+
+// A tick of the timer's own source is handled at once, from the loop that
+// noticed it: Qt runs timers after the posted events and never hands in a
+// second tick of a source while one is handled, so WM_TIMER still merges as a
+// posted one does, without a post that wakes the loop once more. The icon's
+// drawing is shown when the handler is done.
+void TickNow(Window& window, unsigned id) {
+  auto& impl = WindowAccess::Of(window);
+  auto timer = impl.Timers.find(id);
+  if (impl.Destroyed || timer == impl.Timers.end() || timer->second.Pending) return;
+  ticksHandled.push_back(Handled{&impl.Port, &window, id, timer->second.Generation});
+  const ShowDrawingAtEnd show;
+  window.SendMessage(Message{WM_TIMER, id, 0, 0, nullptr});
+  ticksHandled.pop_back();
+}
+
+}  // namespace
+
 void FireTimer(Window& window, unsigned id) {
   auto& impl = WindowAccess::Of(window);
   auto timer = impl.Timers.find(id);
@@ -359,8 +414,10 @@ unsigned SetTimer(Window& window, unsigned id, unsigned milliseconds) {
     ++timersInUse;
     timer.Source = std::make_unique<QTimer>();
     QObject::connect(timer.Source.get(), &QTimer::timeout, &impl.Port,
-                     [&window, id] { FireTimer(window, id); });
+                     [&window, id] { TickNow(window, id); });
+    WatchNestedLoops();
   }
+  ++timer.Generation;
   timer.Source->start(static_cast<int>(milliseconds));
   return id;
 }

@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <memory>
 #include <tuple>
 
 #include "platform/ui/application.h"
@@ -345,6 +349,52 @@ TEST(Timer, MergesTicksAndDeliversThemInsideNestedLoops) {
   ProcessPosted();
   EXPECT_EQ(window.Count(WM_TIMER), 3);
   EXPECT_FALSE(KillTimer(window, 1));
+}
+
+// Runs a loop until `done` holds, five seconds at most.
+void RunUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  check.start(1);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The timer's own source: each tick is handled at once, a handler's nested
+// loop gets the next ticks, and a handler may kill its timer or end its window.
+TEST(Timer, TheSourceHandsTicksInAtOnceAlsoInsideANestedLoop) {
+  RecordingWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  ASSERT_EQ(SetTimer(window, 1, 5), 1u);
+  window.OnTimer = [&](Message&) {
+    if (window.Count(WM_TIMER) == 1) RunUntil([&] { return window.Count(WM_TIMER) >= 3; });
+  };
+  RunUntil([&] { return window.Count(WM_TIMER) >= 4; });
+  EXPECT_GE(window.Count(WM_TIMER), 4);
+  EXPECT_EQ(window.MaxDepth, 2);
+
+  window.OnTimer = [&](Message&) { KillTimer(window, 1); };
+  const int before = window.Count(WM_TIMER);
+  RunUntil([&] { return window.Count(WM_TIMER) > before; });
+  QTest::qWait(30);
+  EXPECT_EQ(window.Count(WM_TIMER), before + 1);
+  EXPECT_FALSE(TimerRuns(window, 1));
+
+  auto ending = std::make_unique<RecordingWindow>();
+  ASSERT_TRUE(ending->CreateIcon());
+  ASSERT_EQ(SetTimer(*ending, 2, 5), 2u);
+  bool ended = false;
+  ending->OnTimer = [&](Message&) {
+    ended = true;
+    ending->DestroyWindow();
+  };
+  RunUntil([&] { return ended; });
+  QTest::qWait(30);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(ending->Count(WM_TIMER), 1);
 }
 
 TEST(Timer, SixteenTimersAtMost) {
