@@ -138,6 +138,8 @@ TEST(Notifications, OneNotifyCallPerRunNoBoxOneLogLine) {
       testsupport::ReadFileBytes(run.Home().Config() + "deroziri.INI").find("Benachrichtigung=Ja"),
       std::string::npos);
   run.TickFor(15);
+  // The ticks did not wait for the bus: its answers come through the loop.
+  EXPECT_EQ(run.LogLines(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return run.LogLines() == 1; }, 5000));
   run.TickFor(120);
   QTest::qWait(200);
