@@ -9,13 +9,15 @@ namespace app {
 
 TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory) {
   const std::string name = platform::ShortNamePart(programPath);
-  return {dataDirectory + name + ".DAT", name + ".INI", dataDirectory + name + ".LOG"};
+  return {dataDirectory + name + ".DAT", name + ".INI", dataDirectory + name + ".LOG",
+          dataDirectory + name + ".SNZ"};
 }
 
 int RemoveSaveLeftovers(const TFileNames& names, const std::string& programPath) {
   int removed = 0;
   for (const std::string& path :
-       {names.DataFileName, platform::ProfileFilePath(names.IniFileName), platform::WinIniPath(),
+       {names.DataFileName, names.SnoozeFileName, platform::ProfileFilePath(names.IniFileName),
+        platform::WinIniPath(),
         platform::AutostartEntryPath(platform::ShortNamePart(programPath))}) {
     removed += platform::RemoveReplacementLeftovers(path);
   }
