@@ -7,6 +7,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/ui/application.h"
+#include "platform/ui/channelserver.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textdialog.h"
@@ -43,6 +44,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
   Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
   Bind(kReadAheadMessage, &TClockWindow::ReadEntriesAhead);
+  Bind(kSaveAgainMessage, &TClockWindow::SaveAgain);
 }
 
 void TClockWindow::SetupWindow() {
@@ -54,6 +56,7 @@ void TClockWindow::SetupWindow() {
   IconWindow::SetupWindow();
   Clock_->SetWindowDC(platform::GetWindowDC(*this));
   platform::DragAcceptFiles(*this, true);
+  ListenForCommands();
   if (FirstStart_) ShowAbout();
 }
 
@@ -243,6 +246,7 @@ void TClockWindow::Done() {
   // one stays for any late call.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
+  Channel_.reset();
   platform::SetCursor(platform::Cursor::Arrow);
   IconWindow::Done();
 }

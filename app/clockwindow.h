@@ -12,6 +12,12 @@
 #include "platform/core/paths.h"
 #include "platform/ui/iconwindow.h"
 
+namespace dialogs {
+class TListDialog;
+}
+namespace platform {
+class ChannelServer;
+}
 namespace schedule {
 class TEntryFileAhead;
 class TEntryList;
@@ -34,6 +40,9 @@ inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockPeriod = 1000;  // ms
 // Posted to itself after the first paint; beside the icon's own messages.
 inline constexpr unsigned kReadAheadMessage = platform::WM_ICONTOOLTIP + 1;
+// Posted when a change from the terminal could not be written at once: the
+// save's own box then asks on the desktop.
+inline constexpr unsigned kSaveAgainMessage = platform::WM_ICONTOOLTIP + 2;
 
 inline constexpr char kProgramName[] = "Deroziri";
 inline constexpr char kProgramVersion[] = "Version 1.0";
@@ -82,6 +91,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void ShowErrorNumber(uint8_t n);
   void ShowAbout();
 
+  // A request of the command line (--neu, --loeschen, --import) from the
+  // channel: carried out on the list, shown in an open execution list,
+  // saved; the reply says what became of each part.
+  std::string ChannelRequest(const std::string& payload);
+
   const std::string& DataFileName() const { return Names.DataFileName; }
   const std::string& IniFileName() const { return Names.IniFileName; }
   const std::string& LogFileName() const { return Names.LogFileName; }
@@ -125,6 +139,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void LoadEntryList();
   void CheckDueEntries(const platform::LocalTime& now);
   void SaveEntryList();
+  void SaveAgain(platform::Message& msg);
+  // The channel for the command line, once the lock is ours.
+  void ListenForCommands();
 
   // TClockHost
   iconclock::TClockHost& Host() { return *this; }
@@ -149,6 +166,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   std::unique_ptr<schedule::TEntryFileAhead> EntriesAhead_;
   bool ReadAheadAsked_ = false;
   WindowUserInterface ScheduleUi_{*this};
+  std::unique_ptr<platform::ChannelServer> Channel_;
+  dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
 };
 
 }  // namespace app
