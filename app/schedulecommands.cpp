@@ -196,7 +196,8 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
     return (t.tv_sec - start.tv_sec) * 1000 + (t.tv_nsec - start.tv_nsec) / 1000000;
   };
   const std::string notAnswering = Cp1252ToUtf8(
-      "Deroziri l\xE4uft, antwortet aber nicht; nichts ge\xE4ndert. Kanal: ") + channel;
+      "Deroziri l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
+                                         channel;
   // An instance that starts holds the lock a moment before it listens, and
   // another command may hold it for its change: both are waited for.
   for (;;) {

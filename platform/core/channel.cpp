@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,9 +44,11 @@ bool PeerIsUser(int fd) {
          peer.uid == geteuid();
 }
 
+// The system call itself: a test's libfaketime changes what the library's
+// clock_gettime says, and a faked instance must agree with a plain command.
 long long NowMs() {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  syscall(SYS_clock_gettime, CLOCK_BOOTTIME, &t);
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
@@ -196,6 +199,15 @@ bool SendMessage(int fd, std::string_view payload, int timeoutMs) {
   return SendAll(fd, FrameMessage(payload), NowMs() + timeoutMs);
 }
 
+std::optional<std::string> RequestStillAwaited(std::string_view message) {
+  constexpr long long kReplyMarginMs = 1000;
+  if (message.size() < 8) return std::nullopt;
+  uint64_t until = 0;
+  for (int i = 0; i < 8; ++i) until |= static_cast<uint64_t>(static_cast<unsigned char>(message[i])) << (8 * i);
+  if (static_cast<uint64_t>(NowMs() + kReplyMarginMs) > until) return std::nullopt;
+  return std::string(message.substr(8));
+}
+
 ExchangeResult Exchange(const std::string& path, std::string_view request, int timeoutMs,
                         std::string& reply) {
   const long long deadline = NowMs() + timeoutMs;
@@ -216,7 +228,11 @@ ExchangeResult Exchange(const std::string& path, std::string_view request, int t
       return ExchangeResult::NoListener;
   }
   if (!PeerIsUser(fd.get())) return ExchangeResult::Stranger;
-  if (!SendAll(fd.get(), FrameMessage(request), deadline)) return ExchangeResult::NoAnswer;
+  std::string message;
+  for (int shift = 0; shift < 64; shift += 8)
+    message += static_cast<char>((static_cast<uint64_t>(deadline) >> shift) & 0xFF);
+  message += request;
+  if (!SendAll(fd.get(), FrameMessage(message), deadline)) return ExchangeResult::NoAnswer;
   MessageReader reader;
   while (reader.Current() == MessageReader::State::More) {
     if (!WaitFor(fd.get(), POLLIN, deadline)) return ExchangeResult::NoAnswer;

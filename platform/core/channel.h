@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,14 @@ bool ReadAvailable(int fd, MessageReader& reader);
 // Sends the framed reply, waiting at most `timeoutMs` for room; false when it
 // could not all go.
 bool SendMessage(int fd, std::string_view payload, int timeoutMs);
+
+// A request travels with the moment its sender stops waiting for the reply
+// (milliseconds of the boot clock, read past any faked clock). The listener
+// drops a request it cannot answer by then, so that a sender that reported
+// no answer (a stopped instance that wakes up later) is not proved wrong.
+// Gives the request itself, or nothing when it is past that moment, less a
+// second for the reply.
+std::optional<std::string> RequestStillAwaited(std::string_view message);
 
 // The terminal's end: connects to `path`, sends `request` and waits for the
 // reply, at most `timeoutMs` in all.

@@ -58,8 +58,8 @@ struct ChannelServer::Impl {
     const bool open = ReadAvailable(c.Fd, c.Reader);
     if (c.Reader.Current() == MessageReader::State::Done) {
       c.Notifier->setEnabled(false);
-      const std::string reply = handler(c.Reader.Payload());
-      SendMessage(c.Fd, reply, kReplyTimeoutMs);
+      if (const auto request = RequestStillAwaited(c.Reader.Payload()))
+        SendMessage(c.Fd, handler(*request), kReplyTimeoutMs);
       Drop(it);
     } else if (!open) {
       Drop(it);
