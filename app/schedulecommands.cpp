@@ -185,16 +185,8 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
   platform::MakeDirectories(names.LockFileName.substr(0, names.LockFileName.rfind('/') + 1));
   const std::string channel = ChannelPathOf(names);
   const std::string payload = EncodeRequests(requests);
-  const timespec start = [] {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-  }();
-  const auto elapsedMs = [&start] {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (t.tv_sec - start.tv_sec) * 1000 + (t.tv_nsec - start.tv_nsec) / 1000000;
-  };
+  const long long start = platform::ChannelClockMs();
+  const auto elapsedMs = [start] { return platform::ChannelClockMs() - start; };
   const std::string notAnswering = Cp1252ToUtf8(
       "Deroziri l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
                                          channel;

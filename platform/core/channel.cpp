@@ -199,6 +199,8 @@ bool SendMessage(int fd, std::string_view payload, int timeoutMs) {
   return SendAll(fd, FrameMessage(payload), NowMs() + timeoutMs);
 }
 
+long long ChannelClockMs() { return NowMs(); }
+
 std::optional<std::string> RequestStillAwaited(std::string_view message) {
   constexpr long long kReplyMarginMs = 1000;
   if (message.size() < 8) return std::nullopt;

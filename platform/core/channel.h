@@ -75,6 +75,8 @@ bool SendMessage(int fd, std::string_view payload, int timeoutMs);
 // Gives the request itself, or nothing when it is past that moment, less a
 // second for the reply.
 std::optional<std::string> RequestStillAwaited(std::string_view message);
+// That clock, for a sender's own waiting.
+long long ChannelClockMs();
 
 // The terminal's end: connects to `path`, sends `request` and waits for the
 // reply, at most `timeoutMs` in all.
