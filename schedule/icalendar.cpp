@@ -291,7 +291,10 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
     if (same) parts.erase(key);
     return same;
   };
-  // BYMONTHDAY (and BYMONTH) that repeat the first run's only make BYDAY a limit.
+  // BYMONTHDAY (and BYMONTH) that repeat the first run's only make BYDAY a
+  // limit; without them BYDAY would add runs on those weekdays.
+  if (byDay && entry.Unit >= 4 && (!parts.count("BYMONTHDAY") || (entry.Unit == 5 && !parts.count("BYMONTH"))))
+    return "RRULE mit BYDAY ohne BYMONTHDAY: weitere Ausf\xC3\xBChrungen an diesen Wochentagen";
   if (entry.Unit >= 4 && !sameAs("BYMONTHDAY", entry.FirstRun.Day))
     return "RRULE mit BYMONTHDAY au\xC3\x9F" "er dem Tag der ersten Ausf\xC3\xBChrung";
   if (entry.Unit == 5 && !sameAs("BYMONTH", entry.FirstRun.Month))
