@@ -68,8 +68,8 @@ std::optional<std::array<std::string, 5>> SplitFirstRun(const std::string& text)
 
 std::optional<std::array<bool, 7>> SplitDays(const std::string& text) {
   std::array<bool, 7> days{};
-  std::size_t start = 0;
-  while (start < text.size()) {
+  if (text.empty()) return days;  // no weekday at all, as the dialog allows
+  for (std::size_t start = 0; start <= text.size();) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const int day = IndexOf(kDayNames, text.substr(start, comma - start));
     if (day < 0) return std::nullopt;
