@@ -1,13 +1,13 @@
 #include "app/clockwindow.h"
 #include "app/entryrequests.h"
-#include "platform/ui/channelserver.h"
-#include "platform/core/codepage.h"
-#include "schedule/objectstream.h"
 #include "dialogs/listdialog.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/channelserver.h"
 #include "platform/ui/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/objectstream.h"
 #include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 
@@ -45,8 +45,8 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 }
 
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
-  auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName,
-                                                       EntryList(), fileName, changed);
+  auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
+                                                       fileName, changed);
   dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
   const int result = platform::ExecDialog(std::move(dialog));
   OpenList_ = outer;
@@ -57,8 +57,7 @@ std::string TClockWindow::ChannelRequest(const std::string& payload) {
   const auto requests = DecodeRequests(payload);
   if (!requests || ScheduleUi_.Ending()) return {};
   schedule::TEntryList& list = EntryList();
-  std::vector<TRequestResult> results =
-      ApplyRequests(list, *requests, platform::GetLocalTime());
+  std::vector<TRequestResult> results = ApplyRequests(list, *requests, platform::GetLocalTime());
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (results[i].Status != 0 || !OpenList_) continue;
     if ((*requests)[i].Action == TEntryRequest::Verb::Add) {

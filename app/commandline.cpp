@@ -58,7 +58,8 @@ constexpr char kHelp[] =
     "sonst \xE4ndert der Aufruf die Datendatei selbst.\n"
     "\n"
     "Beispiele:\n"
-    "  %s --neu Pause --nachricht \"Zeit f\xFCr die Mittagspause\" --erste \"21.12.2026 12:30\" \\\n"
+    "  %s --neu Pause --nachricht \"Zeit f\xFCr die Mittagspause\" --erste \"21.12.2026 12:30\" "
+    "\\\n"
     "      --tage Mo,Di,Mi,Do,Fr\n"
     "  %s --neu Sicherung --programm \"rsync -a /home/anna/Dokumente /media/sicherung\" \\\n"
     "      --abstand 2 stunden --nachholen keine\n"
@@ -279,7 +280,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
   }
   if (option == "--export" && extra <= 1)
     return ExportCalendar(names, extra == 1 ? arguments[1] : std::string(), program, out, err);
-  if (option == "--import" && extra == 1) return ImportCalendar(names, arguments[1], program, out, err);
+  if (option == "--import" && extra == 1)
+    return ImportCalendar(names, arguments[1], program, out, err);
   if (option == "--import") return WrongCall("--import braucht genau eine DATEI", program, err);
   if (option == "--liste" || option == "--hilfe" || option == "--help" || option == "--protokoll" ||
       option == "--export") {

@@ -1,9 +1,9 @@
 #include "app/entryrequests.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <variant>
 
 #include "dialogs/entrylogic.h"
@@ -41,7 +41,8 @@ std::optional<std::vector<Field>> Fields(std::string_view payload) {
   const auto take = [&payload](std::string_view& part) {
     if (payload.size() < 4) return false;
     uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(payload[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      n |= static_cast<uint32_t>(static_cast<unsigned char>(payload[i])) << (8 * i);
     payload.remove_prefix(4);
     if (n > payload.size()) return false;
     part = payload.substr(0, n);
@@ -177,7 +178,8 @@ TRequestResult Add(schedule::TEntryList& list, const TEntryRequest& r,
   }
   const std::string description = entry->Description;
   if (!list.Append(std::move(entry))) {
-    return {1, platform::Cp1252ToUtf8("Die Liste ist voll: kein Platz f\xFCr ") + Quoted(description),
+    return {1,
+            platform::Cp1252ToUtf8("Die Liste ist voll: kein Platz f\xFCr ") + Quoted(description),
             {}};
   }
   return {0, platform::Cp1252ToUtf8("Hinzugef\xFCgt: ") + Quoted(description), description};

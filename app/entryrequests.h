@@ -29,7 +29,7 @@ struct TEntryRequest {
   // Day, month, year, hour and minute of the first run, as typed.
   std::optional<std::array<std::string, 5>> FirstRun;
   std::optional<std::string> Count;
-  std::optional<int> Unit;  // IntervalUnit value 0..5
+  std::optional<int> Unit;                  // IntervalUnit value 0..5
   std::optional<std::array<bool, 7>> Days;  // Monday first
   std::optional<CatchUp> CatchUpMode;
   bool NotMinimized = false;

@@ -41,9 +41,7 @@ int IndexOf(const std::array<const char*, N>& names, const std::string& word) {
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-std::string Quoted(const std::string& utf8) {
-  return "\"" + platform::Utf8ToCp1252(utf8) + "\"";
-}
+std::string Quoted(const std::string& utf8) { return "\"" + platform::Utf8ToCp1252(utf8) + "\""; }
 
 // "TT.MM.JJJJ HH:MM" into day, month, year, hour, minute; each part is then
 // checked as the dialog checks its field.
@@ -121,18 +119,17 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool program = option == "--programm", message = option == "--nachricht";
-    const std::size_t values = option == "--abstand"                   ? 2
-                               : option == "--nicht-als-symbol"        ? 0
-                               : program || message || option == "--erste" ||
-                                       option == "--tage" || option == "--nachholen"
-                                   ? 1
-                                   : 99;
+    const std::size_t values =
+        option == "--abstand"            ? 2
+        : option == "--nicht-als-symbol" ? 0
+        : program || message || option == "--erste" || option == "--tage" || option == "--nachholen"
+            ? 1
+            : 99;
     if (values == 99) return TWrongCall{"Unbekannte Angabe zu --neu: " + Quoted(option)};
     if (std::find(seen.begin(), seen.end(), option) != seen.end() ||
         ((program || message) && kindGiven))
-      return TWrongCall{program || message
-                            ? "Nur eines von --programm und --nachricht geht."
-                            : "Doppelte Angabe: " + option};
+      return TWrongCall{program || message ? "Nur eines von --programm und --nachricht geht."
+                                           : "Doppelte Angabe: " + option};
     seen.push_back(option);
     if (arguments.size() - i - 1 < values)
       return TWrongCall{"Nach " + option + " fehlt " + (values == 2 ? "N EINHEIT" : "ein Wert") +
@@ -144,8 +141,7 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
       r.Command = value;
     } else if (option == "--erste") {
       r.FirstRun = SplitFirstRun(value);
-      if (!r.FirstRun)
-        return TWrongCall{"Keine Zeitangabe TT.MM.JJJJ HH:MM: " + Quoted(value)};
+      if (!r.FirstRun) return TWrongCall{"Keine Zeitangabe TT.MM.JJJJ HH:MM: " + Quoted(value)};
     } else if (option == "--abstand") {
       r.Count = value;
       const int unit = IndexOf(kUnitNames, arguments[i + 2]);
@@ -179,17 +175,17 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
 }
 
 std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequest>& requests,
-                                                    const TFileNames& names,
-                                                    std::string& failure) {
+                                                    const TFileNames& names, std::string& failure) {
   // The lock's directory, as the desktop instance makes it.
   platform::MakeDirectories(names.LockFileName.substr(0, names.LockFileName.rfind('/') + 1));
   const std::string channel = ChannelPathOf(names);
   const std::string payload = EncodeRequests(requests);
   const long long start = platform::ChannelClockMs();
   const auto elapsedMs = [start] { return platform::ChannelClockMs() - start; };
-  const std::string notAnswering = Cp1252ToUtf8(
-      "Deroziri l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
-                                         channel;
+  const std::string notAnswering =
+      Cp1252ToUtf8(
+          "Deroziri l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
+      channel;
   // An instance that starts holds the lock a moment before it listens, and
   // another command may hold it for its change: both are waited for.
   for (;;) {
@@ -262,8 +258,9 @@ int ExportCalendar(const TFileNames& names, const std::string& file, const std::
   }
   if (reading.Result == Outcome::Damaged) {
     err << program << ": "
-        << Cp1252ToUtf8("Die Datendatei ist besch\xE4"
-                        "digt, ausgegeben ist nur ihr lesbarer Teil: ")
+        << Cp1252ToUtf8(
+               "Die Datendatei ist besch\xE4"
+               "digt, ausgegeben ist nur ihr lesbarer Teil: ")
         << names.DataFileName << '\n';
     return 1;
   }
@@ -277,8 +274,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
   std::string text(static_cast<std::size_t>(std::clamp(size, 0LL, kMaxCalendarBytes)), '\0');
   if (!input.IsOpen() || size < 0 || size > kMaxCalendarBytes ||
       input.Read(text.data(), text.size()) != platform::FileStatus::Ok) {
-    err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht lesen: ") << file
-        << '\n';
+    err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht lesen: ") << file << '\n';
     return 1;
   }
   const auto toLocal = [](const schedule::TTimeStamp& utc) -> std::optional<schedule::TTimeStamp> {

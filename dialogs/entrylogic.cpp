@@ -80,8 +80,10 @@ std::variant<TEntryTexts, TEntryRefusal> CheckEntryTexts(std::string_view descri
   const std::string typedCommand = platform::OneLineUtf8(command);
   TEntryTexts texts{platform::Utf8ToCp1252(typedDescription), platform::Utf8ToCp1252(typedCommand)};
   if (texts.Command.size() > kCommandLength) {
-    return TEntryRefusal{EntryField::Command, RefusalKind::TooLong,
-                         isMessage ? kMessageTooLong : kCommandTooLong, {}};
+    return TEntryRefusal{EntryField::Command,
+                         RefusalKind::TooLong,
+                         isMessage ? kMessageTooLong : kCommandTooLong,
+                         {}};
   }
   if (texts.Description.size() > kDescriptionLength) {
     return TEntryRefusal{EntryField::Description, RefusalKind::TooLong, kDescriptionTooLong, {}};
@@ -174,12 +176,10 @@ std::optional<TEntryRefusal> AcceptTypedEntry(TEntryDialogData& data, const TTyp
     const std::string& Text;
     TNumberRange Range;
   };
-  const Number numbers[] = {{EntryField::Hour, typed.Hour, kHourRange},
-                            {EntryField::Minute, typed.Minute, kMinuteRange},
-                            {EntryField::Day, typed.Day, kDayRange},
-                            {EntryField::Month, typed.Month, kMonthRange},
-                            {EntryField::Year, typed.Year, kYearRange},
-                            {EntryField::Count, typed.Count, kCountRange}};
+  const Number numbers[] = {
+      {EntryField::Hour, typed.Hour, kHourRange}, {EntryField::Minute, typed.Minute, kMinuteRange},
+      {EntryField::Day, typed.Day, kDayRange},    {EntryField::Month, typed.Month, kMonthRange},
+      {EntryField::Year, typed.Year, kYearRange}, {EntryField::Count, typed.Count, kCountRange}};
   for (const Number& n : numbers) {
     if (!NumberInRange(n.Text, n.Range.Min, n.Range.Max))
       return TEntryRefusal{n.Field, RefusalKind::Range, RangeMessage(n.Range.Min, n.Range.Max), {}};
@@ -187,7 +187,9 @@ std::optional<TEntryRefusal> AcceptTypedEntry(TEntryDialogData& data, const TTyp
   auto texts = CheckEntryTexts(typed.Description, typed.Command, data.IsMessage != 0,
                                data.IsProgram != 0, taken);
   if (auto* refusal = std::get_if<TEntryRefusal>(&texts)) return std::move(*refusal);
-  const auto value = [](const std::string& text) { return static_cast<int16_t>(*ReadNumber(text)); };
+  const auto value = [](const std::string& text) {
+    return static_cast<int16_t>(*ReadNumber(text));
+  };
   data.HourSpin.Position = value(typed.Hour);
   data.MinuteSpin.Position = value(typed.Minute);
   data.MonthIndex = static_cast<int16_t>(value(typed.Month) - 1);

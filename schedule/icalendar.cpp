@@ -112,7 +112,9 @@ void AddEvent(std::string& out, const TEntry& e, const TCalendarZone& zone,
   AddLine(out, "DESCRIPTION:" + Escaped(Utf8Field(e.Command)));
   AddLine(out, std::string("X-DEROZIRI-KIND:") + (e.IsMessage ? "MESSAGE" : "PROGRAM"));
   AddLine(out, std::string("X-DEROZIRI-CATCHUP:") +
-                   kCatchUpNames[e.CatchUpAll ? 0 : e.CatchUpNone && !e.CatchUpLast ? 2 : 1]);
+                   kCatchUpNames[e.CatchUpAll                      ? 0
+                                 : e.CatchUpNone && !e.CatchUpLast ? 2
+                                                                   : 1]);
   AddLine(out, std::string("X-DEROZIRI-MINIMIZED:") + (e.Minimized ? "TRUE" : "FALSE"));
   AddLine(out, "X-DEROZIRI-DAYS:" + DaysText(e.Days));
   AddLine(out, "X-DEROZIRI-LASTRUN:" + RunText(e.LastRun));
@@ -266,7 +268,8 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   int interval = 1;
   if (parts.count("INTERVAL")) {
     const std::optional<int> n = Digits(parts["INTERVAL"]);
-    if (!n || *n < 1 || *n > 999) return "RRULE mit INTERVAL=" + parts["INTERVAL"] + " liegt nicht zwischen 1 und 999";
+    if (!n || *n < 1 || *n > 999)
+      return "RRULE mit INTERVAL=" + parts["INTERVAL"] + " liegt nicht zwischen 1 und 999";
     interval = *n;
     parts.erase("INTERVAL");
   }
@@ -293,13 +296,19 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   };
   // BYMONTHDAY (and BYMONTH) that repeat the first run's only make BYDAY a
   // limit; without them BYDAY would add runs on those weekdays.
-  if (byDay && entry.Unit >= 4 && (!parts.count("BYMONTHDAY") || (entry.Unit == 5 && !parts.count("BYMONTH"))))
+  if (byDay && entry.Unit >= 4 &&
+      (!parts.count("BYMONTHDAY") || (entry.Unit == 5 && !parts.count("BYMONTH"))))
     return "RRULE mit BYDAY ohne BYMONTHDAY: weitere Ausf\xC3\xBChrungen an diesen Wochentagen";
   if (entry.Unit >= 4 && !sameAs("BYMONTHDAY", entry.FirstRun.Day))
-    return "RRULE mit BYMONTHDAY au\xC3\x9F" "er dem Tag der ersten Ausf\xC3\xBChrung";
+    return "RRULE mit BYMONTHDAY au\xC3\x9F"
+           "er dem Tag der ersten Ausf\xC3\xBChrung";
   if (entry.Unit == 5 && !sameAs("BYMONTH", entry.FirstRun.Month))
-    return "RRULE mit BYMONTH au\xC3\x9F" "er dem Monat der ersten Ausf\xC3\xBChrung";
-  if (!parts.empty()) return "RRULE mit " + parts.begin()->first + " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC" "cken";
+    return "RRULE mit BYMONTH au\xC3\x9F"
+           "er dem Monat der ersten Ausf\xC3\xBChrung";
+  if (!parts.empty())
+    return "RRULE mit " + parts.begin()->first +
+           " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC"
+           "cken";
   return {};
 }
 
@@ -313,15 +322,17 @@ std::optional<TTimeStamp> ReadRun(const Property* p) {
 }
 
 // Why the event cannot be an entry, or empty with `entry` filled.
-std::string ReadEvent(const Properties& props, const std::string& zoneId,
-                      const UtcToLocal& toLocal, TCalendarEntry& entry) {
+std::string ReadEvent(const Properties& props, const std::string& zoneId, const UtcToLocal& toLocal,
+                      TCalendarEntry& entry) {
   for (const char* single : {"DTSTART", "RRULE", "SUMMARY", "DESCRIPTION"}) {
     if (Count(props, single) != "0" && Count(props, single) != "1")
       return std::string("mehr als ein ") + single;
   }
   for (const char* unsupported : {"RDATE", "EXDATE", "EXRULE", "RECURRENCE-ID"}) {
     if (Find(props, unsupported))
-      return std::string(unsupported) + " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC" "cken";
+      return std::string(unsupported) +
+             " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC"
+             "cken";
   }
   const Property* start = Find(props, "DTSTART");
   if (!start) return "kein DTSTART";
@@ -336,7 +347,8 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId,
     first = toLocal ? toLocal(*first) : std::nullopt;
     if (!first) return "DTSTART in UTC l\xC3\xA4sst sich nicht in Ortszeit umrechnen";
   } else if (tzid != start->Parameters.end() && tzid->second != zoneId) {
-    return "DTSTART in der Zeitzone " + tzid->second + (zoneId.empty() ? std::string() : ", nicht in " + zoneId);
+    return "DTSTART in der Zeitzone " + tzid->second +
+           (zoneId.empty() ? std::string() : ", nicht in " + zoneId);
   }
   first->Second = 0;
   entry.FirstRun = *first;
@@ -350,18 +362,21 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId,
   }
   if (const Property* kind = Find(props, "X-DEROZIRI-KIND")) {
     const std::string k = Upper(kind->Value);
-    if (k != "MESSAGE" && k != "PROGRAM") return "X-DEROZIRI-KIND:" + kind->Value + " ist unbekannt";
+    if (k != "MESSAGE" && k != "PROGRAM")
+      return "X-DEROZIRI-KIND:" + kind->Value + " ist unbekannt";
     entry.IsMessage = k == "MESSAGE";
   }
   if (const Property* catchUp = Find(props, "X-DEROZIRI-CATCHUP")) {
     const std::string c = Upper(catchUp->Value);
     const auto* found = std::find(std::begin(kCatchUpNames), std::end(kCatchUpNames), c);
-    if (found == std::end(kCatchUpNames)) return "X-DEROZIRI-CATCHUP:" + catchUp->Value + " ist unbekannt";
+    if (found == std::end(kCatchUpNames))
+      return "X-DEROZIRI-CATCHUP:" + catchUp->Value + " ist unbekannt";
     entry.CatchUp = static_cast<int>(found - std::begin(kCatchUpNames));
   }
   if (const Property* minimized = Find(props, "X-DEROZIRI-MINIMIZED")) {
     const std::string m = Upper(minimized->Value);
-    if (m != "TRUE" && m != "FALSE") return "X-DEROZIRI-MINIMIZED:" + minimized->Value + " ist unbekannt";
+    if (m != "TRUE" && m != "FALSE")
+      return "X-DEROZIRI-MINIMIZED:" + minimized->Value + " ist unbekannt";
     entry.Minimized = m == "TRUE";
   }
   const Property* last = Find(props, "X-DEROZIRI-LASTRUN");
@@ -406,7 +421,8 @@ std::optional<std::vector<TCalendarEvent>> ReadCalendar(std::string_view text,
   for (const std::string& line : ContentLines(text)) {
     const std::optional<Property> p = ParseLine(line);
     if (!p) {
-      if (!open.empty() && open.back() == "VEVENT" && open.size() == 2) props.push_back({"", {}, line});
+      if (!open.empty() && open.back() == "VEVENT" && open.size() == 2)
+        props.push_back({"", {}, line});
       continue;
     }
     if (p->Name == "BEGIN") {
@@ -422,12 +438,13 @@ std::optional<std::vector<TCalendarEvent>> ReadCalendar(std::string_view text,
         const Property* summary = Find(props, "SUMMARY");
         const Property* uid = Find(props, "UID");
         event.Name = summary ? Unescaped(summary->Value)
-                             : uid ? uid->Value : "VEVENT " + std::to_string(events.size() + 1);
+                     : uid   ? uid->Value
+                             : "VEVENT " + std::to_string(events.size() + 1);
         TCalendarEntry entry;
         const bool damaged = std::any_of(props.begin(), props.end(),
                                          [](const Property& q) { return q.Name.empty(); });
-        event.Reason = damaged ? "eine Zeile ist nicht lesbar"
-                               : ReadEvent(props, zoneId, toLocal, entry);
+        event.Reason =
+            damaged ? "eine Zeile ist nicht lesbar" : ReadEvent(props, zoneId, toLocal, entry);
         if (event.Reason.empty()) event.Entry = entry;
         events.push_back(std::move(event));
       }
@@ -480,7 +497,9 @@ std::string ZoneName(std::string_view& rule) {
     rule.remove_prefix(n + 1);
     return name;
   }
-  while (n < rule.size() && ((rule[n] >= 'A' && rule[n] <= 'Z') || (rule[n] >= 'a' && rule[n] <= 'z'))) ++n;
+  while (n < rule.size() &&
+         ((rule[n] >= 'A' && rule[n] <= 'Z') || (rule[n] >= 'a' && rule[n] <= 'z')))
+    ++n;
   std::string name(rule.substr(0, n));
   rule.remove_prefix(n);
   return name;
@@ -532,8 +551,8 @@ void AddObservance(std::string& out, const char* kind, const std::string& name, 
   std::snprintf(start, sizeof start, "DTSTART:1970%02d%02dT%02d0000", c.Month, day, c.Hour);
   AddLine(out, std::string("BEGIN:") + kind);
   AddLine(out, start);
-  AddLine(out, "RRULE:FREQ=YEARLY;BYMONTH=" + std::to_string(c.Month) + ";BYDAY=" +
-                   (c.Week == 5 ? std::string("-1") : std::to_string(c.Week)) +
+  AddLine(out, "RRULE:FREQ=YEARLY;BYMONTH=" + std::to_string(c.Month) +
+                   ";BYDAY=" + (c.Week == 5 ? std::string("-1") : std::to_string(c.Week)) +
                    kSundayFirst[c.Day]);
   AddLine(out, "TZOFFSETFROM:" + from);
   AddLine(out, "TZOFFSETTO:" + to);

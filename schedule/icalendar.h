@@ -38,7 +38,7 @@ struct TCalendarEntry {
   int16_t Unit = 0;  // IntervalUnit value
   int16_t Count = 1;
   std::array<bool, 7> Days{true, true, true, true, true, true, true};  // Monday first
-  std::optional<int> CatchUp;      // 0 all, 1 last, 2 none
+  std::optional<int> CatchUp;                                          // 0 all, 1 last, 2 none
   std::optional<bool> Minimized;
   std::optional<TTimeStamp> LastRun, NextRun;  // both or neither; zero: none
 };

@@ -129,7 +129,8 @@ MessageReader::State MessageReader::Add(std::string_view bytes) {
   if (buffer_.size() >= 4 && buffer_.compare(0, 4, kMark, 4) != 0) return state_ = State::Bad;
   if (buffer_.size() < kHeader) return state_;
   uint32_t size = 0;
-  for (int i = 0; i < 4; ++i) size |= static_cast<uint32_t>(static_cast<unsigned char>(buffer_[4 + i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    size |= static_cast<uint32_t>(static_cast<unsigned char>(buffer_[4 + i])) << (8 * i);
   if (size > kMaxChannelPayload) return state_ = State::Bad;
   if (buffer_.size() < kHeader + size) return state_;
   state_ = buffer_.size() == kHeader + size ? State::Done : State::Bad;
@@ -205,7 +206,8 @@ std::optional<std::string> RequestStillAwaited(std::string_view message) {
   constexpr long long kReplyMarginMs = 1000;
   if (message.size() < 8) return std::nullopt;
   uint64_t until = 0;
-  for (int i = 0; i < 8; ++i) until |= static_cast<uint64_t>(static_cast<unsigned char>(message[i])) << (8 * i);
+  for (int i = 0; i < 8; ++i)
+    until |= static_cast<uint64_t>(static_cast<unsigned char>(message[i])) << (8 * i);
   if (static_cast<uint64_t>(NowMs() + kReplyMarginMs) > until) return std::nullopt;
   return std::string(message.substr(8));
 }

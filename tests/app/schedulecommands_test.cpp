@@ -42,10 +42,9 @@ TEST(ScheduleCommands, NewEntryOptions) {
   EXPECT_FALSE(plain.FirstRun || plain.Count || plain.Unit || plain.Days || plain.CatchUpMode);
   EXPECT_FALSE(plain.NotMinimized);
 
-  const TEntryRequest full =
-      Parsed({"", "--tage", "mo,Fr,SO", "--programm", "xclock -digital", "--erste",
-              "1.2.2027  7:05", "--abstand", "90", "Minuten", "--nachholen", "keine",
-              "--nicht-als-symbol"});
+  const TEntryRequest full = Parsed({"", "--tage", "mo,Fr,SO", "--programm", "xclock -digital",
+                                     "--erste", "1.2.2027  7:05", "--abstand", "90", "Minuten",
+                                     "--nachholen", "keine", "--nicht-als-symbol"});
   EXPECT_EQ(full.Description, "");
   EXPECT_EQ(full.Command, "xclock -digital");
   EXPECT_FALSE(full.IsMessage);
@@ -100,9 +99,9 @@ TEST(ScheduleCommands, WrongCallsOfNewAndDelete) {
 }
 
 TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
-  TEntryRequest add = Parsed({"Pause", "--nachricht", "Zeit für\nPause", "--erste",
-                              "21.12.2026 12:30", "--abstand", "1", "tage", "--tage", "Mo,Fr",
-                              "--nachholen", "alle", "--nicht-als-symbol"});
+  TEntryRequest add =
+      Parsed({"Pause", "--nachricht", "Zeit für\nPause", "--erste", "21.12.2026 12:30", "--abstand",
+              "1", "tage", "--tage", "Mo,Fr", "--nachholen", "alle", "--nicht-als-symbol"});
   add.LastRun = schedule::TTimeStamp(20, 12, 2026, 12, 30, 0);
   add.NextRun = schedule::TTimeStamp();
   TEntryRequest remove;
@@ -128,9 +127,8 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
   EXPECT_EQ((*decoded)[1].Description, remove.Description);
 
   const auto field = [](const std::string& key, const std::string& value) {
-    return std::string(1, static_cast<char>(key.size())) +
-           std::string(3, '\0') + key + std::string(1, static_cast<char>(value.size())) +
-           std::string(3, '\0') + value;
+    return std::string(1, static_cast<char>(key.size())) + std::string(3, '\0') + key +
+           std::string(1, static_cast<char>(value.size())) + std::string(3, '\0') + value;
   };
   const std::string hostile[] = {
       "",
@@ -166,8 +164,8 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
   ASSERT_TRUE(back && back->size() == 2);
   EXPECT_EQ((*back)[1].Status, 2);
   EXPECT_EQ((*back)[0].Text, results[0].Text);
-  EXPECT_FALSE(app::DecodeResults(field("status", "7") + field("text", "") +
-                                  field("beschreibung", "")));
+  EXPECT_FALSE(
+      app::DecodeResults(field("status", "7") + field("text", "") + field("beschreibung", "")));
 }
 
 TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
@@ -175,13 +173,14 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   schedule::TEntryList list;
   std::vector<TEntryRequest> requests;
   requests.push_back(Parsed({"", "--programm", "/usr/bin/xclock"}));
-  requests.push_back(Parsed({"Täglich", "--nachricht", "x", "--erste", "1.12.2026 10:00",
-                             "--nachholen", "keine"}));
+  requests.push_back(Parsed(
+      {"Täglich", "--nachricht", "x", "--erste", "1.12.2026 10:00", "--nachholen", "keine"}));
   requests.push_back(Parsed({"Fest", "--nachricht", "x", "--erste", "24.12.2026 18:00"}));
   requests.back().LastRun = schedule::TTimeStamp(24, 12, 2025, 18, 0, 0);
   requests.back().NextRun = schedule::TTimeStamp();
   requests.push_back(Parsed({"xclock", "--nachricht", "doppelt"}));
-  std::vector<TRequestResult> results = app::ApplyRequests(list, requests, platform::GetLocalTime());
+  std::vector<TRequestResult> results =
+      app::ApplyRequests(list, requests, platform::GetLocalTime());
   ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[0].Status, 0);
   EXPECT_EQ(results[0].Description, "xclock");
@@ -230,8 +229,8 @@ std::optional<std::vector<TRequestResult>> FromTerminal(const std::vector<TEntry
                                                         std::string& failure) {
   const app::TFileNames names =
       app::MakeFileNames("/usr/bin/deroziri", platform::DataDirectoryPath());
-  auto done = std::async(std::launch::async,
-                         [&] { return app::CarryOut(requests, names, failure); });
+  auto done =
+      std::async(std::launch::async, [&] { return app::CarryOut(requests, names, failure); });
   testsupport::WaitUntil(
       [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
   return done.get();

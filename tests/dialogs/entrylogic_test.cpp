@@ -217,7 +217,7 @@ struct CheckCase {
   bool IsMessage;
   std::optional<dialogs::EntryField> Field;
   std::optional<dialogs::RefusalKind> Kind;
-  const char* Message;  // UTF-8
+  const char* Message;     // UTF-8
   const char* Taken = "";  // for a duplicate: the description found taken
 };
 
@@ -248,33 +248,32 @@ TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
        "Es sind nur Zahlen zwischen 1 und 31 erlaubt."},
       {"month 13", Typed("P", "x", "5", "13"), true, EntryField::Month, RefusalKind::Range,
        "Es sind nur Zahlen zwischen 1 und 12 erlaubt."},
-      {"year 1990", Typed("P", "x", "5", "12", "1990"), true, EntryField::Year,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
-      {"year 2100", Typed("P", "x", "5", "12", "2100"), true, EntryField::Year,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
-      {"count 1000", Typed("P", "x", "5", "12", "1993", "8", "5", "1000"), true,
-       EntryField::Count, RefusalKind::Range, "Es sind nur Zahlen zwischen 1 und 999 erlaubt."},
+      {"year 1990", Typed("P", "x", "5", "12", "1990"), true, EntryField::Year, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"year 2100", Typed("P", "x", "5", "12", "2100"), true, EntryField::Year, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"count 1000", Typed("P", "x", "5", "12", "1993", "8", "5", "1000"), true, EntryField::Count,
+       RefusalKind::Range, "Es sind nur Zahlen zwischen 1 und 999 erlaubt."},
       {"no number", Typed("P", "x", "5", "12", "1993", "acht"), true, EntryField::Hour,
        RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
       {"hour checked before minute", Typed("P", "x", "5", "12", "1993", "99", "99"), true,
        EntryField::Hour, RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
-      {"message of 81", Typed("P", long81.c_str()), true, EntryField::Command,
-       RefusalKind::TooLong, "Die Nachricht darf höchstens 80 Zeichen lang sein."},
+      {"message of 81", Typed("P", long81.c_str()), true, EntryField::Command, RefusalKind::TooLong,
+       "Die Nachricht darf höchstens 80 Zeichen lang sein."},
       {"command of 81", Typed("P", long81.c_str()), false, EntryField::Command,
        RefusalKind::TooLong, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."},
       {"description of 41", Typed(long41.c_str(), "x"), true, EntryField::Description,
        RefusalKind::TooLong, "Die Beschreibung darf höchstens 40 Zeichen lang sein."},
-      {"unstorable description", Typed("Haken \xE2\x9C\x93", "x"), true,
-       EntryField::Description, RefusalKind::Unstorable,
+      {"unstorable description", Typed("Haken \xE2\x9C\x93", "x"), true, EntryField::Description,
+       RefusalKind::Unstorable,
        "Die Beschreibung enthält Zeichen, die nicht gespeichert werden können: „✓“ (U+2713)."},
       {"unstorable message", Typed("P", "\xD0\x96"), true, EntryField::Command,
        RefusalKind::Unstorable,
        "Die Nachricht enthält Zeichen, die nicht gespeichert werden können: „Ж“ (U+0416)."},
       {"taken", Typed("Belegt", "x"), true, EntryField::Description, RefusalKind::Duplicate,
        "Die gewählte Beschreibung ist bereits vorhanden", "Belegt"},
-      {"default description taken", Typed("", "/usr/bin/belegt.sh"), false,
-       EntryField::Description, RefusalKind::Duplicate,
-       "Die gewählte Beschreibung ist bereits vorhanden", "belegt.sh"},
+      {"default description taken", Typed("", "/usr/bin/belegt.sh"), false, EntryField::Description,
+       RefusalKind::Duplicate, "Die gewählte Beschreibung ist bereits vorhanden", "belegt.sh"},
       {"a line break becomes the blank of a taken one", Typed("Bel\negt", "x"), true,
        EntryField::Description, RefusalKind::Duplicate,
        "Die gewählte Beschreibung ist bereits vorhanden", "Bel egt"},
@@ -307,13 +306,13 @@ TEST(EntryLogic, AcceptedTypedEntryIsTheDialogsRecord) {
     const char* Year;
     int16_t ExpectedDay;
   };
-  const Case cases[] = {{"31", "4", "2027", 30}, {"31", "2", "2027", 28}, {"31", "2", "2028", 29},
+  const Case cases[] = {{"31", "4", "2027", 30}, {"31", "2", "2027", 28},  {"31", "2", "2028", 29},
                         {"29", "2", "2027", 28}, {"31", "12", "2027", 31}, {"07", "1", "2027", 7}};
   for (const Case& c : cases) {
     TEntryDialogData data{};
     dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 0, 0}, "");
-    const dialogs::TTypedEntry typed{"", "D:\\TOOLS\\LONGNAME12.EXE -x", "23", "59", c.Day,
-                                     c.Month, c.Year, "999"};
+    const dialogs::TTypedEntry typed{
+        "", "D:\\TOOLS\\LONGNAME12.EXE -x", "23", "59", c.Day, c.Month, c.Year, "999"};
     ASSERT_FALSE(dialogs::AcceptTypedEntry(data, typed, [](const std::string&) { return false; }))
         << c.Day << "." << c.Month;
     const std::unique_ptr<TEntry> e = dialogs::EntryFromData(data);

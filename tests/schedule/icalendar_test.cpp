@@ -104,8 +104,8 @@ TEST(ICalendar, RecurrenceFromTheInterval) {
       {4, 3, "0000011", "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=21;BYDAY=SA,SU"},
       {5, 1, "1000000", "RRULE:FREQ=YEARLY;INTERVAL=1;BYMONTH=12;BYMONTHDAY=21;BYDAY=MO"},
       {3, 1, "0000000", "RRULE:FREQ=DAILY;INTERVAL=1"},  // no weekday: X-DEROZIRI-DAYS says so
-      {3, 0, "1111111", ""},                              // a damaged file's count
-      {9, 1, "1111111", ""},                              // and unit
+      {3, 0, "1111111", ""},                             // a damaged file's count
+      {9, 1, "1111111", ""},                             // and unit
   };
   for (const Case& c : cases) {
     const std::string text = Export(Entry("E", "x", c.Unit, c.Count, c.Days));
@@ -138,9 +138,8 @@ TEST(ICalendar, TextsEscapedAndLinesFoldedAt75Octets) {
     }
   }
   EXPECT_THAT(unfolded, HasSubstr("\nSUMMARY:a\\,b\\;c\\\\d\n"));
-  EXPECT_THAT(unfolded,
-              HasSubstr("\nDESCRIPTION:lo --writer /home/anna/Übersicht über ähnliche "
-                        "Öfen\\, Schätze\\; und \\\\ mehr äääää\n"));
+  EXPECT_THAT(unfolded, HasSubstr("\nDESCRIPTION:lo --writer /home/anna/Übersicht über ähnliche "
+                                  "Öfen\\, Schätze\\; und \\\\ mehr äääää\n"));
   EXPECT_THAT(unfolded, HasSubstr("\nX-DEROZIRI-KIND:PROGRAM\n"));
 }
 
@@ -181,8 +180,8 @@ TEST(ICalendar, ReadsWhatAnEntryCanExpressAndSaysWhyNot) {
        "BYDAY"},
       {"another month day", "SUMMARY:P\r\n" + start + "RRULE:FREQ=MONTHLY;BYMONTHDAY=1\r\n",
        "BYMONTHDAY"},
-      {"weekly every 2 on days", "SUMMARY:P\r\n" + start + "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO\r\n",
-       "WEEKLY"},
+      {"weekly every 2 on days",
+       "SUMMARY:P\r\n" + start + "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO\r\n", "WEEKLY"},
       {"interval 1000", "SUMMARY:P\r\n" + start + "RRULE:FREQ=DAILY;INTERVAL=1000\r\n", "INTERVAL"},
       {"all day", "SUMMARY:P\r\nDTSTART;VALUE=DATE:20261221\r\n", "ganztägig"},
       {"other zone", "SUMMARY:P\r\nDTSTART;TZID=America/New_York:20261221T123000\r\n",
@@ -193,8 +192,8 @@ TEST(ICalendar, ReadsWhatAnEntryCanExpressAndSaysWhyNot) {
        "EXDATE"},
       {"two rules", "SUMMARY:P\r\n" + start + "RRULE:FREQ=DAILY\r\nRRULE:FREQ=HOURLY\r\n", "RRULE"},
       {"unknown kind", "SUMMARY:P\r\n" + start + "X-DEROZIRI-KIND:SOUND\r\n", "X-DEROZIRI-KIND"},
-      {"run that is no time", "SUMMARY:P\r\n" + start +
-                                  "X-DEROZIRI-LASTRUN:gestern\r\nX-DEROZIRI-NEXTRUN:NONE\r\n",
+      {"run that is no time",
+       "SUMMARY:P\r\n" + start + "X-DEROZIRI-LASTRUN:gestern\r\nX-DEROZIRI-NEXTRUN:NONE\r\n",
        "LASTRUN"},
       {"damaged line", "SUMMARY:P\r\n" + start + "no colon here\r\n", "nicht lesbar"},
   };
@@ -225,8 +224,8 @@ TEST(ICalendar, UtcStartIsTurnedIntoLocalTimeAndNonCalendarsAreRefused) {
     local.AddHours(1);
     return local;
   };
-  const auto events = schedule::ReadCalendar(
-      Calendar("SUMMARY:P\r\nDTSTART:20261221T113059Z\r\n"), "Europe/Berlin", toLocal);
+  const auto events = schedule::ReadCalendar(Calendar("SUMMARY:P\r\nDTSTART:20261221T113059Z\r\n"),
+                                             "Europe/Berlin", toLocal);
   ASSERT_TRUE(events && events->size() == 1 && events->front().Entry);
   EXPECT_EQ(events->front().Entry->FirstRun, Stamp(21, 12, 2026, 12, 30)) << "seconds dropped";
   EXPECT_FALSE(schedule::ReadCalendar("BEGIN:VCARD\r\nEND:VCARD\r\n", "", nullptr));
@@ -254,9 +253,8 @@ TEST(ICalendar, ExportReadBackKeepsEverythingOfTheEntries) {
   auto once = Entry("Geschenke", "Geschenke bestellen", 0, 1, "1111111");
   once->NextRun.SetZero();
   list.Append(std::move(once));
-  const auto events =
-      schedule::ReadCalendar(schedule::CalendarText(list, kBerlin, "20261221T090000Z"),
-                             "Europe/Berlin", nullptr);
+  const auto events = schedule::ReadCalendar(
+      schedule::CalendarText(list, kBerlin, "20261221T090000Z"), "Europe/Berlin", nullptr);
   ASSERT_TRUE(events);
   ASSERT_EQ(events->size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -281,13 +279,14 @@ TEST(ICalendar, ExportReadBackKeepsEverythingOfTheEntries) {
 }
 
 TEST(ICalendar, TimeZoneFromItsPosixRule) {
-  EXPECT_EQ(schedule::TimeZoneDefinition("Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3"),
-            "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
-            "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
-            "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\nEND:DAYLIGHT\r\n"
-            "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
-            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nEND:STANDARD\r\n"
-            "END:VTIMEZONE\r\n");
+  EXPECT_EQ(
+      schedule::TimeZoneDefinition("Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3"),
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+      "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+      "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\nEND:STANDARD\r\n"
+      "END:VTIMEZONE\r\n");
   struct Case {
     const char* Rule;
     std::vector<const char*> Lines;  // "" for no definition

@@ -39,11 +39,13 @@ TEST(Channel, ReaderTakesOneWholeMessageAndNothingElse) {
   const std::string hello = platform::FrameMessage("hallo");
   const Case cases[] = {
       {"whole", {hello}, State::Done, "hallo"},
-      {"byte by byte", [&] {
+      {"byte by byte",
+       [&] {
          std::vector<std::string> bytes;
          for (char c : hello) bytes.emplace_back(1, c);
          return bytes;
-       }(), State::Done, "hallo"},
+       }(),
+       State::Done, "hallo"},
       {"empty payload", {platform::FrameMessage("")}, State::Done, ""},
       {"header only", {hello.substr(0, 8)}, State::More, ""},
       {"wrong mark", {"DRZ2" + Le32(1) + "x"}, State::Bad, ""},
@@ -165,8 +167,7 @@ TEST(Channel, NoListenerAndNoAnswer) {
   // A listener that takes the connection into its backlog and never answers.
   platform::ChannelListener silent(dir.File("silent.sock"));
   ASSERT_TRUE(silent.Listening());
-  EXPECT_EQ(platform::Exchange(dir.File("silent.sock"), "x", 300, reply),
-            ExchangeResult::NoAnswer);
+  EXPECT_EQ(platform::Exchange(dir.File("silent.sock"), "x", 300, reply), ExchangeResult::NoAnswer);
 }
 
 TEST(Channel, ARequestWhoseSenderGaveUpIsDropped) {
