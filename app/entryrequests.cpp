@@ -137,7 +137,7 @@ TRequestResult Add(schedule::TEntryList& list, const TEntryRequest& r,
                    const platform::LocalTime& now) {
   using dialogs::TEntryDialogData;
   TEntryDialogData data{};
-  dialogs::FillAddData(data, now, {});
+  dialogs::FillAddData(data, now, "");
   data.IsMessage = r.IsMessage ? 1 : 0;
   data.IsProgram = r.IsMessage ? 0 : 1;
   if (r.NotMinimized) data.Minimized = 0;

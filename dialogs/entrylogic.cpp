@@ -79,6 +79,10 @@ std::variant<TEntryTexts, TEntryRefusal> CheckEntryTexts(std::string_view descri
   const std::string typedDescription = platform::OneLineUtf8(description);
   const std::string typedCommand = platform::OneLineUtf8(command);
   TEntryTexts texts{platform::Utf8ToCp1252(typedDescription), platform::Utf8ToCp1252(typedCommand)};
+  if (texts.Command.empty()) {
+    return TEntryRefusal{
+        EntryField::Command, RefusalKind::Empty, isMessage ? kNoMessage : kNoCommand, {}};
+  }
   if (texts.Command.size() > kCommandLength) {
     return TEntryRefusal{EntryField::Command,
                          RefusalKind::TooLong,

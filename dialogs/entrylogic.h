@@ -51,6 +51,10 @@ inline constexpr char kCommandTooLong[] =
 inline constexpr char kMessageTooLong[] =
     "Die Nachricht darf h\xF6"
     "chstens 80 Zeichen lang sein.";
+// The dialog cannot be confirmed without a command or message; a text from
+// outside is refused.
+inline constexpr char kNoCommand[] = "Ohne Befehlszeile l\xE4sst sich kein Eintrag anlegen.";
+inline constexpr char kNoMessage[] = "Ohne Nachricht l\xE4sst sich kein Eintrag anlegen.";
 // The dialog's field holds no more; only a text from outside can be longer.
 inline constexpr char kDescriptionTooLong[] =
     "Die Beschreibung darf h\xF6"
@@ -88,7 +92,7 @@ std::string DeleteQuestion(std::string_view description);
 // selects it: the whole text, the part beyond 80 characters, the first
 // character that cannot be stored).
 enum class EntryField { Hour, Minute, Day, Month, Year, Count, Description, Command };
-enum class RefusalKind { Range, TooLong, Unstorable, Duplicate };
+enum class RefusalKind { Range, Empty, TooLong, Unstorable, Duplicate };
 struct TEntryRefusal {
   EntryField Field;
   RefusalKind Kind;
@@ -109,7 +113,8 @@ struct TEntryTexts {
 };
 
 // The checks of "Übernehmen" after the number fields, in the dialog's order:
-// the command's 80 characters (and, for a text from outside the dialog, the
+// a command or message at all (the dialog's button stays disabled without
+// one), the command's 80 characters (and, for a text from outside the dialog, the
 // description's 40), characters Windows-1252 cannot hold in either text,
 // then the default description for an empty one, then a description already
 // taken. `description` and `command` are UTF-8, as typed; line breaks and

@@ -35,7 +35,10 @@ struct ChannelServer::Impl {
   }
 
   ~Impl() {
-    for (Connection& c : connections) close(c.Fd);
+    for (Connection& c : connections) {
+      c.Notifier.reset();
+      close(c.Fd);
+    }
   }
 
   void AcceptWaiting() {

@@ -25,7 +25,10 @@ log=$data_dir/deroziri.LOG
 mark=$work/mark
 printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
 # The terminal's clock stands still, so that listings compare.
-terminal() { env LD_PRELOAD="$faketime_lib" FAKETIME="2026-12-21 10:00:00" "$deroziri" "$@"; }
+terminal() {
+  env LD_PRELOAD="$faketime_lib" FAKETIME="2026-12-21 10:00:00" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$deroziri" "$@"
+}
 
 # 1. No instance.
 terminal --neu Wasser --nachricht "Ein Glas Wasser trinken" --erste "21.12.2026 13:00" \
