@@ -28,6 +28,15 @@ constexpr std::array<const char*, 7> kDayNames = {"mo", "di", "mi", "do", "fr", 
 constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
 constexpr long long kMaxCalendarBytes = 16 << 20;
 
+// The options of --neu and how many values follow each.
+struct OptionValues {
+  const char* Name;
+  std::size_t Values;
+};
+constexpr OptionValues kNewEntryOptions[] = {
+    {"--programm", 1}, {"--nachricht", 1}, {"--erste", 1},           {"--abstand", 2},
+    {"--tage", 1},     {"--nachholen", 1}, {"--nicht-als-symbol", 0}};
+
 std::string Lower(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -119,13 +128,11 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const bool program = option == "--programm", message = option == "--nachricht";
-    const std::size_t values =
-        option == "--abstand"            ? 2
-        : option == "--nicht-als-symbol" ? 0
-        : program || message || option == "--erste" || option == "--tage" || option == "--nachholen"
-            ? 1
-            : 99;
-    if (values == 99) return TWrongCall{"Unbekannte Angabe zu --neu: " + Quoted(option)};
+    const auto* known = std::find_if(std::begin(kNewEntryOptions), std::end(kNewEntryOptions),
+                                     [&option](const OptionValues& o) { return option == o.Name; });
+    if (known == std::end(kNewEntryOptions))
+      return TWrongCall{"Unbekannte Angabe zu --neu: " + Quoted(option)};
+    const std::size_t values = known->Values;
     if (std::find(seen.begin(), seen.end(), option) != seen.end() ||
         ((program || message) && kindGiven))
       return TWrongCall{program || message ? "Nur eines von --programm und --nachricht geht."
