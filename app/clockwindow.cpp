@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/ui/application.h"
+#include "platform/ui/channelserver.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textdialog.h"
@@ -49,6 +50,7 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
   Bind(kReadAheadMessage, &TClockWindow::ReadEntriesAhead);
   Bind(kMissedRunsMessage, &TClockWindow::ShowMissedRuns);
+  Bind(kSaveAgainMessage, &TClockWindow::SaveAgain);
 }
 
 void TClockWindow::SetupWindow() {
@@ -60,6 +62,7 @@ void TClockWindow::SetupWindow() {
   IconWindow::SetupWindow();
   Clock_->SetWindowDC(platform::GetWindowDC(*this));
   platform::DragAcceptFiles(*this, true);
+  ListenForCommands();
   if (FirstStart_) ShowAbout();
 }
 
@@ -266,6 +269,7 @@ void TClockWindow::Done() {
   // one stays for any late call.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
+  Channel_.reset();
   platform::SetCursor(platform::Cursor::Arrow);
   IconWindow::Done();
 }

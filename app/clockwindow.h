@@ -16,6 +16,12 @@
 #include "platform/ui/iconwindow.h"
 #include "schedule/missedruns.h"
 
+namespace dialogs {
+class TListDialog;
+}
+namespace platform {
+class ChannelServer;
+}
 namespace schedule {
 class TEntryFileAhead;
 class TEntryList;
@@ -47,6 +53,9 @@ inline constexpr unsigned kReadAheadMessage = platform::WM_ICONTOOLTIP + 1;
 // Posted when runs were skipped: the window that lists them opens from the
 // message loop, not inside whatever first needed the list.
 inline constexpr unsigned kMissedRunsMessage = platform::WM_ICONTOOLTIP + 2;
+// Posted when a change from the terminal could not be written at once: the
+// save's own box then asks on the desktop.
+inline constexpr unsigned kSaveAgainMessage = platform::WM_ICONTOOLTIP + 3;
 
 inline constexpr char kProgramName[] = "Deroziri";
 inline constexpr char kProgramVersion[] = "Version 1.0";
@@ -96,6 +105,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // "Fehlernummer: " and n in a box, then the program ends.
   void ShowErrorNumber(uint8_t n);
   void ShowAbout();
+
+  // A request of the command line (--neu, --loeschen, --import) from the
+  // channel: carried out on the list, shown in an open execution list,
+  // saved; the reply says what became of each part.
+  std::string ChannelRequest(const std::string& payload);
 
   const std::string& DataFileName() const { return Names.DataFileName; }
   const std::string& IniFileName() const { return Names.IniFileName; }
@@ -149,6 +163,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void SkipMissedRuns(const platform::LocalTime& now);
   void ShowMissedRuns(platform::Message& msg);
   void ToggleSwitch(unsigned command);
+  void SaveAgain(platform::Message& msg);
+  // The channel for the command line, once the lock is ours.
+  void ListenForCommands();
 
   // TClockHost
   iconclock::TClockHost& Host() { return *this; }
@@ -179,6 +196,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   std::unique_ptr<dialogs::TMissedRunsDialog> MissedWindow_;
   TMessageNotifier Notifier_{*this, Names.SnoozeFileName, platform::Program().FileName};
   WindowUserInterface ScheduleUi_{*this, Notifier_};
+  std::unique_ptr<platform::ChannelServer> Channel_;
+  dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
 };
 
 }  // namespace app

@@ -1,10 +1,14 @@
 #include "app/clockwindow.h"
+#include "app/entryrequests.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/missedrunsdialog.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/channelserver.h"
 #include "platform/ui/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/objectstream.h"
 #include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 
@@ -81,8 +85,43 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 }
 
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
-  return platform::ExecDialog(std::make_unique<dialogs::TListDialog>(
-      this, resources::ListDialogName, EntryList(), fileName, changed));
+  auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
+                                                       fileName, changed);
+  dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
+  const int result = platform::ExecDialog(std::move(dialog));
+  OpenList_ = outer;
+  return result;
+}
+
+std::string TClockWindow::ChannelRequest(const std::string& payload) {
+  const auto requests = DecodeRequests(payload);
+  if (!requests || ScheduleUi_.Ending()) return {};
+  schedule::TEntryList& list = EntryList();
+  std::vector<TRequestResult> results = ApplyRequests(list, *requests, platform::GetLocalTime());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].Status != 0 || !OpenList_) continue;
+    if ((*requests)[i].Action == TEntryRequest::Verb::Add) {
+      OpenList_->ShowAdded(results[i].Description);
+    } else {
+      OpenList_->ShowRemoved(results[i].Description);
+    }
+  }
+  if (!AnyDone(results)) return EncodeResults(results);
+  // Saved as a dialog's change is saved; but the terminal waits, so the
+  // retry box of a failed save is left for after the answer.
+  if (const int16_t status = schedule::WriteEntries(list, Names.DataFileName); status != 0) {
+    MarkNotSaved(results, schedule::StreamErrorText(status),
+                 "; Deroziri fragt auf dem Desktop nach.");
+    PostMessage(kSaveAgainMessage);
+  }
+  return EncodeResults(results);
+}
+
+void TClockWindow::SaveAgain(platform::Message&) { SaveEntryList(); }
+
+void TClockWindow::ListenForCommands() {
+  Channel_ = std::make_unique<platform::ChannelServer>(
+      ChannelPathOf(Names), [this](const std::string& request) { return ChannelRequest(request); });
 }
 
 void TClockWindow::WMIconToolTip(platform::Message& msg) {

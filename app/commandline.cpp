@@ -6,9 +6,11 @@
 #include <iostream>
 #include <limits>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/filenames.h"
+#include "app/schedulecommands.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
@@ -31,10 +33,42 @@ constexpr char kHelp[] =
     "  --liste           alle Eintr\xE4ge, die n\xE4"
     "chste Ausf\xFChrung zuerst\n"
     "  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"
+    "  --export [DATEI]  die Eintr\xE4ge als iCalendar (RFC 5545), ohne DATEI auf die Ausgabe\n"
     "  --hilfe, --help   diese Hilfe\n"
     "\n"
-    "Beide lesen nur und d\xFC"
-    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n";
+    "Diese lesen nur und d\xFC"
+    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n"
+    "\n"
+    "  --neu BESCHREIBUNG (--programm BEFEHL | --nachricht TEXT)\n"
+    "        [--erste \"TT.MM.JJJJ HH:MM\"] [--abstand N EINHEIT] [--tage Mo,Di,Mi,Do,Fr,Sa,So]\n"
+    "        [--nachholen alle|letzte|keine] [--nicht-als-symbol]\n"
+    "                    einen Eintrag hinzuf\xFCgen; EINHEIT: einmalig, minuten, stunden,\n"
+    "                    tage, monate, jahre. Ohne Angabe gilt, was der Eintragsdialog\n"
+    "                    vorschl\xE4gt (jetzt, alle 1 Tage, jeden Tag, letzte, als Symbol);\n"
+    "                    gepr\xFC"
+    "ft wird wie bei \"\xDC"
+    "bernehmen\". \"\" als Beschreibung: wie im Dialog.\n"
+    "  --loeschen BESCHREIBUNG   diesen Eintrag l\xF6schen\n"
+    "  --import DATEI    die Termine einer iCalendar-Datei hinzuf\xFCgen, die ein Eintrag\n"
+    "                    ausdr\xFC"
+    "cken kann; die anderen werden mit Grund genannt\n"
+    "\n"
+    "L\xE4uft %s auf dem Desktop, \xFC"
+    "bernimmt er die \xC4nderung und zeigt sie sofort;\n"
+    "sonst \xE4ndert der Aufruf die Datendatei selbst.\n"
+    "\n"
+    "Beispiele:\n"
+    "  %s --neu Pause --nachricht \"Zeit f\xFCr die Mittagspause\" --erste \"21.12.2026 12:30\" "
+    "\\\n"
+    "      --tage Mo,Di,Mi,Do,Fr\n"
+    "  %s --neu Sicherung --programm \"rsync -a /home/anna/Dokumente /media/sicherung\" \\\n"
+    "      --abstand 2 stunden --nachholen keine\n"
+    "  %s --loeschen Pause\n"
+    "  %s --export termine.ics && %s --import termine.ics\n"
+    "\n"
+    "Ende: 0 erledigt, 1 nicht m\xF6glich (kein solcher Eintrag, Datei, keine Antwort,\n"
+    "beim Import ein Termin \xFC"
+    "bersprungen), 2 falscher Aufruf oder vom Dialog abgelehnt.\n";
 constexpr char kHelpLine[] = "Hilfe: %s --hilfe\n";
 constexpr std::array<const char*, 8> kColumnHeads = {
     "N\xE4"
@@ -237,7 +271,20 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
     }
     return ShowLog(names, lines, program, out, err);
   }
-  if (option == "--liste" || option == "--hilfe" || option == "--help" || option == "--protokoll") {
+  if (option == "--neu" || option == "--loeschen") {
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const auto parsed = option == "--neu" ? ParseNewEntry(rest) : ParseDeletion(rest);
+    if (const auto* wrong = std::get_if<TWrongCall>(&parsed))
+      return WrongCall(wrong->Message, program, err);
+    return RunEntryRequest(std::get<TEntryRequest>(parsed), names, program, out, err);
+  }
+  if (option == "--export" && extra <= 1)
+    return ExportCalendar(names, extra == 1 ? arguments[1] : std::string(), program, out, err);
+  if (option == "--import" && extra == 1)
+    return ImportCalendar(names, arguments[1], program, out, err);
+  if (option == "--import") return WrongCall("--import braucht genau eine DATEI", program, err);
+  if (option == "--liste" || option == "--hilfe" || option == "--help" || option == "--protokoll" ||
+      option == "--export") {
     return WrongCall("Zu viele Angaben nach " + option, program, err);
   }
   return WrongCall("Unbekannte Option: \"" + platform::Utf8ToCp1252(option) + "\"", program, err);

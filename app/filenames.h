@@ -14,7 +14,13 @@ struct TFileNames {
   std::string LogFileName;   // <data directory><name>.LOG
   // Messages the user asked to see again later: <data directory><name>.SNZ
   std::string SnoozeFileName;
+  std::string LockFileName;  // <data directory><name>.lock, held by the desktop instance
 };
+
+// The socket through which commands in a terminal reach the desktop instance
+// that holds `names`' lock: in $XDG_RUNTIME_DIR, else beside the lock; empty
+// when none can be named.
+std::string ChannelPathOf(const TFileNames& names);
 
 // `dataDirectory` ends in '/'.
 TFileNames MakeFileNames(const std::string& programPath, const std::string& dataDirectory);
