@@ -1,6 +1,7 @@
 #include "app/clockapp.h"
 
 #include "app/clockwindow.h"
+#include "app/filenames.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -9,7 +10,7 @@ namespace app {
 TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
 
 std::string TClockApp::LockFilePath() const {
-  return platform::DataDirectory() + platform::ShortNamePart(platform::ProgramFilePath()) + ".lock";
+  return MakeFileNames(platform::ProgramFilePath(), platform::DataDirectory()).LockFileName;
 }
 
 void TClockApp::InitApplication() { FirstInstance = true; }

@@ -2,11 +2,13 @@
 
 #include "app/settings.h"
 #include "dialogs/entrylogic.h"
+#include "dialogs/missedrunsdialog.h"
 #include "dialogs/numbertext.h"
 #include "dialogs/settingsdialog.h"
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/ui/application.h"
+#include "platform/ui/channelserver.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textdialog.h"
@@ -22,8 +24,10 @@ using platform::Message;
 
 TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption, bool firstInstance,
                            const std::string& programPath)
-    : IconWindow(parent, caption), FirstInstance(firstInstance), ProgramPath(programPath) {
-  Names = MakeFileNames(ProgramPath, platform::DataDirectory());
+    : IconWindow(parent, caption),
+      FirstInstance(firstInstance),
+      ProgramPath(programPath),
+      Names(MakeFileNames(ProgramPath, platform::DataDirectory())) {
   // The lock is ours, so no save of another instance can be under way.
   if (FirstInstance) RemoveSaveLeftovers(Names, ProgramPath);
   FirstStart_ = !platform::FileExists(platform::SettingsDirectory() + Names.IniFileName);
@@ -31,6 +35,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   // no bitmaps and both cache markers at 255.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   LoadSettings(Names.IniFileName, Settings_, ColorTable_, IconX, IconY);
+  Switches_ = LoadMenuSwitches(Names.IniFileName);
+  Notifier_.Enabled = Switches_.Notify;
   StartTime_ = platform::GetLocalTime();
 
   SetClassIcon(resources::ClassIconPath, resources::ClassIconFormat);
@@ -43,6 +49,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(platform::WM_DROPFILES, &TClockWindow::WMDropFiles);
   Bind(platform::WM_ICONTOOLTIP, &TClockWindow::WMIconToolTip);
   Bind(kReadAheadMessage, &TClockWindow::ReadEntriesAhead);
+  Bind(kMissedRunsMessage, &TClockWindow::ShowMissedRuns);
+  Bind(kSaveAgainMessage, &TClockWindow::SaveAgain);
 }
 
 void TClockWindow::SetupWindow() {
@@ -54,6 +62,7 @@ void TClockWindow::SetupWindow() {
   IconWindow::SetupWindow();
   Clock_->SetWindowDC(platform::GetWindowDC(*this));
   platform::DragAcceptFiles(*this, true);
+  ListenForCommands();
   if (FirstStart_) ShowAbout();
 }
 
@@ -81,6 +90,9 @@ void TClockWindow::BuildSystemMenu() {
   auto settings = std::make_shared<platform::Menu>();
   settings->AppendCommand(CM_SETTINGS, kGeneralItem);
   settings->AppendPopup(colors, kColorsPopup);
+  settings->AppendSeparator();
+  settings->AppendCheckCommand(CM_NOTIFICATIONS, kNotificationsItem, Switches_.Notify);
+  settings->AppendCheckCommand(CM_REPORTMISSED, kReportMissedItem, Switches_.ReportMissed);
 
   platform::Menu& menu = SystemMenu();
   menu.Items.clear();
@@ -138,6 +150,10 @@ void TClockWindow::WMSysCommand(Message& msg) {
     case CM_ENTRYLIST:
       OpenEntryList({});
       break;
+    case CM_NOTIFICATIONS:
+    case CM_REPORTMISSED:
+      ToggleSwitch(command);
+      break;
     case CM_ABOUT:
       ShowAbout();
       break;
@@ -172,6 +188,16 @@ void TClockWindow::WMTimer(Message& msg) {
   CheckDueEntries(now);
   if (!IsWindow()) return;
   Clock_->PaintClock();
+}
+
+// A menu switch takes effect at once and is saved at once.
+void TClockWindow::ToggleSwitch(unsigned command) {
+  const bool notify = command == CM_NOTIFICATIONS;
+  bool& on = notify ? Switches_.Notify : Switches_.ReportMissed;
+  on = !on;
+  WriteProfileYesNo(kGeneralSection, notify ? kNotifyKey : kMissedKey, on, Names.IniFileName);
+  if (notify) Notifier_.Enabled = on;
+  SystemMenu().SetChecked(command, on);
 }
 
 void TClockWindow::WMDropFiles(Message& msg) {
@@ -243,6 +269,7 @@ void TClockWindow::Done() {
   // one stays for any late call.
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
+  Channel_.reset();
   platform::SetCursor(platform::Cursor::Arrow);
   IconWindow::Done();
 }

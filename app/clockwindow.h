@@ -5,17 +5,31 @@
 #include <string>
 
 #include "app/filenames.h"
+#include "app/messagenotifier.h"
 #include "app/scheduleui.h"
+#include "app/settings.h"
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
+#include "platform/core/program.h"
 #include "platform/ui/iconwindow.h"
+#include "schedule/missedruns.h"
 
+namespace dialogs {
+class TListDialog;
+}
+namespace platform {
+class ChannelServer;
+}
 namespace schedule {
 class TEntryFileAhead;
 class TEntryList;
 }  // namespace schedule
+
+namespace dialogs {
+class TMissedRunsDialog;
+}
 
 namespace app {
 
@@ -28,12 +42,20 @@ enum : unsigned {
   CM_MINUTECOLOR = 15,
   CM_SECONDCOLOR = 16,
   CM_BACKGROUNDCOLOR = 17,
+  CM_NOTIFICATIONS = 18,
+  CM_REPORTMISSED = 19,
 };
 
 inline constexpr unsigned kClockTimer = 1;
 inline constexpr unsigned kClockPeriod = 1000;  // ms
 // Posted to itself after the first paint; beside the icon's own messages.
 inline constexpr unsigned kReadAheadMessage = platform::WM_ICONTOOLTIP + 1;
+// Posted when runs were skipped: the window that lists them opens from the
+// message loop, not inside whatever first needed the list.
+inline constexpr unsigned kMissedRunsMessage = platform::WM_ICONTOOLTIP + 2;
+// Posted when a change from the terminal could not be written at once: the
+// save's own box then asks on the desktop.
+inline constexpr unsigned kSaveAgainMessage = platform::WM_ICONTOOLTIP + 3;
 
 inline constexpr char kProgramName[] = "Deroziri";
 inline constexpr char kProgramVersion[] = "Version " DEROZIRI_VERSION;
@@ -58,6 +80,8 @@ inline constexpr char kMinuteItem[] = "Minutenzeiger";
 inline constexpr char kSecondItem[] = "Sekundenzeiger";
 inline constexpr char kBackgroundItem[] = "Hintergrund";
 inline constexpr char kEntryListItem[] = "Ausf\xFChrungsliste";
+inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
+inline constexpr char kReportMissedItem[] = "Verpasste Ausf\xFChrungen melden";
 inline constexpr char kAboutItem[] =
     "\xDC"
     "ber Deroziri";
@@ -82,6 +106,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void ShowErrorNumber(uint8_t n);
   void ShowAbout();
 
+  // A request of the command line (--neu, --loeschen, --import) from the
+  // channel: carried out on the list, shown in an open execution list,
+  // saved; the reply says what became of each part.
+  std::string ChannelRequest(const std::string& payload);
+
   const std::string& DataFileName() const { return Names.DataFileName; }
   const std::string& IniFileName() const { return Names.IniFileName; }
   const std::string& LogFileName() const { return Names.LogFileName; }
@@ -90,6 +119,10 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   iconclock::TClockSettings& Settings() { return Settings_; }
   iconclock::TColorTable& ColorTable() { return ColorTable_; }
   iconclock::TClockFace& Clock() { return *Clock_; }
+  const TMenuSwitches& MenuSwitches() const { return Switches_; }
+  TMessageNotifier& Notifier() { return Notifier_; }
+  // The open window of skipped runs, or nullptr.
+  dialogs::TMissedRunsDialog* MissedRunsWindow() const;
 
  protected:
   // The dialogs behind the commands. Each returns the dialog's result
@@ -125,6 +158,14 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void LoadEntryList();
   void CheckDueEntries(const platform::LocalTime& now);
   void SaveEntryList();
+  // Skips the missed runs as of `now` (noting them for the window when it is
+  // wanted), then posts kMissedRunsMessage if any were.
+  void SkipMissedRuns(const platform::LocalTime& now);
+  void ShowMissedRuns(platform::Message& msg);
+  void ToggleSwitch(unsigned command);
+  void SaveAgain(platform::Message& msg);
+  // The channel for the command line, once the lock is ours.
+  void ListenForCommands();
 
   // TClockHost
   iconclock::TClockHost& Host() { return *this; }
@@ -148,7 +189,15 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   platform::LocalTime StartTime_{};  // the clock of the start-up skip
   std::unique_ptr<schedule::TEntryFileAhead> EntriesAhead_;
   bool ReadAheadAsked_ = false;
-  WindowUserInterface ScheduleUi_{*this};
+  TMenuSwitches Switches_;
+  // Tells the tick that the machine slept.
+  platform::SleepWatch SleepWatch_;
+  schedule::TMissedReport MissedRuns_;  // not yet shown
+  std::unique_ptr<dialogs::TMissedRunsDialog> MissedWindow_;
+  TMessageNotifier Notifier_{*this, Names.SnoozeFileName, platform::Program().FileName};
+  WindowUserInterface ScheduleUi_{*this, Notifier_};
+  std::unique_ptr<platform::ChannelServer> Channel_;
+  dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
 };
 
 }  // namespace app

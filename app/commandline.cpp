@@ -6,10 +6,12 @@
 #include <iostream>
 #include <limits>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/clockwindow.h"
 #include "app/filenames.h"
+#include "app/schedulecommands.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
@@ -32,11 +34,44 @@ constexpr char kHelp[] =
     "  --liste           alle Eintr\xE4ge, die n\xE4"
     "chste Ausf\xFChrung zuerst\n"
     "  --protokoll [N]   die letzten N Zeilen des Protokolls (ohne N: 20)\n"
+    "  --export [DATEI]  die Eintr\xE4ge als iCalendar (RFC 5545), ohne DATEI auf die Ausgabe\n"
     "  --version         Name und Version (kurz: -V)\n"
     "  --hilfe, --help   diese Hilfe (kurz: -h)\n"
     "\n"
-    "--liste und --protokoll lesen nur und d\xFC"
+    "Diese lesen nur und d\xFC"
     "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n"
+    "\n"
+    "  --neu BESCHREIBUNG (--programm BEFEHL | --nachricht TEXT)\n"
+    "        [--erste \"TT.MM.JJJJ HH:MM\"] [--abstand N EINHEIT] [--tage Mo,Di,Mi,Do,Fr,Sa,So]\n"
+    "        [--nachholen alle|letzte|keine] [--nicht-als-symbol]\n"
+    "                    einen Eintrag hinzuf\xFCgen; EINHEIT: einmalig, minuten, stunden,\n"
+    "                    tage, monate, jahre. Ohne Angabe gilt, was der Eintragsdialog\n"
+    "                    vorschl\xE4gt (jetzt, alle 1 Tage, jeden Tag, letzte, als Symbol);\n"
+    "                    gepr\xFC"
+    "ft wird wie bei \"\xDC"
+    "bernehmen\". \"\" als Beschreibung: wie im Dialog.\n"
+    "  --loeschen BESCHREIBUNG   diesen Eintrag l\xF6schen\n"
+    "  --import DATEI    die Termine einer iCalendar-Datei hinzuf\xFCgen, die ein Eintrag\n"
+    "                    ausdr\xFC"
+    "cken kann; die anderen werden mit Grund genannt\n"
+    "\n"
+    "L\xE4uft %s auf dem Desktop, \xFC"
+    "bernimmt er die \xC4nderung und zeigt sie sofort;\n"
+    "sonst \xE4ndert der Aufruf die Datendatei selbst.\n"
+    "\n"
+    "Beispiele:\n"
+    "  %s --neu Pause --nachricht \"Zeit f\xFCr die Mittagspause\" --erste \"21.12.2026 12:30\" "
+    "\\\n"
+    "      --tage Mo,Di,Mi,Do,Fr\n"
+    "  %s --neu Sicherung --programm \"rsync -a /home/anna/Dokumente /media/sicherung\" \\\n"
+    "      --abstand 2 stunden --nachholen keine\n"
+    "  %s --loeschen Pause\n"
+    "  %s --export termine.ics && %s --import termine.ics\n"
+    "\n"
+    "Ende: 0 erledigt, 1 nicht m\xF6glich (kein solcher Eintrag, Datei, keine Antwort,\n"
+    "beim Import ein Termin \xFC"
+    "bersprungen), 2 falscher Aufruf oder vom Dialog abgelehnt.\n"
+    "\n"
     "Qts eigene Startoptionen (-display ANZEIGE, -session ID, -style STIL, ...) starten\n"
     "die Uhr auf dem Desktop wie ohne Option.\n";
 constexpr char kHelpLine[] = "Hilfe: %s --hilfe\n";
@@ -248,7 +283,19 @@ int RunCommandLine(const std::vector<std::string>& arguments, const std::string&
     }
     return ShowLog(names, lines, program, out, err);
   }
-  if (option == "--liste" || option == "--protokoll" || help || version) {
+  if (option == "--neu" || option == "--loeschen") {
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    const auto parsed = option == "--neu" ? ParseNewEntry(rest) : ParseDeletion(rest);
+    if (const auto* wrong = std::get_if<TWrongCall>(&parsed))
+      return WrongCall(wrong->Message, program, err);
+    return RunEntryRequest(std::get<TEntryRequest>(parsed), names, program, out, err);
+  }
+  if (option == "--export" && extra <= 1)
+    return ExportCalendar(names, extra == 1 ? arguments[1] : std::string(), program, out, err);
+  if (option == "--import" && extra == 1)
+    return ImportCalendar(names, arguments[1], program, out, err);
+  if (option == "--import") return WrongCall("--import braucht genau eine DATEI", program, err);
+  if (option == "--liste" || option == "--protokoll" || option == "--export" || help || version) {
     return WrongCall("Zu viele Angaben nach " + option, program, err);
   }
   return WrongCall("Unbekannte Option: \"" + platform::Utf8ToCp1252(option) + "\"", program, err);

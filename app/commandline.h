@@ -11,10 +11,15 @@ namespace app {
 // data file and the log, which it finds as the desktop instance does.
 //   --liste            the entries, the next to run first
 //   --protokoll [N]    the last N lines of the event log (20)
+//   --export [DATEI]   the entries as iCalendar
 //   --version, -V      the name and version
 //   --hilfe, --help, -h  the options
+// Only these read. The writers (--neu, --loeschen, --import, see
+// schedulecommands.h) hand their change to the desktop instance when it runs
+// and otherwise change the data file under the instance lock.
 // Returns the exit status: 0, 1 for a data file or log that cannot be read
-// or is damaged, 2 for a wrong call. Output is UTF-8.
+// or is damaged (or a change that was not possible), 2 for a wrong call or an
+// entry the entry dialog would refuse. Output is UTF-8.
 int RunCommandLine(const std::vector<std::string>& arguments, const std::string& programPath,
                    std::ostream& out, std::ostream& err);
 

@@ -1,5 +1,6 @@
 #include "app/scheduleui.h"
 
+#include "app/messagenotifier.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/window.h"
@@ -20,5 +21,12 @@ void WindowUserInterface::ShowWaitCursor(bool Wait) {
 }
 
 bool WindowUserInterface::Ending() const { return !Owner.IsWindow(); }
+
+bool WindowUserInterface::ShowNotification(const std::string& Text,
+                                           std::function<void(bool Shown)> Done) {
+  if (!Notifier.Enabled) return false;
+  Notifier.Show(Text, std::move(Done));
+  return true;
+}
 
 }  // namespace app

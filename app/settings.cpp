@@ -142,6 +142,12 @@ void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorT
   iconY = ReadProfileNumber(kGeneralSection, kYKey, 0, fileName);
 }
 
+TMenuSwitches LoadMenuSwitches(const std::string& fileName) {
+  const TMenuSwitches defaults;
+  return {ReadProfileYesNo(kGeneralSection, kNotifyKey, defaults.Notify, fileName),
+          ReadProfileYesNo(kGeneralSection, kMissedKey, defaults.ReportMissed, fileName)};
+}
+
 void SaveSettings(const std::string& fileName, const TClockSettings& settings,
                   const IconPositionSource& iconPosition, const std::string& programPath) {
   WaitCursor wait;

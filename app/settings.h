@@ -29,6 +29,8 @@ inline constexpr char kXKey[] = "X";
 inline constexpr char kYKey[] = "Y";
 inline constexpr char kAutostartKey[] = "Autostart";
 inline constexpr char kLogKey[] = "Protokoll";
+inline constexpr char kNotifyKey[] = "Benachrichtigung";
+inline constexpr char kMissedKey[] = "Verpasst";
 inline constexpr char kLineStyle[] = "Linie";
 inline constexpr char kTriangleStyle[] = "Dreieck";
 inline constexpr char kYes[] = "Ja";
@@ -69,6 +71,16 @@ using IconPositionSource = std::function<TScreenPoint()>;
 // the sizing rule's business and stay as they are.
 void LoadSettings(const std::string& fileName, iconclock::TClockSettings& settings,
                   iconclock::TColorTable& colors, int16_t& iconX, int16_t& iconY);
+
+// The switches of the icon's menu, beside the settings dialog's record:
+// message entries as desktop notifications ("Benachrichtigung", off unless
+// set), the window of runs skipped while away ("Verpasst", on unless set).
+// Each is written as soon as the menu changes it.
+struct TMenuSwitches {
+  bool Notify = false;
+  bool ReportMissed = true;
+};
+TMenuSwitches LoadMenuSwitches(const std::string& fileName);
 
 // Writes the hands' geometry and styles and the switches, the icon position
 // when it is to be remembered, then the autostart entry for `programPath`

@@ -1,5 +1,7 @@
 #include "dialogs/entrydialog.h"
 
+#include <variant>
+
 #include "dialogs/numbertext.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/filedialog.h"
@@ -210,45 +212,42 @@ void TEntryDialog::Browse(Message&) {
   SetCommandText(ofn.FileName);
 }
 
-// Nothing becomes '?' unseen: the field keeps the focus with the first
-// character that cannot be stored selected.
-bool TEntryDialog::Storable(platform::Edit& field, const char* subject) {
-  const std::string refusal = UnstorableMessage(subject, field.ShownText());
-  if (refusal.empty()) return true;
-  platform::MessageBoxUtf8(this, refusal, kInputErrorCaption,
-                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
-  field.SetFocus();
-  field.SelectFirstUnstorable();
-  return false;
-}
-
 bool TEntryDialog::CanClose() {
   if (!Dialog::CanClose()) return false;
-  const std::string command = Command.GetText();
-  if (command.size() > kCommandLength) {
-    platform::MessageBox(this, MessageMode ? kMessageTooLong : kCommandTooLong, kInputErrorCaption,
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    Command.SetFocus();
-    Command.SetSelection(static_cast<int>(kCommandLength), 32767);  // what does not fit
-    return false;
+  const auto checked = CheckEntryTexts(
+      Description.ShownText(), Command.ShownText(), MessageMode != 0,
+      ProgramButton.GetCheck() == platform::BF_CHECKED,
+      [this](const std::string& d) { return EntryList.FindByDescription(d) != nullptr; });
+  if (const auto* texts = std::get_if<TEntryTexts>(&checked)) {
+    if (Description.GetText().empty()) Description.SetText(texts->Description);
+    return true;
   }
-  if (!Storable(Description, kDescriptionSubject) ||
-      !Storable(Command, MessageMode ? kMessageSubject : kCommandSubject))
-    return false;
-  std::string description = Description.GetText();
-  if (description.empty()) {
-    description = DefaultDescription(command, ProgramButton.GetCheck() == platform::BF_CHECKED);
-    Description.SetText(description);
+  const TEntryRefusal& refusal = std::get<TEntryRefusal>(checked);
+  platform::Edit& field = refusal.Field == EntryField::Command ? Command : Description;
+  // The default made for an empty description is shown, selected.
+  if (refusal.Kind == RefusalKind::Duplicate) Description.SetText(refusal.Taken);
+  const unsigned style = platform::MB_OK | platform::MB_ICONEXCLAMATION;
+  switch (refusal.Kind) {
+    case RefusalKind::Unstorable:
+      // Nothing becomes '?' unseen: the first character that cannot be
+      // stored is selected.
+      platform::MessageBoxUtf8(this, refusal.Message, kInputErrorCaption, style);
+      field.SetFocus();
+      field.SelectFirstUnstorable();
+      break;
+    case RefusalKind::TooLong:
+      platform::MessageBox(this, refusal.Message, kInputErrorCaption, style);
+      field.SetFocus();
+      field.SetSelection(static_cast<int>(kCommandLength), 32767);  // what does not fit
+      break;
+    default:
+      platform::MessageBeep(0);
+      platform::MessageBox(this, refusal.Message, kInputErrorCaption, style);
+      field.SetFocus();
+      field.SetSelection(0, 32767);
+      break;
   }
-  if (EntryList.FindByDescription(description)) {
-    platform::MessageBeep(0);
-    platform::MessageBox(this, kDuplicateDescription, kInputErrorCaption,
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    Description.SetFocus();
-    Description.SetSelection(0, 32767);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace dialogs

@@ -48,7 +48,6 @@ class TEntryDialog : public platform::Dialog {
   void ShowSpin(const platform::ScrollBar& spin);
   void ApplyMonthRule();
   void FollowYear();
-  bool Storable(platform::Edit& field, const char* subject);
   void ShowCommand();
 
   // Control objects in the order of TEntryDialogData.
@@ -56,11 +55,11 @@ class TEntryDialog : public platform::Dialog {
   platform::Static CommandLabel{*this, Ids::CommandLabel};
   platform::Edit Description{*this, Ids::Description, 41};
   platform::Edit Command{*this, Ids::Command, 81};
-  TRangeEdit Hour{*this, Ids::Hour, 3, 0, 23};
-  TRangeEdit Minute{*this, Ids::Minute, 3, 0, 59};
-  TRangeEdit Day{*this, Ids::Day, 3, 1, 31};
-  TRangeEdit Year{*this, Ids::Year, 5, kFirstYear, kLastYear};
-  TRangeEdit Count{*this, Ids::Count, 4, 1, 999};
+  TRangeEdit Hour{*this, Ids::Hour, 3, kHourRange.Min, kHourRange.Max};
+  TRangeEdit Minute{*this, Ids::Minute, 3, kMinuteRange.Min, kMinuteRange.Max};
+  TRangeEdit Day{*this, Ids::Day, 3, kDayRange.Min, kDayRange.Max};
+  TRangeEdit Year{*this, Ids::Year, 5, kYearRange.Min, kYearRange.Max};
+  TRangeEdit Count{*this, Ids::Count, 4, kCountRange.Min, kCountRange.Max};
   platform::ScrollBar HourSpin{*this, Ids::HourSpin};
   platform::ScrollBar MinuteSpin{*this, Ids::MinuteSpin};
   platform::ScrollBar DaySpin{*this, Ids::DaySpin};

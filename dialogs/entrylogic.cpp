@@ -68,6 +68,47 @@ std::string DeleteQuestion(std::string_view description) {
          "\" gel\xF6scht werden soll ?\"";
 }
 
+std::string TEntryRefusal::Utf8() const {
+  return Kind == RefusalKind::Unstorable ? Message : platform::Cp1252ToUtf8(Message);
+}
+
+std::variant<TEntryTexts, TEntryRefusal> CheckEntryTexts(std::string_view description,
+                                                         std::string_view command, bool isMessage,
+                                                         bool isProgram,
+                                                         const DescriptionTaken& taken) {
+  const std::string typedDescription = platform::OneLineUtf8(description);
+  const std::string typedCommand = platform::OneLineUtf8(command);
+  TEntryTexts texts{platform::Utf8ToCp1252(typedDescription), platform::Utf8ToCp1252(typedCommand)};
+  if (texts.Command.empty()) {
+    return TEntryRefusal{
+        EntryField::Command, RefusalKind::Empty, isMessage ? kNoMessage : kNoCommand, {}};
+  }
+  if (texts.Command.size() > kCommandLength) {
+    return TEntryRefusal{EntryField::Command,
+                         RefusalKind::TooLong,
+                         isMessage ? kMessageTooLong : kCommandTooLong,
+                         {}};
+  }
+  if (texts.Description.size() > kDescriptionLength) {
+    return TEntryRefusal{EntryField::Description, RefusalKind::TooLong, kDescriptionTooLong, {}};
+  }
+  if (std::string refusal = UnstorableMessage(kDescriptionSubject, typedDescription);
+      !refusal.empty()) {
+    return TEntryRefusal{EntryField::Description, RefusalKind::Unstorable, std::move(refusal), {}};
+  }
+  if (std::string refusal =
+          UnstorableMessage(isMessage ? kMessageSubject : kCommandSubject, typedCommand);
+      !refusal.empty()) {
+    return TEntryRefusal{EntryField::Command, RefusalKind::Unstorable, std::move(refusal), {}};
+  }
+  if (texts.Description.empty()) texts.Description = DefaultDescription(texts.Command, isProgram);
+  if (taken(texts.Description)) {
+    return TEntryRefusal{EntryField::Description, RefusalKind::Duplicate, kDuplicateDescription,
+                         texts.Description};
+  }
+  return texts;
+}
+
 namespace {
 
 TScrollBarData Spin(int low, int high, int position) {
@@ -130,6 +171,40 @@ std::unique_ptr<TEntry> EntryFromData(const TEntryDialogData& data) {
       d[0] != 0, d[1] != 0, d[2] != 0, d[3] != 0, d[4] != 0, d[5] != 0, d[6] != 0,
       data.CatchUpAll != 0, data.CatchUpLast != 0, data.CatchUpNone != 0, data.IsMessage != 0,
       data.IsProgram != 0, data.Minimized != 0, data.CountSpin.Position, data.UnitIndex);
+}
+
+std::optional<TEntryRefusal> AcceptTypedEntry(TEntryDialogData& data, const TTypedEntry& typed,
+                                              const DescriptionTaken& taken) {
+  struct Number {
+    EntryField Field;
+    const std::string& Text;
+    TNumberRange Range;
+  };
+  const Number numbers[] = {
+      {EntryField::Hour, typed.Hour, kHourRange}, {EntryField::Minute, typed.Minute, kMinuteRange},
+      {EntryField::Day, typed.Day, kDayRange},    {EntryField::Month, typed.Month, kMonthRange},
+      {EntryField::Year, typed.Year, kYearRange}, {EntryField::Count, typed.Count, kCountRange}};
+  for (const Number& n : numbers) {
+    if (!NumberInRange(n.Text, n.Range.Min, n.Range.Max))
+      return TEntryRefusal{n.Field, RefusalKind::Range, RangeMessage(n.Range.Min, n.Range.Max), {}};
+  }
+  auto texts = CheckEntryTexts(typed.Description, typed.Command, data.IsMessage != 0,
+                               data.IsProgram != 0, taken);
+  if (auto* refusal = std::get_if<TEntryRefusal>(&texts)) return std::move(*refusal);
+  const auto value = [](const std::string& text) {
+    return static_cast<int16_t>(*ReadNumber(text));
+  };
+  data.HourSpin.Position = value(typed.Hour);
+  data.MinuteSpin.Position = value(typed.Minute);
+  data.MonthIndex = static_cast<int16_t>(value(typed.Month) - 1);
+  data.YearSpin.Position = value(typed.Year);
+  data.DaySpin.High = static_cast<int16_t>(LastDayOfMonth(data.MonthIndex, data.YearSpin.Position));
+  data.DaySpin.Position = std::min(value(typed.Day), data.DaySpin.High);
+  data.CountSpin.Position = value(typed.Count);
+  const TEntryTexts& accepted = std::get<TEntryTexts>(texts);
+  CopyText(data.Description, accepted.Description);
+  CopyText(data.Command, accepted.Command);
+  return std::nullopt;
 }
 
 void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts) {

@@ -13,6 +13,19 @@ namespace dialogs {
 
 using ListIds = resources::ListIds;
 
+namespace {
+
+// The first line that reads exactly `text`; LB_ERR for none. Lines may move
+// while a box of the dialog is open (a change from outside), so a line is
+// found again by its text rather than kept by its index.
+int LineOf(const platform::ListBox& lines, const std::string& text) {
+  for (int i = 0; i < lines.GetCount(); ++i)
+    if (lines.GetString(i) == text) return i;
+  return platform::LB_ERR;
+}
+
+}  // namespace
+
 TListDialog::TListDialog(platform::Window* parent, const std::string& name,
                          schedule::TEntryList& entryList, const std::string& droppedFile,
                          uint16_t& changedFlag)
@@ -75,14 +88,14 @@ void TListDialog::ChangeClicked(platform::Message&) {
 void TListDialog::DeleteClicked(platform::Message&) {
   platform::ListBox* lines = Lines();
   if (!lines || lines->GetCurSel() == platform::LB_ERR) return;
-  const int sel = lines->GetCurSel();
-  const std::string text = lines->GetString(sel);
+  const std::string text = lines->GetString(lines->GetCurSel());
   if (platform::MessageBox(this, DeleteQuestion(text), kDeleteCaption,
                            platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return;
+  // Removed from outside while the question was open: nothing left to do.
+  if (!EntryList.RemoveByDescription(text)) return;
   ChangedFlag = 1;
-  lines->DeleteString(sel);
-  EntryList.RemoveByDescription(text);
+  lines->DeleteString(LineOf(*lines, text));
   for (int id : {ListIds::Change, ListIds::Delete})
     if (platform::Control* button = Item(id)) button->Enable(false);
   HasSelection = 0;
@@ -112,13 +125,27 @@ void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
   }
   ChangedFlag = 1;
   platform::ListBox* lines = Lines();
-  if (old && lines) lines->DeleteString(lines->GetCurSel());
+  if (old && lines) lines->DeleteString(LineOf(*lines, schedule::FieldText(old->Description)));
   old.reset();
   const std::string description = schedule::FieldText(EntryData.Description);
   // The new line is selected by its index: a search by its beginning could
   // find another line that starts with the same text ("Backup" in "backup alt").
   if (EntryList.Append(EntryFromData(EntryData)) && lines)
     lines->SetCurSel(lines->AddString(description));
+}
+
+void TListDialog::ShowAdded(const std::string& description) {
+  platform::ListBox* lines = Lines();
+  if (!lines) return;  // not set up yet: it will show the whole list
+  lines->AddString(description);
+  UpdateButtons();
+}
+
+void TListDialog::ShowRemoved(const std::string& description) {
+  platform::ListBox* lines = Lines();
+  if (!lines) return;
+  lines->DeleteString(LineOf(*lines, description));
+  UpdateButtons();
 }
 
 void TListDialog::ShowEntry(const std::string& description) {

@@ -30,6 +30,10 @@ class TListDialog : public platform::Dialog {
   void ShowEntry(const std::string& description);
   // The change and delete buttons follow the list box's selection.
   void UpdateButtons();
+  // An entry added to or removed from the list from outside the dialog (the
+  // command line, through the desktop instance): the list box follows.
+  void ShowAdded(const std::string& description);
+  void ShowRemoved(const std::string& description);
 
  protected:
   void SetupWindow() override;

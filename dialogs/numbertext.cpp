@@ -7,4 +7,9 @@ std::string RangeMessage(int32_t min, int32_t max) {
          " erlaubt.";
 }
 
+bool NumberInRange(std::string_view text, int32_t min, int32_t max) {
+  const std::optional<int32_t> value = ReadNumber(text.substr(0, 128));
+  return value && min <= *value && *value <= max;
+}
+
 }  // namespace dialogs

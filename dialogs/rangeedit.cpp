@@ -10,8 +10,7 @@ TRangeEdit::TRangeEdit(platform::Window& parent, int resourceId, uint16_t textLe
     : Edit(parent, resourceId, textLen), Min(min), Max(max) {}
 
 bool TRangeEdit::CanClose() {
-  const std::string text = GetText().substr(0, 128);
-  if (const auto value = ReadNumber(text); value && Min <= *value && *value <= Max) return true;
+  if (NumberInRange(GetText(), Min, Max)) return true;
   platform::MessageBox(this, RangeMessage(Min, Max), kInputErrorCaption,
                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
   SetSelection(0, 32767);

@@ -12,6 +12,7 @@ inline constexpr char ListDialogName[] = "PROGRAMMLISTE";
 inline constexpr char EntryDialogName[] = "HINZUDLG";
 inline constexpr char ViewDialogName[] = "ZEIGEEINTRAG";
 inline constexpr char SettingsDialogName[] = "EINSTELLUNG";
+inline constexpr char MissedRunsDialogName[] = "VERPASST";
 
 // The execution list.
 struct ListIds {
@@ -110,6 +111,11 @@ struct SettingsIds {
     Autostart = 140,
     KeepLog = 141,
   };
+};
+
+// What was skipped while the program was away: a line per entry.
+struct MissedIds {
+  enum : int { Heading = 101, Lines = 102 };
 };
 
 }  // namespace resources

@@ -185,6 +185,15 @@ constexpr ControlTemplate kSettingsControls[] = {
     {IDCANCEL, Button, "Abbrechen", 210, 125, 65, 12, kPush},
 };
 
+// What was skipped while the program was not running or the machine slept.
+constexpr ControlTemplate kMissedControls[] = {
+    {MissedIds::Heading, Static,
+     "Nicht ausgef\xFChrt, solange Deroziri nicht lief oder der Rechner ruhte:", 5, 5, 250, 8,
+     SS_LEFT},
+    {MissedIds::Lines, ListBox, "", 5, 15, 250, 73, WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {IDOK, Button, "OK", 100, 92, 60, 12, kDefault},
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {ListDialogName, "Deroziri - Ausf\xFChrungsliste", 19, 19, 191, 107, kDialogStyle, "Helv", 8,
      kListControls},
@@ -194,6 +203,8 @@ constexpr DialogTemplate kTemplates[] = {
      "Helv", 8, kViewControls},
     {SettingsDialogName, "Deroziri - Einstellung", 5, 21, 278, 140, kDialogStyle, "Helv", 8,
      kSettingsControls},
+    {MissedRunsDialogName, "Deroziri - Verpasste Ausf\xFChrungen", 20, 20, 260, 109, kDialogStyle,
+     "Helv", 8, kMissedControls},
 };
 
 // Registers the templates when the program starts, as the old system found

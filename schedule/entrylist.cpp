@@ -93,6 +93,13 @@ void TEntryList::HoldOut(const TEntry* entry) {
 
 void TEntryList::EndHold(const TEntry* entry) { std::erase(heldOut_, entry); }
 
+const TEntry* TEntryList::FindHeldOut(const std::string& text) const {
+  const auto match = std::find_if(heldOut_.begin(), heldOut_.end(), [&](const TEntry* entry) {
+    return std::string_view(entry->Description) == text;
+  });
+  return match == heldOut_.end() ? nullptr : *match;
+}
+
 std::size_t TEntryList::Find(const std::string& text) const {
   const auto match = std::find_if(items_.begin(), items_.end(), [&](const auto& entry) {
     return std::string_view(entry->Description) == text;

@@ -103,6 +103,8 @@ class TEntryList : public TStreamable {
   // The caller owns it and ends the hold before it goes.
   void HoldOut(const TEntry* entry);
   void EndHold(const TEntry* entry);
+  // The held-out entry whose Description is exactly `text`, if any.
+  const TEntry* FindHeldOut(const std::string& text) const;
 
   int16_t StreamType() const override { return TypeNumber; }
   // Count, Limit, Delta as 16-bit words, then every entry through Put, the

@@ -10,6 +10,7 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/eventlog.h"
+#include "schedule/missedruns.h"
 #include "schedule/outlook.h"
 #include "schedule/timestamp.h"
 #include "schedule/userinterface.h"
@@ -46,12 +47,6 @@ bool TakenUp(const TSchedulerContext& Context, const TEntry& E) {
 bool HasInterval(const TEntry& E) {
   return E.IntervalCount >= 1 && E.IntervalUnit >= static_cast<int16_t>(IntervalUnit::Once) &&
          E.IntervalUnit <= static_cast<int16_t>(IntervalUnit::Years);
-}
-
-// DayOfWeek counts from Sunday, Days from Monday.
-bool RunsOnDay(const TEntry& E, int16_t DayOfWeek) {
-  static constexpr int DayFlag[7] = {6, 0, 1, 2, 3, 4, 5};
-  return DayOfWeek >= 0 && DayOfWeek <= 6 && E.Days[DayFlag[DayOfWeek]] != 0;
 }
 
 bool RepeatsEver(const TEntry& E) {
@@ -97,18 +92,35 @@ const char* LaunchFailureText(int Result) {
   }
 }
 
+// The box of a message entry, counted among the open ones; 0 when it could
+// not be shown.
+int ShowMessage(UserInterface* Owner, const std::string& Text) {
+  OpenMessageBox open;
+  return ShowMessageBox(Owner, Text, MessageCaption,
+                        platform::MB_ICONINFORMATION | platform::MB_OK);
+}
+
 // Carries out one entry whose LastRun is already set. Every box opened from
 // here runs a message loop in which the user may delete the entry, so the
 // entry is read before the first of them and never touched after it.
 void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp& Now) {
   const std::string command(E.Command, strnlen(E.Command, sizeof E.Command));
   if (E.IsMessage) {
-    int result;
-    {
-      OpenMessageBox open;
-      result = ShowMessageBox(Context.Owner, command, MessageCaption,
-                              platform::MB_ICONINFORMATION | platform::MB_OK);
+    // A notification is logged when the desktop has shown it; where it could
+    // not, the box follows at once. The entry is saved as run meanwhile.
+    UserInterface* const owner = Context.Owner;
+    const auto notified = [owner, log = Context.LogFileName, keepLog = Context.KeepLog, Now,
+                           command](bool shown) {
+      if (owner->Ending()) return;
+      const bool failed = !shown && ShowMessage(owner, command) == 0;
+      if (owner->Ending()) return;
+      WriteLog(owner, log, keepLog, Now, command, true, failed);
+    };
+    if (owner && owner->ShowNotification(command, notified)) {
+      SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
+      return;
     }
+    const int result = ShowMessage(owner, command);
     // The end closed the box: shown is run, but nothing is logged after it.
     if (Ending(Context)) {
       SaveEntries(Context.Owner, Context.EntryList, Context.DataFileName);
@@ -175,16 +187,30 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
 
 void SkipMissedRuns(TEntryList& List) { SkipMissedRuns(List, StampOf(platform::GetLocalTime())); }
 
-void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now) {
+void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now, TMissedReport* Report) {
   // Only an entry due by now can have runs to skip; the keys tell which.
   const uint64_t nowKey = NowKey(Now);
   if (List.NoneDue(nowKey)) return;
+  // The check that folds the runs of catch-up Last works by the minute.
+  const TTimeStamp minute(Now.Day, Now.Month, Now.Year, Now.Hour, Now.Minute, 0);
   const int n = List.Count();
   for (int i = 0; i < n; ++i) {
     TEntry* E = List.DueCandidate(i, nowKey);
-    if (!E || !E->CatchUpNone || !RepeatsEver(*E)) continue;
-    E->AdvancePast(Now, false);
-    List.RunMovedOn(i);
+    if (!E || !RepeatsEver(*E)) continue;
+    if (E->CatchUpNone) {
+      if (Report) {
+        if (TMissedRuns skipped = RunsBefore(*E, Now, false); skipped.Count > 0)
+          Report->push_back(std::move(skipped));
+      }
+      E->AdvancePast(Now, false);
+      List.RunMovedOn(i);
+    } else if (E->CatchUpLast && Report) {
+      // The latest run is carried out; those before it are folded into it.
+      const TMissedRuns due = RunsBefore(*E, minute, true);
+      if (due.Count < 2) continue;
+      if (TMissedRuns folded = RunsBefore(*E, due.Last, false); folded.Count > 0)
+        Report->push_back(std::move(folded));
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "schedule/missedruns.h"
+
 namespace schedule {
 
 class TEntryList;
@@ -41,8 +43,11 @@ void CheckEntries(const TSchedulerContext& Context, int DayOfWeek, int Day, int 
 // The list is not saved here.
 void SkipMissedRuns(TEntryList& List);
 // The same as of `Now`: a list read later than the program's start is moved
-// as of that start.
-void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now);
+// as of that start, and one after the machine slept as of its waking (the
+// time asleep is a time the program was not running). With `Report`, each
+// entry whose runs were skipped (None) or folded into one (Last) is added to
+// it.
+void SkipMissedRuns(TEntryList& List, const TTimeStamp& Now, TMissedReport* Report = nullptr);
 
 // The text of the box for a failed start: "Befehl: ", the command, two
 // carriage returns, the text for the launcher's result.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/messagestyle.h"
@@ -26,6 +27,15 @@ class UserInterface {
   // True once the main window is gone or going: nothing more is started,
   // shown or logged.
   virtual bool Ending() const = 0;
+  // Shows a message entry's text as a desktop notification instead of a box,
+  // without waiting for it: `Done` follows once, from the message loop, with
+  // whether it was shown. False (and `Done` never called) when messages are
+  // to be boxes.
+  virtual bool ShowNotification(const std::string& Text, std::function<void(bool Shown)> Done) {
+    (void)Text;
+    (void)Done;
+    return false;
+  }
 };
 
 // Through `Ui`, and harmless without one: no box (0), no cursor. Once the

@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 
 #include <sys/time.h>
+#include <time.h>
 
 #include <ctime>
 #include <utility>
@@ -25,6 +26,15 @@ class SystemClock : public TimeSource {
     t.Second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second stays in its minute
     t.Hundredths = static_cast<int>(tv.tv_usec / 10000);
     return t;
+  }
+
+  long long SuspendedMilliseconds() override {
+    timespec boot{};
+    timespec monotonic{};
+    if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0 ||
+        clock_gettime(CLOCK_MONOTONIC, &monotonic) != 0)
+      return 0;
+    return (boot.tv_sec - monotonic.tv_sec) * 1000LL + (boot.tv_nsec - monotonic.tv_nsec) / 1000000;
   }
 };
 
@@ -64,6 +74,10 @@ long long ToCalendarSeconds(const LocalTime& l) {
 LocalTime GetLocalTime() { return installed ? installed->Read() : systemClock.Read(); }
 
 TimeSource* SetTimeSource(TimeSource* source) { return std::exchange(installed, source); }
+
+long long GetSuspendedMilliseconds() {
+  return installed ? installed->SuspendedMilliseconds() : systemClock.SuspendedMilliseconds();
+}
 
 TestClock::TestClock(int year, int month, int day, int hour, int minute, int second) {
   Set(year, month, day, hour, minute, second);

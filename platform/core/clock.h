@@ -21,6 +21,8 @@ class TimeSource {
  public:
   virtual ~TimeSource() = default;
   virtual LocalTime Read() = 0;
+  // Milliseconds the machine has spent suspended since it booted.
+  virtual long long SuspendedMilliseconds() { return 0; }
 };
 
 // The local date and time, from the installed source (the system clock unless
@@ -32,6 +34,30 @@ LocalTime GetLocalTime();
 // back before the source dies.
 TimeSource* SetTimeSource(TimeSource* source);
 
+// From the installed source: the system's boot-time clock runs on through a
+// suspend while its monotonic clock stops, so their difference grows by each
+// time asleep and by nothing else (a clock set by hand moves neither).
+long long GetSuspendedMilliseconds();
+
+// Tells a tick that the machine slept since the tick before.
+class SleepWatch {
+ public:
+  // Less than this is the two clocks' reading apart, not a suspend.
+  static constexpr long long kThresholdMilliseconds = 5000;
+
+  SleepWatch() : last_(GetSuspendedMilliseconds()) {}
+  // True once after the suspended time grew by more than the threshold.
+  bool Woke() {
+    const long long now = GetSuspendedMilliseconds();
+    const bool woke = now - last_ > kThresholdMilliseconds;
+    last_ = now;
+    return woke;
+  }
+
+ private:
+  long long last_;
+};
+
 // A clock that stands still until a test moves it.
 class TestClock : public TimeSource {
  public:
@@ -41,9 +67,16 @@ class TestClock : public TimeSource {
   void Set(int year, int month, int day, int hour, int minute, int second = 0);
   void AdvanceSeconds(long long seconds);
   void AdvanceDays(int days) { AdvanceSeconds(days * 86400LL); }
+  // The machine sleeps: the time moves on, and the time asleep with it.
+  void Suspend(long long seconds) {
+    AdvanceSeconds(seconds);
+    suspended_ += seconds * 1000;
+  }
+  long long SuspendedMilliseconds() override { return suspended_; }
 
  private:
   LocalTime now_;
+  long long suspended_ = 0;
 };
 
 // Installs a TestClock for the lifetime of the object, then puts back the

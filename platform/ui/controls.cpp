@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/controlwidgets.h"
 #include "platform/ui/qtwindow.h"
 
@@ -49,8 +50,10 @@ Static::Static(Window& parent, int resourceId) : Control(parent, resourceId) {}
 bool Static::Attached() { return As<StaticWidget>(*this) != nullptr; }
 
 void Static::ShowCaption() {
-  if (auto* label = As<StaticWidget>(*this); label && label->frameShape() == QFrame::NoFrame)
+  if (auto* label = As<StaticWidget>(*this); label && label->frameShape() == QFrame::NoFrame) {
     label->setText(FromAnsi(Caption()));
+    ControlTextShown(label);
+  }
 }
 
 Edit::Edit(Window& parent, int resourceId, uint16_t textLen)
@@ -173,7 +176,10 @@ GroupBox::GroupBox(Window& parent, int resourceId) : Control(parent, resourceId)
 bool GroupBox::Attached() { return As<GroupBoxWidget>(*this) != nullptr; }
 
 void GroupBox::ShowCaption() {
-  if (auto* box = As<GroupBoxWidget>(*this)) box->setTitle(FromAnsi(Caption()));
+  if (auto* box = As<GroupBoxWidget>(*this)) {
+    box->setTitle(FromAnsi(Caption()));
+    ControlTextShown(box);
+  }
 }
 
 // --- scroll bars

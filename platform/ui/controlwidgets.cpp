@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/accessibility.h"
 #include "platform/ui/qtwindow.h"
 
 namespace platform {
@@ -483,6 +484,7 @@ void DialogWidget::reject() {
 
 std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
                                            const DialogUnits& units, QWidget* dialog) {
+  InstallAccessibleInterfaces();
   std::vector<QWidget*> widgets;
   std::vector<QWidget*> backdrops;  // frames and boxes lie below the controls they surround
   std::vector<QWidget*> focusChain;
@@ -572,6 +574,7 @@ std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
   for (auto* backdrop : backdrops) backdrop->lower();
   for (size_t i = 1; i < focusChain.size(); ++i)
     QWidget::setTabOrder(focusChain[i - 1], focusChain[i]);
+  NameControlWidgets(dialogTemplate, widgets);
   return widgets;
 }
 

@@ -80,8 +80,10 @@ class CheckBoxWidget : public QCheckBox {
 
 // An auto radio button: a click checks it and clears the others of its
 // group; the arrow keys move to the next or previous enabled button of the
-// group and check it, as a click would.
+// group and check it, as a click would. (Its class name gives it its own
+// accessible interface, platform/ui/accessibility.h.)
 class RadioButtonWidget : public QRadioButton {
+  Q_OBJECT
  public:
   explicit RadioButtonWidget(QWidget* parent);
   NotifyFn Notify;
@@ -110,8 +112,10 @@ class EditWidget : public QLineEdit {
 // A vertical scroll bar with the old control's own range, position and
 // steps; Qt only draws it and reports the user's actions, which this turns
 // into the old scroll codes: the position moves by the old rule, clamped,
-// then Notify tells the dialog the code and the thumb position.
+// then Notify tells the dialog the code and the thumb position. A screen
+// reader reads it as a spin (platform/ui/accessibility.h).
 class ScrollBarWidget : public QScrollBar {
+  Q_OBJECT
  public:
   explicit ScrollBarWidget(QWidget* parent);
   std::function<void(unsigned code, int thumb)> Notify;
@@ -164,8 +168,10 @@ class ListBoxWidget : public QListWidget {
   std::vector<QCollatorSortKey> keys_;  // of the lines, in their order, when sorted
 };
 
-// A drop-down list: items, and a selection that can be none.
+// A drop-down list: items, and a selection that can be none. A screen
+// reader reads it by its label, not by its item (platform/ui/accessibility.h).
 class ComboBoxWidget : public QComboBox {
+  Q_OBJECT
  public:
   explicit ComboBoxWidget(QWidget* parent);
   NotifyFn Notify;
@@ -206,7 +212,8 @@ inline constexpr char kTemplateIndex[] = "templateIndex";
 
 // The widgets of a template's controls inside `dialog`, in template order, at
 // their positions and sizes converted with `units`, with their texts (given
-// in Qt's Unicode), styles, tab order and radio groups.
+// in Qt's Unicode), styles, tab order and radio groups, named for a screen
+// reader as the template names them.
 std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
                                            const DialogUnits& units, QWidget* dialog);
 

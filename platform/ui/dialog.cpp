@@ -107,9 +107,9 @@ bool Dialog::BindControls(const std::vector<QWidget*>& widgets) {
   return true;
 }
 
-int Dialog::Execute() {
+bool Dialog::Make() {
   template_ = FindDialogTemplate(templateName_);
-  if (!template_ || WidgetOf(*this)) return -1;
+  if (!template_ || WidgetOf(*this)) return false;
   auto widget = std::make_unique<DialogWidget>(nullptr);
   const QFont font = DialogFont(template_->FontPoints);
   widget->setFont(font);
@@ -130,18 +130,36 @@ int Dialog::Execute() {
   ended_ = false;
   result_ = IDCANCEL;
   // Bound before the window is created, so that SetupWindow finds them.
-  if (!BindControls(widgets) || !CreateWindowWith(*this, std::move(widget))) return -1;
+  if (!BindControls(widgets) || !CreateWindowWith(*this, std::move(widget))) return false;
   if (!dialog->focusWidget()) {
     if (QWidget* first = FirstTabStop(*template_, widgets)) first->setFocus(Qt::TabFocusReason);
   }
-  if (!ended_ && IsWindow()) dialog->exec();
+  return true;
+}
+
+int Dialog::Execute() {
+  modeless_ = false;
+  if (!Make()) return -1;
+  if (auto* dialog = dynamic_cast<QDialog*>(WidgetOf(*this)); dialog && !ended_ && IsWindow())
+    dialog->exec();
   DestroyWindow();
   return result_;
+}
+
+bool Dialog::Create() {
+  modeless_ = true;
+  if (!Make()) return false;
+  if (QWidget* widget = WidgetOf(*this); widget && !ended_ && IsWindow()) widget->show();
+  return IsWindow();
 }
 
 void Dialog::EndDialog(int result) {
   result_ = result;
   ended_ = true;
+  if (modeless_) {
+    DestroyWindow();
+    return;
+  }
   if (auto* dialog = dynamic_cast<QDialog*>(WidgetOf(*this))) dialog->done(result);
 }
 

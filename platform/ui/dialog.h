@@ -79,7 +79,12 @@ class Dialog : public Window {
   // program's end broke off its loop, or -1 when the dialog could not be made
   // (no such template, or a control object without its control).
   int Execute();
-  // Ends the modal loop with `result`.
+  // Shows the dialog without a loop of its own (modeless), once: the program
+  // goes on beside it, and its end (OK, Escape, its close button) destroys
+  // the window. False when it could not be made, as for Execute's -1.
+  bool Create();
+  // Ends the modal loop with `result`; a modeless dialog's window is
+  // destroyed.
   void EndDialog(int result);
 
   // Asks every control in creation order; false at the first refusal.
@@ -108,6 +113,9 @@ class Dialog : public Window {
   virtual void Cancel(Message& msg);
 
  private:
+  // The window and its controls, set up and with the focus placed; false when
+  // the dialog cannot be made.
+  bool Make();
   bool BindControls(const std::vector<QWidget*>& widgets);
   void KeepFocus(QWidget* window, QWidget* had);
 
@@ -122,6 +130,7 @@ class Dialog : public Window {
   std::vector<std::unique_ptr<Control>> own_;  // for controls without an object
   int result_ = IDCANCEL;
   bool ended_ = false;
+  bool modeless_ = false;
 };
 
 // Runs `dialog` modally and destroys it: its result, as Dialog::Execute.

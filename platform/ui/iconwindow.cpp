@@ -42,9 +42,13 @@ void AddItems(QMenu& target, const Menu& menu) {
       case Menu::Kind::Separator:
         target.addSeparator();
         break;
-      case Menu::Kind::Command:
-        target.addAction(FromAnsi(item.Text))->setData(item.Id);
+      case Menu::Kind::Command: {
+        QAction* action = target.addAction(FromAnsi(item.Text));
+        action->setData(item.Id);
+        action->setCheckable(item.Checkable);
+        action->setChecked(item.Checked);
         break;
+      }
       case Menu::Kind::Popup:
         if (item.Popup) AddItems(*target.addMenu(FromAnsi(item.Text)), *item.Popup);
         break;
@@ -265,6 +269,29 @@ std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage&
 
 void Menu::AppendCommand(unsigned id, std::string text) {
   Items.push_back({Kind::Command, id, std::move(text), nullptr});
+}
+
+void Menu::AppendCheckCommand(unsigned id, std::string text, bool checked) {
+  AppendCommand(id, std::move(text));
+  Items.back().Checkable = true;
+  Items.back().Checked = checked;
+}
+
+void Menu::SetChecked(unsigned id, bool checked) {
+  for (Item& item : Items) {
+    if (item.Type == Kind::Command && item.Id == id) item.Checked = checked;
+    if (item.Type == Kind::Popup && item.Popup) item.Popup->SetChecked(id, checked);
+  }
+}
+
+const Menu::Item* Menu::Find(unsigned id) const {
+  for (const Item& item : Items) {
+    if (item.Type == Kind::Command && item.Id == id) return &item;
+    if (item.Type == Kind::Popup && item.Popup) {
+      if (const Item* found = item.Popup->Find(id)) return found;
+    }
+  }
+  return nullptr;
 }
 
 void Menu::AppendSeparator() { Items.push_back({Kind::Separator, 0, {}, nullptr}); }

@@ -199,13 +199,53 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   EXPECT_EQ(actions[6]->data().toUInt(), 13u);
   QMenu* settings = actions[3]->menu();
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(Texts(*settings), QStringList({"Allgemeines", "Farben"}));
+  EXPECT_EQ(Texts(*settings),
+            QStringList({"Allgemeines", "Farben", "-", "Desktop-Benachrichtigungen",
+                         "Verpasste Ausf\u00FChrungen melden"}));
   EXPECT_EQ(settings->actions()[0]->data().toUInt(), 10u);
+  // The two switches show their defaults: notifications off, the window of
+  // skipped runs on.
+  EXPECT_EQ(settings->actions()[3]->data().toUInt(), 18u);
+  EXPECT_EQ(settings->actions()[4]->data().toUInt(), 19u);
+  EXPECT_FALSE(settings->actions()[0]->isCheckable());
+  EXPECT_TRUE(settings->actions()[3]->isCheckable());
+  EXPECT_FALSE(settings->actions()[3]->isChecked());
+  EXPECT_TRUE(settings->actions()[4]->isCheckable());
+  EXPECT_TRUE(settings->actions()[4]->isChecked());
   QMenu* colors = settings->actions()[1]->menu();
   ASSERT_NE(colors, nullptr);
   EXPECT_EQ(Texts(*colors),
             QStringList({"Stundenzeiger", "Minutenzeiger", "Sekundenzeiger", "Hintergrund"}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(colors->actions()[i]->data().toUInt(), 14u + i);
+}
+
+// The two switches of the menu change at once and are saved at once.
+TEST(ClockWindow, MenuSwitchesToggleAndAreSaved) {
+  Home home;
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  const std::string ini = home.Config() + "deroziri.INI";
+  struct Step {
+    unsigned Command;
+    const char* Line;
+    bool Notify, ReportMissed;
+  };
+  for (const Step& step :
+       {Step{18, "Benachrichtigung=Ja", true, true}, Step{19, "Verpasst=Nein", true, false},
+        Step{18, "Benachrichtigung=Nein", false, false}}) {
+    window.SendMessage(platform::WM_SYSCOMMAND, step.Command);
+    EXPECT_NE(testsupport::ReadFileBytes(ini).find(step.Line), std::string::npos) << step.Line;
+    EXPECT_EQ(window.MenuSwitches().Notify, step.Notify);
+    EXPECT_EQ(window.MenuSwitches().ReportMissed, step.ReportMissed);
+    EXPECT_EQ(window.Notifier().Enabled, step.Notify);
+    EXPECT_EQ(window.SystemMenu().Find(18)->Checked, step.Notify);
+    EXPECT_EQ(window.SystemMenu().Find(19)->Checked, step.ReportMissed);
+  }
+  // Read back at the next start; the settings dialog's keys are untouched.
+  EXPECT_EQ(testsupport::ReadFileBytes(ini).find("Protokoll"), std::string::npos);
+  const app::TMenuSwitches read = app::LoadMenuSwitches("deroziri.INI");
+  EXPECT_FALSE(read.Notify);
+  EXPECT_FALSE(read.ReportMissed);
 }
 
 TEST(ClockWindow, SysCommandsReachTheirDialogs) {

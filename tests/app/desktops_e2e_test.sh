@@ -101,14 +101,14 @@ xdotool set_desktop 0
 # The execution list minimised: the clock stays, and so does the list.
 read -r ix iy _ _ < <(geometry "$icon")
 double_click $((ix + 18)) $((iy + 18))
-wait_for 10 test -n "$(window_named 'Ausf.*hrungsliste')" || fail "no execution list"
+wait_for 10 window_shown 'Ausf.*hrungsliste' || fail "no execution list"
 list=$(window_named 'Ausf.*hrungsliste')
 xdotool windowminimize "$list"
 sleep 1
 viewable "$icon" || fail "minimising the execution list took the clock away"
 wait_for 3 viewable "$list" || fail "the execution list stays minimised, the clock cannot be used"
 xdotool windowactivate --sync "$list" key Escape 2>/dev/null || xdotool key Escape
-wait_for 5 test -z "$(window_named 'Ausf.*hrungsliste')" || fail "the list did not close"
+wait_for 5 window_gone 'Ausf.*hrungsliste' || fail "the list did not close"
 # The icon itself, iconified by the window manager, comes back.
 xdotool windowminimize "$icon"
 sleep 1
@@ -118,12 +118,12 @@ wait_for 3 viewable "$icon" || fail "the iconified clock did not come back"
 xdotool mousemove $((ix + 18)) $((iy + 18)) click 1
 sleep 1
 xdotool key Up Return  # the menu's last item
-wait_for 10 test -n "$(window_named 'ber Deroziri')" || fail "no about box"
+wait_for 10 window_shown 'ber Deroziri' || fail "no about box"
 about=$(window_named 'ber Deroziri')
 actions=$(xprop -id "$about" _NET_WM_ALLOWED_ACTIONS)
 case $actions in *MAXIMIZE* | *RESIZE*) fail "the about box can be sized: $actions" ;; esac
 xdotool key Return
-wait_for 5 test -z "$(window_named 'ber Deroziri')" || fail "the about box did not close"
+wait_for 5 window_gone 'ber Deroziri' || fail "the about box did not close"
 stop_app
 stop_wm
 

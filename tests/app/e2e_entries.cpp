@@ -2,6 +2,10 @@
 // code, and reads one back.
 //   e2e_entries make <data file> <command line> <year> <month> <day> <hour> <minute>
 //     one daily program entry on every weekday, first run at that minute
+//   e2e_entries missed <data file> <command line> <year> <month> <day> <hour> <minute>
+//     hourly from that minute: "Sicherung" (catch-up none), "Kaffee kochen"
+//     (last, the command line), "Wochenbericht" (all); made on the clock it
+//     runs on, so none skips a run yet
 //   e2e_entries dump <data file>
 //     "NextRun dd.mm.yyyy hh:mm:ss" and "LastRun ..." of every entry
 //   e2e_entries show <data file>
@@ -34,6 +38,24 @@ int main(int argc, char** argv) {
     list.Append(std::move(entry));
     return schedule::SaveEntries(nullptr, list, argv[2]) ? 0 : 1;
   }
+  if (mode == "missed" && argc == 9) {
+    schedule::TEntryList list;
+    struct Row {
+      const char* Description;
+      const char* Command;
+      bool All, Last, None;
+    };
+    for (const Row& r : {Row{"Sicherung", "true sicherung", false, false, true},
+                         Row{"Kaffee kochen", argv[3], false, true, false},
+                         Row{"Wochenbericht", "true wochenbericht", true, false, false}}) {
+      list.Append(std::make_unique<schedule::TEntry>(
+          r.Description, r.Command, std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[6]),
+          std::atoi(argv[5]), std::atoi(argv[4]), true, true, true, true, true, true, true, r.All,
+          r.Last, r.None, false, true, false, 1,
+          static_cast<int16_t>(schedule::IntervalUnit::Hours)));
+    }
+    return schedule::SaveEntries(nullptr, list, argv[2]) ? 0 : 1;
+  }
   if ((mode == "dump" || mode == "show") && argc == 3) {
     const auto list = schedule::LoadEntries(argv[2]);
     for (int i = 0; i < list->Count(); ++i) {
@@ -47,6 +69,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::fprintf(stderr, "usage: e2e_entries make|dump|show ...\n");
+  std::fprintf(stderr, "usage: e2e_entries make|missed|dump|show ...\n");
   return 2;
 }

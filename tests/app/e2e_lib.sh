@@ -25,6 +25,9 @@ icon_shows() { [ -n "$(icon_window)" ]; }
 # The first visible window whose name matches $1 (a regular expression; the
 # titles' umlauts as ".", so any locale finds them).
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+# For wait_for, which must ask again each time: whether such a window shows.
+window_shown() { [ -n "$(window_named "$1")" ]; }
+window_gone() { [ -z "$(window_named "$1")" ]; }
 list_title='^Deroziri - Ausf.*hrungsliste$'
 entry_title='^Deroziri - neuen Eintrag hinzuf.*gen$'
 list_shown() { [ -n "$(window_named "$list_title")" ]; }

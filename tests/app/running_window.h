@@ -87,6 +87,7 @@ class RunningWindow {
   }
 
   platform::TestClock& Clock() { return *clock_; }
+  const testsupport::Home& Home() const { return home_; }
   app::TClockWindow& Window() { return *window_; }
 
   testsupport::ScriptedLauncher launcher;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <sstream>
 
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
 #include "platform/ui/cursor.h"
+#include "support/home.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -340,5 +342,35 @@ TEST_F(SettingsFile, HandWithoutStyleKeepsItsEntry) {
   EXPECT_EQ(settings_.SecondLine, 1);
   EXPECT_EQ(settings_.SecondTriangle, 0);
 }
+
+struct SwitchesCase {
+  const char* Name;
+  const char* File;
+  bool Notify, ReportMissed;
+};
+
+// A failing row names itself.
+void PrintTo(const SwitchesCase& row, std::ostream* os) { *os << row.Name; }
+
+class MenuSwitchesTest : public testing::TestWithParam<SwitchesCase> {};
+
+TEST_P(MenuSwitchesTest, ReadAsYesNo) {
+  testsupport::Home home;
+  testsupport::WriteFileBytes(home.Config() + "deroziri.INI", GetParam().File);
+  const app::TMenuSwitches s = app::LoadMenuSwitches("deroziri.INI");
+  EXPECT_EQ(s.Notify, GetParam().Notify);
+  EXPECT_EQ(s.ReportMissed, GetParam().ReportMissed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MenuSwitchesTest,
+    testing::Values(SwitchesCase{"Missing", "", false, true},
+                    SwitchesCase{"Both",
+                                 "[Allgemeines]\r\nBenachrichtigung=Ja\r\nVerpasst=Nein\r\n", true,
+                                 false},
+                    // Only "Ja" and "Nein" with case count.
+                    SwitchesCase{"Junk", "[Allgemeines]\r\nBenachrichtigung=ja\r\nVerpasst=0\r\n",
+                                 false, true}),
+    [](const testing::TestParamInfo<SwitchesCase>& row) { return std::string(row.param.Name); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "schedule/entrytexts.h"
@@ -205,3 +207,124 @@ TEST(EntryLogic, ViewRecordCutsEachTextTo50WhileTheTextsStayWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// One field's refusal, or none; a table row of the shared checks.
+struct CheckCase {
+  const char* Name;
+  dialogs::TTypedEntry Typed;
+  bool IsMessage;
+  std::optional<dialogs::EntryField> Field;
+  std::optional<dialogs::RefusalKind> Kind;
+  const char* Message;     // UTF-8
+  const char* Taken = "";  // for a duplicate: the description found taken
+};
+
+dialogs::TTypedEntry Typed(const char* description, const char* command, const char* day = "5",
+                           const char* month = "12", const char* year = "1993",
+                           const char* hour = "8", const char* minute = "5",
+                           const char* count = "1") {
+  return {description, command, hour, minute, day, month, year, count};
+}
+
+}  // namespace
+
+// The checks of "Übernehmen" for an entry typed outside the dialog, in the
+// dialog's order: numbers (hour, minute, day, month, year, count), lengths,
+// characters Windows-1252 cannot hold, the duplicate.
+TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
+  using dialogs::EntryField;
+  using dialogs::RefusalKind;
+  const std::string long81(81, 'x');
+  const std::string long41(41, 'd');
+  const CheckCase cases[] = {
+      {"accepted", Typed("Pause", "Mittagspause"), true, {}, {}, ""},
+      {"hour 24", Typed("P", "x", "5", "12", "1993", "24"), true, EntryField::Hour,
+       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"minute 60", Typed("P", "x", "5", "12", "1993", "8", "60"), true, EntryField::Minute,
+       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 59 erlaubt."},
+      {"day 0", Typed("P", "x", "0"), true, EntryField::Day, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1 und 31 erlaubt."},
+      {"month 13", Typed("P", "x", "5", "13"), true, EntryField::Month, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1 und 12 erlaubt."},
+      {"year 1990", Typed("P", "x", "5", "12", "1990"), true, EntryField::Year, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"year 2100", Typed("P", "x", "5", "12", "2100"), true, EntryField::Year, RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"count 1000", Typed("P", "x", "5", "12", "1993", "8", "5", "1000"), true, EntryField::Count,
+       RefusalKind::Range, "Es sind nur Zahlen zwischen 1 und 999 erlaubt."},
+      {"no number", Typed("P", "x", "5", "12", "1993", "acht"), true, EntryField::Hour,
+       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"hour checked before minute", Typed("P", "x", "5", "12", "1993", "99", "99"), true,
+       EntryField::Hour, RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"no message", Typed("P", ""), true, EntryField::Command, RefusalKind::Empty,
+       "Ohne Nachricht lässt sich kein Eintrag anlegen."},
+      {"no command", Typed("", ""), false, EntryField::Command, RefusalKind::Empty,
+       "Ohne Befehlszeile lässt sich kein Eintrag anlegen."},
+      {"message of 81", Typed("P", long81.c_str()), true, EntryField::Command, RefusalKind::TooLong,
+       "Die Nachricht darf höchstens 80 Zeichen lang sein."},
+      {"command of 81", Typed("P", long81.c_str()), false, EntryField::Command,
+       RefusalKind::TooLong, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."},
+      {"description of 41", Typed(long41.c_str(), "x"), true, EntryField::Description,
+       RefusalKind::TooLong, "Die Beschreibung darf höchstens 40 Zeichen lang sein."},
+      {"unstorable description", Typed("Haken \xE2\x9C\x93", "x"), true, EntryField::Description,
+       RefusalKind::Unstorable,
+       "Die Beschreibung enthält Zeichen, die nicht gespeichert werden können: „✓“ (U+2713)."},
+      {"unstorable message", Typed("P", "\xD0\x96"), true, EntryField::Command,
+       RefusalKind::Unstorable,
+       "Die Nachricht enthält Zeichen, die nicht gespeichert werden können: „Ж“ (U+0416)."},
+      {"taken", Typed("Belegt", "x"), true, EntryField::Description, RefusalKind::Duplicate,
+       "Die gewählte Beschreibung ist bereits vorhanden", "Belegt"},
+      {"default description taken", Typed("", "/usr/bin/belegt.sh"), false, EntryField::Description,
+       RefusalKind::Duplicate, "Die gewählte Beschreibung ist bereits vorhanden", "belegt.sh"},
+      {"a line break becomes the blank of a taken one", Typed("Bel\negt", "x"), true,
+       EntryField::Description, RefusalKind::Duplicate,
+       "Die gewählte Beschreibung ist bereits vorhanden", "Bel egt"},
+      {"case differs", Typed("belegt", "x"), true, {}, {}, ""},
+  };
+  const dialogs::DescriptionTaken taken = [](const std::string& d) {
+    return d == "Belegt" || d == "Bel egt" || d == "belegt.sh";
+  };
+  for (const CheckCase& c : cases) {
+    TEntryDialogData data{};
+    dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 0, 0}, "");
+    data.IsMessage = c.IsMessage;
+    data.IsProgram = !c.IsMessage;
+    const auto refusal = dialogs::AcceptTypedEntry(data, c.Typed, taken);
+    ASSERT_EQ(refusal.has_value(), c.Field.has_value()) << c.Name;
+    if (!refusal) continue;
+    EXPECT_EQ(refusal->Field, *c.Field) << c.Name;
+    EXPECT_EQ(refusal->Kind, *c.Kind) << c.Name;
+    EXPECT_EQ(refusal->Utf8(), c.Message) << c.Name;
+    EXPECT_EQ(refusal->Taken, c.Taken) << c.Name;
+  }
+}
+
+// On acceptance the record holds what the dialog reads back: the spins at
+// the typed numbers, the day kept within the month, the default description.
+TEST(EntryLogic, AcceptedTypedEntryIsTheDialogsRecord) {
+  struct Case {
+    const char* Day;
+    const char* Month;
+    const char* Year;
+    int16_t ExpectedDay;
+  };
+  const Case cases[] = {{"31", "4", "2027", 30}, {"31", "2", "2027", 28},  {"31", "2", "2028", 29},
+                        {"29", "2", "2027", 28}, {"31", "12", "2027", 31}, {"07", "1", "2027", 7}};
+  for (const Case& c : cases) {
+    TEntryDialogData data{};
+    dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 0, 0}, "");
+    const dialogs::TTypedEntry typed{
+        "", "D:\\TOOLS\\LONGNAME12.EXE -x", "23", "59", c.Day, c.Month, c.Year, "999"};
+    ASSERT_FALSE(dialogs::AcceptTypedEntry(data, typed, [](const std::string&) { return false; }))
+        << c.Day << "." << c.Month;
+    const std::unique_ptr<TEntry> e = dialogs::EntryFromData(data);
+    EXPECT_EQ(e->FirstRun, Stamp(c.ExpectedDay, static_cast<int16_t>(std::atoi(c.Month)),
+                                 static_cast<int16_t>(std::atoi(c.Year)), 23, 59))
+        << c.Day << "." << c.Month << "." << c.Year;
+    EXPECT_STREQ(e->Description, "LONGNAME.EXE");
+    EXPECT_STREQ(e->Command, "D:\\TOOLS\\LONGNAME12.EXE -x");
+    EXPECT_EQ(e->IntervalCount, 999);
+  }
+}

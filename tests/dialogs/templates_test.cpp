@@ -147,7 +147,8 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
 
 INSTANTIATE_TEST_SUITE_P(Program, TemplateTest,
                          testing::Values(resources::ListDialogName, resources::EntryDialogName,
-                                         resources::ViewDialogName, resources::SettingsDialogName),
+                                         resources::ViewDialogName, resources::SettingsDialogName,
+                                         resources::MissedRunsDialogName),
                          [](const testing::TestParamInfo<const char*>& param) {
                            return std::string(param.param);
                          });
@@ -156,7 +157,7 @@ TEST(Templates, FoundByNameWithoutRegardToCase) {
   EXPECT_EQ(FindDialogTemplate("hinzudlg"), FindDialogTemplate("HINZUDLG"));
   EXPECT_NE(FindDialogTemplate("HINZUDLG"), nullptr);
   EXPECT_EQ(FindDialogTemplate("HINZU"), nullptr);
-  EXPECT_EQ(resources::DialogTemplates().size(), 4u);
+  EXPECT_EQ(resources::DialogTemplates().size(), 5u);
 }
 
 }  // namespace

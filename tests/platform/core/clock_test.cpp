@@ -34,4 +34,32 @@ TEST(TestClock, ReplacesTheSystemClockAndMovesOnWithCarries) {
   EXPECT_GT(platform::GetLocalTime().Year, 2000);
 }
 
+// Boot time minus monotonic time grows only by a suspend: the test clock
+// sleeps, a clock set or moved by hand does not.
+TEST(SleepWatch, WakesOnceAfterASuspendBeyondTheThreshold) {
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0);
+  platform::SleepWatch watch;
+  EXPECT_FALSE(watch.Woke());
+  clock->AdvanceSeconds(3 * 3600);
+  clock->Set(2027, 1, 1, 0, 0);
+  EXPECT_FALSE(watch.Woke());
+  clock->Suspend(5);  // the threshold itself is no sleep
+  EXPECT_FALSE(watch.Woke());
+  clock->Suspend(6);
+  EXPECT_TRUE(watch.Woke());
+  EXPECT_FALSE(watch.Woke());  // told once
+  EXPECT_EQ(platform::GetLocalTime().Second, 11);
+  EXPECT_EQ(platform::GetSuspendedMilliseconds(), 11000);
+}
+
+TEST(SleepWatch, TheSystemClocksAreReadWithoutASleep) {
+  // Both clocks read one after the other: apart by far less than a suspend.
+  const long long first = platform::GetSuspendedMilliseconds();
+  EXPECT_GE(first, 0);
+  platform::SleepWatch watch;
+  EXPECT_FALSE(watch.Woke());
+  EXPECT_LE(platform::GetSuspendedMilliseconds() - first,
+            platform::SleepWatch::kThresholdMilliseconds);
+}
+
 }  // namespace

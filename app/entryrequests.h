@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "schedule/timestamp.h"
+
+namespace schedule {
+class TEntryList;
+}
+
+namespace app {
+
+// One change of the schedule asked for from a terminal (--neu, --loeschen,
+// --import). It is carried out by whoever writes the data file: the desktop
+// instance when it runs, else the command itself under the instance lock.
+// A value left out takes the entry dialog's default for a new entry.
+struct TEntryRequest {
+  enum class Verb { Add, Remove };
+  enum class CatchUp { All, Last, None };
+  Verb Action = Verb::Add;
+  std::string Description;  // UTF-8, as typed
+  std::string Command;      // UTF-8
+  bool IsMessage = false;
+  // Day, month, year, hour and minute of the first run, as typed.
+  std::optional<std::array<std::string, 5>> FirstRun;
+  std::optional<std::string> Count;
+  std::optional<int> Unit;                  // IntervalUnit value 0..5
+  std::optional<std::array<bool, 7>> Days;  // Monday first
+  std::optional<CatchUp> CatchUpMode;
+  bool NotMinimized = false;
+  // An imported entry's runs as they were exported (the zero stamp: none, or
+  // none again); both or neither.
+  std::optional<schedule::TTimeStamp> LastRun, NextRun;
+};
+
+// What became of one request: Status 0 done, 1 not possible (no such entry,
+// the file), 2 refused by the entry dialog's checks. Text is UTF-8, one line.
+struct TRequestResult {
+  int Status = 0;
+  std::string Text;
+  std::string Description;  // Windows-1252: the entry added or removed
+};
+
+// The requests as the channel carries them, and back. Decoding refuses
+// anything but a well-formed message (nothing, then, is done).
+std::string EncodeRequests(const std::vector<TEntryRequest>& requests);
+std::optional<std::vector<TEntryRequest>> DecodeRequests(std::string_view payload);
+std::string EncodeResults(const std::vector<TRequestResult>& results);
+std::optional<std::vector<TRequestResult>> DecodeResults(std::string_view payload);
+
+// Carries out the requests on `list` at `now`, one after the other: an entry
+// is checked and built exactly as "Übernehmen" of the entry dialog does it;
+// an entry held out of the list (its change dialog is open) counts as there
+// and cannot be removed.
+std::vector<TRequestResult> ApplyRequests(schedule::TEntryList& list,
+                                          const std::vector<TEntryRequest>& requests,
+                                          const platform::LocalTime& now);
+
+// A save after the requests failed with `why` (Windows-1252): what was done
+// is in the list but not in the file, which the results then say (status 1),
+// followed by `tail`.
+void MarkNotSaved(std::vector<TRequestResult>& results, const std::string& why,
+                  const std::string& tail);
+
+// Whether any result changed the list.
+bool AnyDone(const std::vector<TRequestResult>& results);
+
+}  // namespace app
