@@ -50,7 +50,14 @@ int IndexOf(const std::array<const char*, N>& names, const std::string& word) {
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
-std::string Quoted(const std::string& utf8) { return "\"" + platform::Utf8ToCp1252(utf8) + "\""; }
+// Appended, not "\"" + text: GCC 12 at -O3 (a Release build) takes that
+// for an overlapping copy (-Wrestrict, a false alarm).
+std::string Quoted(const std::string& utf8) {
+  std::string quoted = "\"";
+  quoted += platform::Utf8ToCp1252(utf8);
+  quoted += '"';
+  return quoted;
+}
 
 // "TT.MM.JJJJ HH:MM" into day, month, year, hour, minute; each part is then
 // checked as the dialog checks its field.
