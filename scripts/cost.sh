@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The cost of running all day, side by side under one Xvfb (run by hand, not
-# by the tests). Seven programs run at once for a minute, three times:
+# by the tests). Eight programs run at once for a minute, three times:
 # Deroziri with an empty list, Deroziri with 16,380 entries (none due),
 # `xclock -update 1` (Debian x11-apps), a bare Qt icon (tools/bare_icon), the
 # floor, three hands drawn with plain XCB once a second (tools/xcb_clock), and
-# the floor's drawing timed by Qt's event loop, a QCoreApplication's and a
-# QGuiApplication's (tools/qt_loop_clock): what Qt's loop alone costs.
+# the floor's drawing timed by Qt's event loop, a QCoreApplication's, a
+# QGuiApplication's and a QApplication's (tools/qt_loop_clock): what Qt's
+# loop alone costs.
 # For each it prints CPU time, wake-ups (voluntary context switches, all
 # threads), system calls, peak RSS and private memory (Private_Dirty, at the
 # end of the minute) over the minute, then the medians of
@@ -72,7 +73,7 @@ switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s +
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 private_kb() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }
 
-names=(deroziri_empty deroziri_full xclock bare_qt xcb_floor qt_core_loop qt_gui_loop)
+names=(deroziri_empty deroziri_full xclock bare_qt xcb_floor qt_core_loop qt_gui_loop qt_widgets_loop)
 results=$work/results
 : >"$results"
 for run in $(seq "$runs"); do
@@ -92,6 +93,8 @@ for run in $(seq "$runs"); do
   "$build/tools/qt_loop_clock" 216 436 >/dev/null 2>&1 &
   pids+=($!)
   "$build/tools/qt_loop_clock" 268 436 gui >/dev/null 2>&1 &
+  pids+=($!)
+  "$build/tools/qt_loop_clock" 320 436 widgets >/dev/null 2>&1 &
   pids+=($!)
   sleep 5  # start-up is measured on its own below
   cpu0=() sw0=() counters=()
@@ -142,7 +145,9 @@ echo "== ratios, median of the runs' own (goal)"
 echo "CPU, Deroziri empty / XCB floor:      $(run_ratio deroziri_empty xcb_floor 3)  (at most 1.5)"
 echo "CPU, Qt's core loop / XCB floor:      $(run_ratio qt_core_loop xcb_floor 3)  (the floor's drawing in Qt's loop)"
 echo "CPU, Qt's GUI loop / XCB floor:       $(run_ratio qt_gui_loop xcb_floor 3)"
+echo "CPU, Qt's widgets loop / XCB floor:   $(run_ratio qt_widgets_loop xcb_floor 3)"
 echo "CPU, Deroziri empty / Qt's GUI loop:  $(run_ratio deroziri_empty qt_gui_loop 3)"
+echo "CPU, Deroziri empty / widgets loop:   $(run_ratio deroziri_empty qt_widgets_loop 3)"
 echo "CPU, Deroziri empty / xclock:         $(run_ratio deroziri_empty xclock 3)  (at most 1.1)"
 echo "wake-ups per second, Deroziri empty:  $(awk -v v="$(column deroziri_empty 4)" -v s="$seconds" 'BEGIN {printf "%.2f", v / s}')  (at most 1)"
 echo "CPU, Deroziri full / empty:           $(run_ratio deroziri_full deroziri_empty 3)  (at most 1.1)"

@@ -1,8 +1,10 @@
 // The XCB floor's drawing, timed by Qt's event loop instead of its own: what
 // Qt's loop alone adds to a wake-up a second. With "gui" the loop is a
-// QGuiApplication's on the xcb platform (its event thread included), as in
-// the program; without, a QCoreApplication's. scripts/cost.sh runs both.
-//   qt_loop_clock [x y] [gui]
+// QGuiApplication's on the xcb platform (its event thread included); with
+// "widgets" a QApplication's, as in the program; without, a
+// QCoreApplication's. scripts/cost.sh runs all three.
+//   qt_loop_clock [x y] [gui|widgets]
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -14,10 +16,12 @@
 #include "xcb_hands.h"
 
 int main(int argc, char** argv) {
-  const bool gui = argc > 3 && std::strcmp(argv[3], "gui") == 0;
+  const char* kind = argc > 3 ? argv[3] : "";
   qputenv("QT_NO_GLIB", "1");  // Qt's own loop, as in the program
   std::unique_ptr<QCoreApplication> app;
-  if (gui)
+  if (std::strcmp(kind, "widgets") == 0)
+    app = std::make_unique<QApplication>(argc, argv);
+  else if (std::strcmp(kind, "gui") == 0)
     app = std::make_unique<QGuiApplication>(argc, argv);
   else
     app = std::make_unique<QCoreApplication>(argc, argv);
