@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -147,12 +148,9 @@ void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
 int ListEntries(const TFileNames& names, const std::string& program, std::ostream& out,
                 std::ostream& err) {
   using Outcome = schedule::TEntryFileReading::Outcome;
-  const schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
-  if (reading.Result == Outcome::Unreadable) {
-    err << program << ": " << TerminalText("Die Datendatei kann nicht gelesen werden: ")
-        << names.DataFileName << '\n';
-    return 1;
-  }
+  const std::optional<schedule::TEntryFileReading> read = ReadForTerminal(names, program, err);
+  if (!read) return 1;
+  const schedule::TEntryFileReading& reading = *read;
   const schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
   std::vector<Row> rows;
   Row heads;

@@ -245,15 +245,22 @@ int RunEntryRequest(const TEntryRequest& request, const TFileNames& names,
   return r.Status;
 }
 
+std::optional<schedule::TEntryFileReading> ReadForTerminal(const TFileNames& names,
+                                                           const std::string& program,
+                                                           std::ostream& err) {
+  schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
+  if (reading.Result != schedule::TEntryFileReading::Outcome::Unreadable) return reading;
+  err << program << ": " << Cp1252ToUtf8("Die Datendatei kann nicht gelesen werden: ")
+      << names.DataFileName << '\n';
+  return std::nullopt;
+}
+
 int ExportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
                    std::ostream& out, std::ostream& err) {
   using Outcome = schedule::TEntryFileReading::Outcome;
-  const schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
-  if (reading.Result == Outcome::Unreadable) {
-    err << program << ": " << Cp1252ToUtf8("Die Datendatei kann nicht gelesen werden: ")
-        << names.DataFileName << '\n';
-    return 1;
-  }
+  const std::optional<schedule::TEntryFileReading> read = ReadForTerminal(names, program, err);
+  if (!read) return 1;
+  const schedule::TEntryFileReading& reading = *read;
   const platform::SystemZone system = platform::LocalZone();
   const schedule::TCalendarZone zone{
       system.Name,

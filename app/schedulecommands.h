@@ -8,6 +8,7 @@
 
 #include "app/entryrequests.h"
 #include "app/filenames.h"
+#include "schedule/datafile.h"
 
 // The command line's writers: --neu, --loeschen, --import, and --export,
 // which only reads. See RunCommandLine.
@@ -37,6 +38,12 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
 // program in messages.
 int RunEntryRequest(const TEntryRequest& request, const TFileNames& names,
                     const std::string& program, std::ostream& out, std::ostream& err);
+// The data file for a command in the terminal; nothing, with the message on
+// `err`, when it cannot be read.
+std::optional<schedule::TEntryFileReading> ReadForTerminal(const TFileNames& names,
+                                                           const std::string& program,
+                                                           std::ostream& err);
+
 int ExportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
                    std::ostream& out, std::ostream& err);
 int ImportCalendar(const TFileNames& names, const std::string& file, const std::string& program,

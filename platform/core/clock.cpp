@@ -9,6 +9,18 @@
 namespace platform {
 namespace {
 
+LocalTime FromBrokenDown(const std::tm& tm) {
+  LocalTime t;
+  t.Year = tm.tm_year + 1900;
+  t.Month = tm.tm_mon + 1;
+  t.Day = tm.tm_mday;
+  t.DayOfWeek = tm.tm_wday;
+  t.Hour = tm.tm_hour;
+  t.Minute = tm.tm_min;
+  t.Second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second stays in its minute
+  return t;
+}
+
 class SystemClock : public TimeSource {
  public:
   LocalTime Read() override {
@@ -16,14 +28,7 @@ class SystemClock : public TimeSource {
     gettimeofday(&tv, nullptr);
     std::tm tm{};
     localtime_r(&tv.tv_sec, &tm);
-    LocalTime t;
-    t.Year = tm.tm_year + 1900;
-    t.Month = tm.tm_mon + 1;
-    t.Day = tm.tm_mday;
-    t.DayOfWeek = tm.tm_wday;
-    t.Hour = tm.tm_hour;
-    t.Minute = tm.tm_min;
-    t.Second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second stays in its minute
+    LocalTime t = FromBrokenDown(tm);
     t.Hundredths = static_cast<int>(tv.tv_usec / 10000);
     return t;
   }
@@ -47,15 +52,7 @@ LocalTime FromCalendarSeconds(long long seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  LocalTime l;
-  l.Year = tm.tm_year + 1900;
-  l.Month = tm.tm_mon + 1;
-  l.Day = tm.tm_mday;
-  l.DayOfWeek = tm.tm_wday;
-  l.Hour = tm.tm_hour;
-  l.Minute = tm.tm_min;
-  l.Second = tm.tm_sec;
-  return l;
+  return FromBrokenDown(tm);
 }
 
 long long ToCalendarSeconds(const LocalTime& l) {
