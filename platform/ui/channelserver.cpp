@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMaxConnections = 8;
 constexpr qint64 kRequestTimeoutMs = 3000;
+constexpr int kSweepPeriodMs = 1000;
 constexpr int kReplyTimeoutMs = 2000;
 
 }  // namespace
@@ -31,7 +32,6 @@ struct ChannelServer::Impl {
     accepting = std::make_unique<QSocketNotifier>(listener.Fd(), QSocketNotifier::Read);
     QObject::connect(accepting.get(), &QSocketNotifier::activated, [this] { AcceptWaiting(); });
     QObject::connect(&sweep, &QTimer::timeout, [this] { DropStale(); });
-    sweep.start(1000);
   }
 
   ~Impl() {
@@ -52,6 +52,9 @@ struct ChannelServer::Impl {
       auto it = std::prev(connections.end());
       QObject::connect(c.Notifier.get(), &QSocketNotifier::activated, [this, it] { Serve(it); });
     }
+    // The sweep runs only while there is something to sweep: an idle program
+    // wakes once a second for its clock and for nothing else.
+    if (!connections.empty() && !sweep.isActive()) sweep.start(kSweepPeriodMs);
     // Full: the rest wait in the backlog until a connection ends.
     accepting->setEnabled(static_cast<int>(connections.size()) < kMaxConnections);
   }
@@ -75,6 +78,7 @@ struct ChannelServer::Impl {
     it->Notifier.release()->deleteLater();
     close(it->Fd);
     connections.erase(it);
+    if (connections.empty()) sweep.stop();
     if (accepting) accepting->setEnabled(true);
   }
 
