@@ -183,11 +183,17 @@ void TClockWindow::WMSysCommand(Message& msg) {
 
 void TClockWindow::WMTimer(Message& msg) {
   if (msg.WParam != kClockTimer) return;
-  // One reading: the date belongs to the time, also at midnight.
+  // One reading: the date belongs to the time, also at midnight. The hands
+  // show it too, unless the check held a message box open through later
+  // ticks, which painted later times.
   const platform::LocalTime now = platform::GetLocalTime();
+  const unsigned tick = ++Ticks_;
   CheckDueEntries(now);
   if (!IsWindow()) return;
-  Clock_->PaintClock();
+  if (Ticks_ == tick)
+    Clock_->PaintClock(now);
+  else
+    Clock_->PaintClock();
 }
 
 // A menu switch takes effect at once and is saved at once.

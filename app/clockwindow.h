@@ -198,6 +198,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   WindowUserInterface ScheduleUi_{*this, Notifier_};
   std::unique_ptr<platform::ChannelServer> Channel_;
   dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
+  unsigned Ticks_ = 0;                        // timer ticks begun, nested ones included
 };
 
 }  // namespace app

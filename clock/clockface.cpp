@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "clock/hands.h"
-#include "platform/core/clock.h"
 
 namespace iconclock {
 
@@ -27,13 +26,14 @@ TClockFace::TClockFace(TClockSettings& settings, TColorTable& colorTable, int16_
 
 TClockFace::~TClockFace() = default;
 
-void TClockFace::PaintClock() {
+void TClockFace::PaintClock() { PaintClock(platform::GetLocalTime()); }
+
+void TClockFace::PaintClock(const platform::LocalTime& now) {
   if (Settings.ShowClock == 0 || !WindowDC) return;
   platform::DC& dc = *WindowDC;
   const platform::Palette palette = MakePalette(ColorTable);
   const platform::SelectedPalette selected(dc, palette);
 
-  const platform::LocalTime now = platform::GetLocalTime();
   const uint8_t hourPosition = HourPosition(now.Hour, now.Minute);
   const uint8_t minute = uint8_t(now.Minute);
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clock/clocksettings.h"
+#include "platform/core/clock.h"
 #include "platform/ui/gdi.h"
 
 namespace iconclock {
@@ -68,6 +69,8 @@ class TClockFace {
 
   // Paints the icon for the current time; nothing while ShowClock is off.
   void PaintClock();
+  // The same for a time just read (the timer's tick reads it once).
+  void PaintClock(const platform::LocalTime& now);
   // WM_SIZE, after the default handling: takes the client size, sets the
   // dialog ranges, keeps the icon at its remembered position, then paints
   // (or shows the class icon).

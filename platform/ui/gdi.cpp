@@ -145,6 +145,7 @@ void DC::DrawThinLine(POINT from, POINT to, COLORREF rgb) {
   const long long dx = to.x - from.x;
   const long long dy = to.y - from.y;
   const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+  if (steps == 0) return;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const QColor color = ToQColor(rgb);
   // The icon's pictures hold 32-bit pixels: written as words, every second.
@@ -152,22 +153,36 @@ void DC::DrawThinLine(POINT from, POINT to, COLORREF rgb) {
   const QRgb word = color.rgb();
   uchar* bits = words ? image->bits() : nullptr;
   const qsizetype stride = image->bytesPerLine();
+  const long long width = image->width();
+  const long long height = image->height();
+  // Pixel i: major = start +- i, minor = ceil(n / d - 1/2) with
+  // n = 2 * start * steps + 2 * i * delta - steps and d = 2 * steps, stepped
+  // exactly without a division: minor * d - n stays in [0, d).
+  const long long major0 = xMajor ? from.x : from.y;
+  const long long majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const long long delta = xMajor ? dy : dx;
+  const long long d = 2 * steps;
+  const long long n0 = 2 * (xMajor ? from.y : from.x) * steps - steps;
+  long long minor = CeilDiv(n0, d);
+  long long excess = minor * d - n0;
+  const long long whole = FloorDiv(2 * delta, d);
+  const long long rest = 2 * delta - whole * d;
   for (long long i = 0; i < steps; ++i) {
-    long long x;
-    long long y;
-    // minor = start + i * delta / steps; pixel = ceil(minor - 1/2).
-    if (xMajor) {
-      x = from.x + (dx > 0 ? i : -i);
-      y = CeilDiv(2LL * from.y * steps + 2 * i * dy - steps, 2 * steps);
-    } else {
-      y = from.y + (dy > 0 ? i : -i);
-      x = CeilDiv(2LL * from.x * steps + 2 * i * dx - steps, 2 * steps);
+    const long long major = major0 + i * majorStep;
+    const long long x = xMajor ? major : minor;
+    const long long y = xMajor ? minor : major;
+    if (x >= 0 && y >= 0 && x < width && y < height) {
+      if (bits)
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = word;
+      else
+        image->setPixelColor(int(x), int(y), color);
     }
-    if (x < 0 || y < 0 || x >= image->width() || y >= image->height()) continue;
-    if (bits)
-      reinterpret_cast<QRgb*>(bits + y * stride)[x] = word;
-    else
-      image->setPixelColor(int(x), int(y), color);
+    minor += whole;
+    excess -= rest;
+    if (excess < 0) {
+      ++minor;
+      excess += d;
+    }
   }
 }
 

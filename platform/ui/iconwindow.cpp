@@ -431,14 +431,15 @@ ShowDrawingAtEnd::ShowDrawingAtEnd()
 
 ShowDrawingAtEnd::~ShowDrawingAtEnd() {
   showAtEndLevel = outerLevel_;
-  const std::vector<ShownAtEnd> shown(shownAtEnd.begin() + static_cast<long>(first_),
-                                      shownAtEnd.end());
-  shownAtEnd.resize(first_);
-  for (const ShownAtEnd& entry : shown) {
+  // By index and by copy: showing a picture draws nothing anew, but the list
+  // must not be relied on to keep its place while it does.
+  for (std::size_t i = first_; i < shownAtEnd.size(); ++i) {
+    const ShownAtEnd entry = shownAtEnd[i];
     if (!entry.Port) continue;
     IconAccess::Of(*entry.Window).ShowAtEnd = false;
     if (auto* widget = static_cast<IconWidget*>(WidgetOf(*entry.Window))) widget->ShowSurface();
   }
+  shownAtEnd.resize(first_);
 }
 
 // Once for all the drawing of a handler: the picture is shown when it is

@@ -627,6 +627,30 @@ TEST(ClockWindow, TimerOneRunsTheDueEntriesAndPaintsTheClock) {
   EXPECT_TRUE(boxes.Boxes.empty());
 }
 
+// A message box the check holds open gets the next ticks, which paint later
+// times; the tick that opened it then shows the time it is, not its own.
+TEST(ClockWindow, ATickOutlastedByNestedTicksPaintsTheTimeItIsNow) {
+  Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0, 5);
+  testsupport::ScriptedLauncher launcher;
+  testsupport::ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(WriteDailyEntries(home, {{"Pause", true}}));
+  TestClockWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
+  int minuteHandsInside = -1;
+  boxes.OnShow = [&](const auto&) {
+    clock->AdvanceSeconds(60);
+    window.SendMessage(platform::WM_TIMER, kClockTimer);  // paints 10:01
+    minuteHandsInside = window.Clock().PaintCounts().MinuteHands;
+  };
+  window.SendMessage(platform::WM_TIMER, kClockTimer);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Text, "Pause");
+  // No minute hand of 10:00 again after the box.
+  EXPECT_EQ(window.Clock().PaintCounts().MinuteHands, minuteHandsInside);
+}
+
 // Hovering the icon shows the date and what runs next, from the list as it is
 // at that moment: after a run, an added and a removed entry.
 TEST(ClockWindow, ToolTipFollowsTheList) {

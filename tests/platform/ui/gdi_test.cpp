@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
@@ -75,6 +77,49 @@ TEST_F(GdiTest, ThinLinesTakeTheDiamondRule) {
 TEST_F(GdiTest, LinesAreClippedToThePicture) {
   Line({-10, 3}, {50, 3});
   EXPECT_EQ(PixelsOf(kRed).size(), 36u);
+}
+
+// Every line between two points of a grid that reaches past a small picture
+// on each side: pixel i of a line lies at the start plus i along its major
+// axis and at ceil(start + i * delta / steps - 1/2) along the other, and the
+// end point is left out.
+TEST(GdiLines, ThinLinesHitTheRoundedIdealPixelForEveryDirectionAndClip) {
+  constexpr int kSide = 6;
+  const auto ceilDiv = [](long long a, long long b) {
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+  };
+  int wrong = 0;
+  for (int x0 = -3; x0 <= kSide + 2; ++x0)
+    for (int y0 = -3; y0 <= kSide + 2; ++y0)
+      for (int x1 = -3; x1 <= kSide + 2; ++x1)
+        for (int y1 = -3; y1 <= kSide + 2; ++y1) {
+          QImage picture(kSide, kSide, QImage::Format_RGB32);
+          picture.fill(Qt::black);
+          DC dc(picture, [] {});
+          const Pen pen(PS_SOLID, 1, kRed);
+          const Selected selected(dc, pen);
+          dc.MoveTo(x0, y0);
+          dc.LineTo(x1, y1);
+          std::set<std::pair<int, int>> expected;
+          const long long dx = x1 - x0;
+          const long long dy = y1 - y0;
+          const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+          const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+          for (long long i = 0; i < steps; ++i) {
+            const long long x = xMajor ? x0 + (dx > 0 ? i : -i)
+                                       : ceilDiv(2 * x0 * steps + 2 * i * dx - steps, 2 * steps);
+            const long long y = xMajor ? ceilDiv(2 * y0 * steps + 2 * i * dy - steps, 2 * steps)
+                                       : y0 + (dy > 0 ? i : -i);
+            if (x >= 0 && y >= 0 && x < kSide && y < kSide) expected.insert({int(x), int(y)});
+          }
+          std::set<std::pair<int, int>> drawn;
+          for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+              if (dc.GetPixel(x, y) == kRed) drawn.insert({x, y});
+          if (drawn != expected && ++wrong <= 5)
+            ADD_FAILURE() << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+        }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(GdiTest, WideLinesCoverTheirWidth) {
