@@ -29,22 +29,9 @@ done
 command -v xclock >/dev/null || { echo "xclock missing (Debian package x11-apps)"; exit 1; }
 command -v perf >/dev/null || { echo "perf missing (Debian package linux-perf)"; exit 1; }
 
-work=$(mktemp -d /tmp/deroziri-cost.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
+# shellcheck source=scripts/measure-common.sh
+source scripts/measure-common.sh
+start_measuring cost
 
 # A home of its own per Deroziri (each holds its own instance lock), the icon
 # at a place of its own, no about box.
@@ -63,12 +50,8 @@ full=$(home full 60 436)
 in_home() {
   echo HOME="$1" XDG_DATA_HOME="$1/data" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/run"
 }
-export XDG_RUNTIME_DIR=$work/run
-mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
-# CPU time (µs on the CPU, from the scheduler: clock ticks are too coarse) and
-# voluntary context switches, over all threads.
-cpu_us() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d", s / 1000}'; }
+# Voluntary context switches, over all threads.
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 private_kb() { awk '/^Private_Dirty/ {print $2}' "/proc/$1/smaps_rollup"; }

@@ -208,6 +208,8 @@ bool OnlyToolkitOptions(int argc, char** argv) {
   return true;
 }
 
+const std::string& DisplayName() { return displayName; }
+
 void SetExitCode(int code) { exitCode = code; }
 
 int ExitCode() { return exitCode; }

@@ -38,6 +38,9 @@ class InstanceLock {
 // desktop program's.
 bool OnlyToolkitOptions(int argc, char** argv);
 
+// The X display the program was told to use: -display's, else $DISPLAY.
+const std::string& DisplayName();
+
 // The status the program ends with when its main window is gone (0 unless
 // told): a window destroyed for a failure sets 1 first.
 void SetExitCode(int code);

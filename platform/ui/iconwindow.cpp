@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/application.h"
 #include "platform/ui/iconwidget.h"
 #include "platform/ui/qtwindow.h"
 
@@ -154,7 +155,9 @@ void ShowOnAllDesktops(QWidget& widget) {
 // server takes the Surface's bytes as they are: 32-bit pixels, least
 // significant byte first, in a true-colour visual of 8 bits each for red,
 // green and blue. The clock's second then costs the request, not a paint of
-// the widget and its backing store.
+// the widget and its backing store. The request goes through a connection of
+// its own where the server grants one: Qt's connection is shared with Xlib,
+// which takes its socket back and forth around every request.
 class DirectPicture {
  public:
   static std::unique_ptr<DirectPicture> For(QWidget& widget, const QImage& surface);
@@ -164,6 +167,7 @@ class DirectPicture {
       shmdt(shared_);
     }
     xcb_free_gc(connection_, gc_);
+    if (own_) xcb_disconnect(connection_);
   }
   DirectPicture(const DirectPicture&) = delete;
   DirectPicture& operator=(const DirectPicture&) = delete;
@@ -184,11 +188,20 @@ class DirectPicture {
                     depth_, static_cast<uint32_t>(bytes), surface.constBits());
     }
     xcb_flush(connection_);
+    // The only events of a connection of its own are errors (a window that
+    // went first); the flush has read them, nobody wants them.
+    if (own_) {
+      while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) std::free(event);
+    }
   }
 
  private:
-  DirectPicture(xcb_connection_t* connection, xcb_window_t window, uint8_t depth)
-      : connection_(connection), window_(window), gc_(xcb_generate_id(connection)), depth_(depth) {
+  DirectPicture(xcb_connection_t* connection, bool own, xcb_window_t window, uint8_t depth)
+      : connection_(connection),
+        own_(own),
+        window_(window),
+        gc_(xcb_generate_id(connection)),
+        depth_(depth) {
     xcb_create_gc(connection_, gc_, window_, 0, nullptr);
   }
 
@@ -219,6 +232,7 @@ class DirectPicture {
   }
 
   xcb_connection_t* connection_;
+  bool own_;  // a connection of the picture's own, closed with it
   xcb_window_t window_;
   xcb_gcontext_t gc_;
   uint8_t depth_;
@@ -262,7 +276,14 @@ std::unique_ptr<DirectPicture> DirectPicture::For(QWidget& widget, const QImage&
     if (f.data->depth == depth) whole = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
   }
   if (!whole) return nullptr;
-  std::unique_ptr<DirectPicture> picture(new DirectPicture(connection, window, depth));
+  // The window exists on the server now: the attributes' reply came after it.
+  xcb_connection_t* own = xcb_connect(DisplayName().c_str(), nullptr);
+  if (xcb_connection_has_error(own)) {
+    xcb_disconnect(own);
+    own = nullptr;
+  }
+  std::unique_ptr<DirectPicture> picture(
+      new DirectPicture(own ? own : connection, own != nullptr, window, depth));
   picture->ShareMemory(static_cast<std::size_t>(surface.sizeInBytes()));
   return picture;
 }
