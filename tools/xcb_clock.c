@@ -49,12 +49,20 @@ static void PutShared(const XcbHands* h, SharedPicture* p) {
   xcb_flush(h->connection);
 }
 
+typedef enum { kCopy, kShared, kNothing } Way;
+
+static Way WayOf(const char* name) {
+  if (strcmp(name, "shm") == 0) return kShared;
+  if (strcmp(name, "none") == 0) return kNothing;
+  return kCopy;
+}
+
 int main(int argc, char** argv) {
   XcbHands h;
   if (!OpenXcbHands(&h, argc > 2 ? atoi(argv[1]) : 0, argc > 2 ? atoi(argv[2]) : 0)) return 1;
-  const char* way = argc > 3 ? argv[3] : "copy";
+  const Way way = WayOf(argc > 3 ? argv[3] : "copy");
   static SharedPicture shared;
-  if (strcmp(way, "shm") == 0 && !ShareMemory(&h, &shared)) return 1;
+  if (way == kShared && !ShareMemory(&h, &shared)) return 1;
   struct pollfd fd = {xcb_get_file_descriptor(h.connection), POLLIN, 0};
   for (;;) {
     struct timespec now;
@@ -64,9 +72,9 @@ int main(int argc, char** argv) {
       if (!AnswerXcbEvents(&h)) return 0;
       continue;
     }
-    if (strcmp(way, "shm") == 0)
+    if (way == kShared)
       PutShared(&h, &shared);
-    else if (strcmp(way, "none") != 0)
+    else if (way == kCopy)
       DrawXcbHands(&h);
   }
 }

@@ -452,8 +452,7 @@ ShowDrawingAtEnd::ShowDrawingAtEnd()
 
 ShowDrawingAtEnd::~ShowDrawingAtEnd() {
   showAtEndLevel = outerLevel_;
-  // By index and by copy: showing a picture draws nothing anew, but the list
-  // must not be relied on to keep its place while it does.
+  // By index, each entry copied: the list may move while a picture is shown.
   for (std::size_t i = first_; i < shownAtEnd.size(); ++i) {
     const ShownAtEnd entry = shownAtEnd[i];
     if (!entry.Port) continue;
