@@ -1,7 +1,7 @@
-#include "app/clockapp.h"
-#include "app/commandline.h"
+#include "app/desktop/clockapp.h"
+#include "app/terminal/commandline.h"
 #include "platform/core/program.h"
-#include "platform/ui/application.h"
+#include "platform/core/toolkitoptions.h"
 
 int main(int argc, char** argv) {
   platform::SetProgramIdentity(app::kIdentity);

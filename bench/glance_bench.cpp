@@ -10,8 +10,8 @@
 #include <streambuf>
 #include <string>
 
-#include "app/clockapp.h"
-#include "app/commandline.h"
+#include "app/desktop/clockapp.h"
+#include "app/terminal/commandline.h"
 #include "platform/core/clock.h"
 #include "platform/core/program.h"
 #include "schedule/datafile.h"

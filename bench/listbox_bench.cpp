@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/controlwidgets.h"
-#include "platform/ui/dialogtemplate.h"
+#include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/controls/dialogtemplate.h"
 
 namespace {
 

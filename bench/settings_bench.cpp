@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
+#include "app/desktop/settings.h"
 #include "platform/core/profile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "clock/clocksettings.h"
 #include "platform/core/clock.h"
-#include "platform/ui/gdi.h"
+#include "platform/ui/draw/gdi.h"
 
 namespace iconclock {
 

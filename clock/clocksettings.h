@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ui/controls.h"
+#include "platform/core/scrollbardata.h"
 
 namespace iconclock {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/ui/gdi.h"
+#include "platform/ui/draw/gdi.h"
 
 namespace iconclock {
 

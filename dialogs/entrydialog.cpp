@@ -2,10 +2,10 @@
 
 #include <variant>
 
-#include "dialogs/numbertext.h"
-#include "platform/ui/beep.h"
-#include "platform/ui/filedialog.h"
-#include "platform/ui/messagebox.h"
+#include "forms/numbertext.h"
+#include "platform/ui/dialog/filedialog.h"
+#include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/window/beep.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
 

@@ -5,7 +5,7 @@
 #include "dialogs/entrydialog.h"
 #include "dialogs/viewdialog.h"
 #include "platform/core/clock.h"
-#include "platform/ui/messagebox.h"
+#include "platform/ui/dialog/messagebox.h"
 #include "resources/dialogids.h"
 #include "schedule/entrylist.h"
 

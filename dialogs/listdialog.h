@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/entrylogic.h"
-#include "dialogs/transferrecords.h"
-#include "platform/ui/dialog.h"
+#include "forms/entrylogic.h"
+#include "forms/transferrecords.h"
+#include "platform/ui/dialog/dialog.h"
 
 namespace schedule {
 class TEntryList;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/missedruns.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/rangeedit.h"
 
-#include "dialogs/numbertext.h"
-#include "platform/ui/messagebox.h"
+#include "forms/numbertext.h"
+#include "platform/ui/dialog/messagebox.h"
 
 namespace dialogs {
 

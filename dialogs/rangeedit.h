@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 
 namespace dialogs {
 

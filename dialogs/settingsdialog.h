@@ -5,7 +5,7 @@
 
 #include "clock/clocksettings.h"
 #include "dialogs/rangeedit.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/dialog/dialog.h"
 
 namespace dialogs {
 

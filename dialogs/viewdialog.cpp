@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/textextent.h"
+#include "platform/ui/draw/textextent.h"
 
 namespace dialogs {
 

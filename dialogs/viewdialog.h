@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dialogs/entrylogic.h"
-#include "dialogs/transferrecords.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog.h"
+#include "forms/entrylogic.h"
+#include "forms/transferrecords.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 
 namespace dialogs {

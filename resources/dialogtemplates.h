@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "platform/ui/dialogtemplate.h"
+#include "platform/ui/controls/dialogtemplate.h"
 #include "resources/dialogids.h"
 
 namespace resources {

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/translation.h"
+#include "platform/ui/desktop/translation.h"
+#include "platform/ui/dialog/dialog.h"
 #include "resources/dialogtemplates.h"
 
 int main(int argc, char** argv) {

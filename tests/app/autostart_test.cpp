@@ -1,4 +1,4 @@
-#include "app/autostart.h"
+#include "app/desktop/autostart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include <QListWidget>
 #include <ostream>
 
-#include "app/settings.h"
+#include "app/desktop/settings.h"
 #include "dialogs/missedrunsdialog.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "running_window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/clockwindow.h"
+#include "app/desktop/clockwindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,16 +17,16 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/settings.h"
+#include "app/desktop/settings.h"
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/core/launcher.h"
 #include "platform/core/profile.h"
-#include "platform/ui/application.h"
-#include "platform/ui/cursor.h"
-#include "platform/ui/iconwidget.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/desktop/application.h"
+#include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/icon/iconwidget_p.h"
+#include "platform/ui/window/cursor.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "support/dialog_controls.h"

@@ -4,14 +4,14 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-#include "app/clockwindow.h"
-#include "app/settings.h"
+#include "app/desktop/clockwindow.h"
+#include "app/desktop/settings.h"
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/core/profile.h"
-#include "platform/ui/iconwidget.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/icon/iconwidget_p.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "support/home.h"
 #include "support/input.h"
 #include "support/modal.h"

@@ -1,4 +1,4 @@
-#include "app/commandline.h"
+#include "app/terminal/commandline.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/ui/application.h"
+#include "platform/core/instancelock.h"
+#include "platform/ui/desktop/application.h"
 #include "schedule/datafile.h"
 #include "schedule/eventlog.h"
 #include "support/scoped_env.h"

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/clockwindow.h"
+#include "app/desktop/clockwindow.h"
 #include "platform/core/clock.h"
 #include "platform/core/paths.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"

@@ -17,7 +17,7 @@
 #include <random>
 #include <thread>
 
-#include "app/filenames.h"
+#include "app/common/filenames.h"
 #include "killsave_lists.h"
 #include "schedule/datafile.h"
 #include "support/scoped_env.h"

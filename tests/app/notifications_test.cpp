@@ -14,7 +14,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/messagenotifier.h"
+#include "app/desktop/messagenotifier.h"
 #include "platform/core/program.h"
 #include "running_window.h"
 #include "schedule/stamps.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/clockwindow.h"
+#include "app/desktop/clockwindow.h"
 #include "platform/core/clock.h"
 #include "platform/core/launcher.h"
-#include "platform/ui/messagebox.h"
+#include "platform/ui/dialog/messagebox.h"
 #include "schedule/datafile.h"
 #include "support/home.h"
 #include "support/scripted_boxes.h"

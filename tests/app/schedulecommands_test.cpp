@@ -1,4 +1,4 @@
-#include "app/schedulecommands.h"
+#include "app/terminal/schedulecommands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/entryrequests.h"
-#include "platform/ui/application.h"
+#include "app/common/entryrequests.h"
+#include "platform/core/instancelock.h"
+#include "platform/ui/desktop/application.h"
 #include "running_window.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/desktop/settings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
-#include "platform/ui/cursor.h"
+#include "platform/ui/window/cursor.h"
 #include "support/home.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"

@@ -20,7 +20,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "platform/core/clock.h"
-#include "platform/ui/controlwidgets.h"
+#include "platform/ui/controls/controlwidgets_p.h"
 #include "resources/dialogids.h"
 #include "schedule/entrylist.h"
 #include "support/dialog_controls.h"

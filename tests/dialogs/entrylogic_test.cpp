@@ -1,4 +1,4 @@
-#include "dialogs/entrylogic.h"
+#include "forms/entrylogic.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/ui/dialog.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal.h"
 

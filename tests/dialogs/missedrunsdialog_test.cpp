@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "schedule/stamps.h"
 
 namespace dialogs {

@@ -1,4 +1,4 @@
-#include "dialogs/numbertext.h"
+#include "forms/numbertext.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "clock/clocksettings.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal.h"
 

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <map>
 
-#include "platform/ui/controlwidgets.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
 #include "support/modal.h"
 

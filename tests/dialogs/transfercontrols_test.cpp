@@ -11,13 +11,13 @@
 #include <QTest>
 #include <cstring>
 
-#include "dialogs/numbertext.h"
 #include "dialogs/rangeedit.h"
+#include "forms/numbertext.h"
 #include "platform/core/codepage.h"
-#include "platform/ui/controlwidgets.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
 #include "support/scripted_boxes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/beep.h"
+#include "platform/ui/window/beep.h"
 
 namespace testsupport {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/controlwidgets.h"
-#include "platform/ui/dialogtemplate.h"
+#include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/controls/dialogtemplate.h"
 #include "support/input.h"
 
 namespace testsupport {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/window.h"
+#include "platform/ui/window/window.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/messagebox.h"
+#include "platform/ui/dialog/messagebox.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/filedialog.h"
+#include "platform/ui/dialog/filedialog.h"
 
 namespace testsupport {
 

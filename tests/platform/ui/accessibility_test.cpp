@@ -2,7 +2,7 @@
 // controls (controlnames.h) and the roles and values of the platform's own
 // widgets, read through Qt's QAccessible as AT-SPI reads them.
 
-#include "platform/ui/accessibility.h"
+#include "platform/ui/controls/accessibility.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <QDialog>
 #include <ostream>
 
-#include "platform/ui/controlnames.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/controls/controlnames.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog/dialog.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
 

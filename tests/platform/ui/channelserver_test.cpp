@@ -1,4 +1,4 @@
-#include "platform/ui/channelserver.h"
+#include "platform/ui/desktop/channelserver.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

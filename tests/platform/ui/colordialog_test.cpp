@@ -1,6 +1,6 @@
 // Qt's colour dialog behind ChooseColor, answered as a user would.
 
-#include "platform/ui/colordialog.h"
+#include "platform/ui/dialog/colordialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/ui/controlwidgets.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "platform/ui/controls/controlwidgets_p.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/filedialog.h"
+#include "platform/ui/dialog/filedialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/gdi.h"
+#include "platform/ui/draw/gdi.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,9 @@
 #include <filesystem>
 
 #include "platform/core/file.h"
+#include "platform/core/instancelock.h"
 #include "platform/core/profile.h"
-#include "platform/ui/application.h"
+#include "platform/ui/desktop/application.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <QToolTip>
 #include <string>
 
-#include "platform/ui/iconwidget.h"
-#include "platform/ui/iconwindow.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/ui/icon/iconwidget_p.h"
+#include "platform/ui/icon/iconwindow.h"
+#include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
 namespace {

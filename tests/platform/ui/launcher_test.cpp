@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/ui/application.h"
+#include "platform/core/instancelock.h"
+#include "platform/ui/desktop/application.h"
 #include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "platform/core/launcher.h"
-#include "platform/ui/window.h"
+#include "platform/ui/window/window.h"
 #include "support/file_faults.h"
 #include "support/screen_size.h"
 #include "support/scripted_launcher.h"

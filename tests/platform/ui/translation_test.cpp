@@ -1,4 +1,4 @@
-#include "platform/ui/translation.h"
+#include "platform/ui/desktop/translation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/window.h"
+#include "platform/ui/window/window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,11 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/ui/application.h"
-#include "platform/ui/iconwidget.h"
-#include "platform/ui/messagebox.h"
-#include "platform/ui/qtwindow.h"
+#include "platform/core/instancelock.h"
+#include "platform/ui/desktop/application.h"
+#include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/icon/iconwidget_p.h"
+#include "platform/ui/window/qtwindow_p.h"
 #include "support/input.h"
 #include "support/modal.h"
 #include "support/screen_size.h"

@@ -1,0 +1,28 @@
+#include "app/desktop/clockapp.h"
+
+#include "app/common/filenames.h"
+#include "app/desktop/clockwindow.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+namespace app {
+
+TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
+
+std::string TClockApp::LockFilePath() const {
+  return MakeFileNames(platform::ProgramFilePath(), platform::DataDirectory()).LockFileName;
+}
+
+void TClockApp::InitApplication() { FirstInstance = true; }
+
+void TClockApp::InitInstance() {
+  // Always an icon, however the program was started.
+  CmdShow = platform::SW_MINIMIZE;
+  Application::InitInstance();
+}
+
+void TClockApp::InitMainWindow() {
+  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance);
+}
+
+}  // namespace app

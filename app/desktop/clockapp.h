@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/program.h"
+#include "platform/ui/desktop/application.h"
+
+namespace app {
+
+// The names the platform gives the program's files, messages and entries.
+inline const platform::ProgramIdentity kIdentity{"deroziri", "Deroziri",
+                                                 "Uhr im Symbol und Terminplaner"};
+
+// The application object: one instance runs; its main window is the icon.
+class TClockApp : public platform::Application {
+ public:
+  TClockApp(int& argc, char** argv);
+
+  // False until InitApplication found no other instance running.
+  bool FirstInstance = false;
+
+  // Named like the data file: two program files that share their files
+  // (deroziri, deroziri.bin) share the lock too.
+  std::string LockFilePath() const override;
+
+ protected:
+  void InitApplication() override;
+  void InitInstance() override;
+  void InitMainWindow() override;
+};
+
+}  // namespace app

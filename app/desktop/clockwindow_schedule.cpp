@@ -1,0 +1,136 @@
+#include "app/common/entryrequests.h"
+#include "app/desktop/clockwindow.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/missedrunsdialog.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/desktop/channelserver.h"
+#include "platform/ui/dialog/dialog.h"
+#include "resources/dialogids.h"
+#include "schedule/datafile.h"
+#include "schedule/entrylist.h"
+#include "schedule/objectstream.h"
+#include "schedule/outlook.h"
+#include "schedule/scheduler.h"
+
+namespace app {
+
+TClockWindow::~TClockWindow() {
+  MissedWindow_.reset();
+  DestroyWindow();
+}
+
+schedule::TEntryList& TClockWindow::EntryList() {
+  if (!EntryList_) LoadEntryList();
+  return *EntryList_;
+}
+
+void TClockWindow::ReadEntriesAhead(platform::Message&) {
+  if (!EntryList_ && !EntriesAhead_) {
+    EntriesAhead_ = std::make_unique<schedule::TEntryFileAhead>(Names.DataFileName);
+  }
+}
+
+// As the start-up load was: what the file holds when the list is first
+// needed (the read ahead only if the file is still the one it read), moved
+// past the runs missed by the constructor's clock.
+void TClockWindow::LoadEntryList() {
+  if (EntriesAhead_) EntryList_ = EntriesAhead_->Take(Names.DataFileName);
+  EntriesAhead_.reset();
+  if (!EntryList_) EntryList_ = schedule::LoadEntries(Names.DataFileName);
+  SkipMissedRuns(StartTime_);
+}
+
+void TClockWindow::SkipMissedRuns(const platform::LocalTime& now) {
+  schedule::TMissedReport report;
+  schedule::SkipMissedRuns(*EntryList_, schedule::StampOf(now),
+                           Switches_.ReportMissed ? &report : nullptr);
+  if (report.empty()) return;
+  const bool posted = !MissedRuns_.empty();
+  schedule::MergeMissedRuns(MissedRuns_, report);
+  if (!posted) PostMessage(kMissedRunsMessage);
+}
+
+// One window for all of it: while it is open, what was skipped since is
+// added to it.
+void TClockWindow::ShowMissedRuns(platform::Message&) {
+  schedule::TMissedReport report = std::move(MissedRuns_);
+  MissedRuns_.clear();
+  if (report.empty() || !IsWindow()) return;
+  if (dialogs::TMissedRunsDialog* open = MissedRunsWindow()) {
+    open->Add(report);
+    return;
+  }
+  MissedWindow_ = std::make_unique<dialogs::TMissedRunsDialog>(this, std::move(report));
+  if (!MissedWindow_->Create()) MissedWindow_.reset();
+}
+
+dialogs::TMissedRunsDialog* TClockWindow::MissedRunsWindow() const {
+  return MissedWindow_ && MissedWindow_->IsWindow() ? MissedWindow_.get() : nullptr;
+}
+
+void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
+  // A machine that slept is a time the program was not running: the runs
+  // that fell into it are skipped or folded as at a start. A clock set by
+  // hand is no sleep; the running program's rule catches up on it.
+  if (SleepWatch_.Woke()) {
+    EntryList();
+    SkipMissedRuns(now);
+  }
+  Notifier_.Tick(schedule::StampOf(now));
+  const schedule::TSchedulerContext context{&ScheduleUi_, EntryList(), Names.DataFileName,
+                                            Names.LogFileName, Settings_.KeepLog != 0};
+  // The seconds are not passed on: the check works by the minute.
+  schedule::CheckEntries(context, now.DayOfWeek, now.Day, now.Month, now.Year, now.Hour,
+                         now.Minute);
+}
+
+int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
+  auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
+                                                       fileName, changed);
+  dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
+  const int result = platform::ExecDialog(std::move(dialog));
+  OpenList_ = outer;
+  return result;
+}
+
+std::string TClockWindow::ChannelRequest(const std::string& payload) {
+  const auto requests = DecodeRequests(payload);
+  if (!requests || ScheduleUi_.Ending()) return {};
+  schedule::TEntryList& list = EntryList();
+  std::vector<TRequestResult> results = ApplyRequests(list, *requests, platform::GetLocalTime());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].Status != 0 || !OpenList_) continue;
+    if ((*requests)[i].Action == TEntryRequest::Verb::Add) {
+      OpenList_->ShowAdded(results[i].Description);
+    } else {
+      OpenList_->ShowRemoved(results[i].Description);
+    }
+  }
+  if (!AnyDone(results)) return EncodeResults(results);
+  // Saved as a dialog's change is saved; but the terminal waits, so the
+  // retry box of a failed save is left for after the answer.
+  if (const int16_t status = schedule::WriteEntries(list, Names.DataFileName); status != 0) {
+    MarkNotSaved(results, schedule::StreamErrorText(status),
+                 "; Deroziri fragt auf dem Desktop nach.");
+    PostMessage(kSaveAgainMessage);
+  }
+  return EncodeResults(results);
+}
+
+void TClockWindow::SaveAgain(platform::Message&) { SaveEntryList(); }
+
+void TClockWindow::ListenForCommands() {
+  Channel_ = std::make_unique<platform::ChannelServer>(
+      ChannelPathOf(Names), [this](const std::string& request) { return ChannelRequest(request); });
+}
+
+void TClockWindow::WMIconToolTip(platform::Message& msg) {
+  *reinterpret_cast<std::string*>(msg.LParam) =
+      schedule::ToolTipText(EntryList(), schedule::StampOf(platform::GetLocalTime()));
+}
+
+void TClockWindow::SaveEntryList() {
+  schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName);
+}
+
+}  // namespace app

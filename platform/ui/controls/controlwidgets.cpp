@@ -1,0 +1,580 @@
+#include <QCloseEvent>
+#include <QCollator>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QValidator>
+#include <QWheelEvent>
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/codepage.h"
+#include "platform/ui/controls/accessibility.h"
+#include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/window/qtwindow_p.h"
+
+namespace platform {
+
+int MulDiv(int a, int b, int c) {
+  const long long product = static_cast<long long>(a) * b;
+  const long long half = c / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+DialogUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {MulDiv(width, 1, 52), metrics.height()};
+}
+
+QFont DialogFont(int points) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(points);
+  return font;
+}
+
+int ScrollPosition(unsigned code, int position, int lineStep, int pageStep, int low, int high,
+                   int thumb) {
+  int next = position;
+  switch (code) {
+    case SB_LINEUP:
+      next = position - lineStep;
+      break;
+    case SB_LINEDOWN:
+      next = position + lineStep;
+      break;
+    case SB_PAGEUP:
+      next = position - pageStep;
+      break;
+    case SB_PAGEDOWN:
+      next = position + pageStep;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      next = thumb;
+      break;
+    case SB_TOP:
+      next = low;
+      break;
+    case SB_BOTTOM:
+      next = high;
+      break;
+    default:
+      break;
+  }
+  return std::max(low, std::min(next, high));
+}
+
+// --- statics and group boxes: they only show something; clicks go through.
+
+StaticWidget::StaticWidget(uint32_t style, QWidget* parent) : QLabel(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setTextFormat(Qt::PlainText);
+  switch (style & SS_TYPEMASK) {
+    case SS_BLACKFRAME: {
+      setFrameStyle(QFrame::Box | QFrame::Plain);
+      setLineWidth(1);
+      QPalette p = palette();
+      p.setColor(QPalette::WindowText, Qt::black);
+      setPalette(p);
+      break;
+    }
+    case SS_GRAYRECT: {
+      setAutoFillBackground(true);
+      QPalette p = palette();
+      p.setColor(QPalette::Window, Qt::gray);
+      setPalette(p);
+      break;
+    }
+    case SS_CENTER:
+      setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      setWordWrap(true);
+      break;
+    case SS_RIGHT:
+      setAlignment(Qt::AlignRight | Qt::AlignTop);
+      setWordWrap(true);
+      break;
+    default:
+      setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      setWordWrap(true);
+      break;
+  }
+}
+
+GroupBoxWidget::GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  // As the old group box: its title sits on the frame's top line, whose
+  // place the template gives.
+  setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid palette(mid); margin-top: 0.5em; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 0.4em; padding: 0 0.15em; }"));
+}
+
+// --- buttons
+
+PushButtonWidget::PushButtonWidget(bool isDefault, QWidget* parent) : QPushButton(parent) {
+  // A push button with the focus is the default while it has it.
+  setAutoDefault(true);
+  setDefault(isDefault);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (Notify) Notify(BN_CLICKED);
+  });
+}
+
+CheckBoxWidget::CheckBoxWidget(bool textLeft, QWidget* parent) : QCheckBox(parent) {
+  if (textLeft) setLayoutDirection(Qt::RightToLeft);
+  connect(this, &QCheckBox::clicked, this, [this] {
+    if (Notify) Notify(BN_CLICKED);
+  });
+}
+
+RadioButtonWidget::RadioButtonWidget(QWidget* parent) : QRadioButton(parent) {
+  // The groups are the template's, not Qt's siblings.
+  setAutoExclusive(false);
+  connect(this, &QRadioButton::clicked, this, [this] {
+    if (Notify) Notify(BN_CLICKED);
+  });
+}
+
+void RadioButtonWidget::nextCheckState() {
+  setChecked(true);
+  if (!Group) return;
+  for (auto* other : *Group) {
+    if (other != this) other->setChecked(false);
+  }
+}
+
+void RadioButtonWidget::ClickFromKeyboard() {
+  setFocus(Qt::TabFocusReason);
+  click();
+}
+
+void RadioButtonWidget::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+      step = -1;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+      step = 1;
+      break;
+    default:
+      QRadioButton::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  if (!Group) return;
+  const auto& group = *Group;
+  const auto self = std::find(group.begin(), group.end(), this);
+  if (self == group.end()) return;
+  const int count = static_cast<int>(group.size());
+  int index = static_cast<int>(self - group.begin());
+  for (int tries = 1; tries < count; ++tries) {
+    index = (index + step + count) % count;
+    auto* next = group[static_cast<size_t>(index)];
+    if (next->isEnabled() && next->isVisible()) {
+      next->ClickFromKeyboard();
+      return;
+    }
+  }
+}
+
+// --- edit fields
+
+namespace {
+
+bool IsControl(QChar c) {
+  return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+// Qt hands every change of the text here, typed, pasted, dropped or set, so
+// the field never shows what it would not keep.
+class OneLineValidator : public QValidator {
+ public:
+  explicit OneLineValidator(QObject* parent) : QValidator(parent) {}
+
+  State validate(QString& text, int& position) const override {
+    if (std::none_of(text.cbegin(), text.cend(), IsControl)) return Acceptable;
+    const QString before = text.left(position);
+    text = QString::fromStdString(OneLineUtf8(text.toStdString()));
+    position = static_cast<int>(QString::fromStdString(OneLineUtf8(before.toStdString())).size());
+    Fixed = true;
+    return Acceptable;
+  }
+
+  mutable bool Fixed = false;
+};
+
+}  // namespace
+
+EditWidget::EditWidget(uint32_t style, QWidget* parent) : QLineEdit(parent) {
+  switch (style & 0x3) {
+    case ES_CENTER:
+      setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+      break;
+    case ES_RIGHT:
+      setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      break;
+    default:
+      setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      break;
+  }
+  setFrame(style & WS_BORDER);
+  auto* oneLine = new OneLineValidator(this);
+  setValidator(oneLine);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (Notify) Notify(EN_CHANGE);
+  });
+  // Qt takes a text the validator mended for a new one, not modified and
+  // without undo; it is still the user's change.
+  connect(this, &QLineEdit::textEdited, this, [this, oneLine] {
+    if (std::exchange(oneLine->Fixed, false)) setModified(true);
+  });
+}
+
+void EditWidget::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (Notify) Notify(EN_SETFOCUS);
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (Notify) Notify(EN_KILLFOCUS);
+}
+
+// --- scroll bars
+
+ScrollBarWidget::ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
+  setFocusPolicy(Qt::NoFocus);
+  QScrollBar::setRange(low_, high_);
+  QScrollBar::setValue(position_);
+  connect(this, &QAbstractSlider::actionTriggered, this, &ScrollBarWidget::OnAction);
+}
+
+void ScrollBarWidget::SetRange(int low, int high) {
+  low_ = low;
+  high_ = high;
+  QScrollBar::setRange(low, std::max(low, high));
+  SetPosition(position_);
+}
+
+void ScrollBarWidget::SetPosition(int position) {
+  position_ = std::max(low_, std::min(position, high_));
+  if (value() != position_) QScrollBar::setValue(position_);
+}
+
+void ScrollBarWidget::Scroll(unsigned code, int thumb) {
+  SetPosition(ScrollPosition(code, position_, LineStep, PageStep, low_, high_, thumb));
+  if (Notify) Notify(code, thumb);
+}
+
+// Qt has moved its slider by its own rule when this runs, and applies the
+// slider position afterwards: the old rule's position replaces it.
+void ScrollBarWidget::OnAction(int action) {
+  unsigned code;
+  switch (action) {
+    case SliderSingleStepSub:
+      code = SB_LINEUP;
+      break;
+    case SliderSingleStepAdd:
+      code = SB_LINEDOWN;
+      break;
+    case SliderPageStepSub:
+      code = SB_PAGEUP;
+      break;
+    case SliderPageStepAdd:
+      code = SB_PAGEDOWN;
+      break;
+    case SliderToMinimum:
+      code = SB_TOP;
+      break;
+    case SliderToMaximum:
+      code = SB_BOTTOM;
+      break;
+    case SliderMove:
+      code = SB_THUMBTRACK;
+      break;
+    default:
+      return;
+  }
+  const int thumb = sliderPosition();
+  position_ = ScrollPosition(code, position_, LineStep, PageStep, low_, high_, thumb);
+  setSliderPosition(position_);
+  if (Notify) Notify(code, thumb);
+  setSliderPosition(position_);  // the dialog may have set another range meanwhile
+}
+
+void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta != 0) Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN);
+  event->accept();
+}
+
+// --- list boxes
+
+namespace {
+
+// The platform's alphabetical order: German collation, case ignored.
+const QCollator& LineCollator() {
+  static const QCollator collator = [] {
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+  }();
+  return collator;
+}
+
+}  // namespace
+
+ListBoxWidget::ListBoxWidget(uint32_t style, QWidget* parent)
+    : QListWidget(parent), sorted_(style & LBS_SORT) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape((style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+  if (style & LBS_NOTIFY) {
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+      if (Notify) Notify(LBN_SELCHANGE);
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+      if (Notify) Notify(LBN_DBLCLK);
+    });
+  }
+}
+
+// Each line's sort key is made once, and the place of a new line found by
+// halving: a full list fills in n log n comparisons of keys, not n^2 of texts.
+int ListBoxWidget::AddString(const QString& text) {
+  int index = count();
+  if (sorted_) {
+    QCollatorSortKey key = LineCollator().sortKey(text);
+    // After the lines that sort equal, so equal lines keep their order.
+    const auto at = std::upper_bound(
+        keys_.begin(), keys_.end(), key,
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    index = static_cast<int>(at - keys_.begin());
+    keys_.insert(at, std::move(key));
+  }
+  const QSignalBlocker quiet(this);
+  insertItem(index, text);
+  return index;
+}
+
+bool ListBoxWidget::DeleteString(int index) {
+  if (index < 0 || index >= count()) return false;
+  const QSignalBlocker quiet(this);
+  const bool wasSelected = CurSel() == index;
+  delete takeItem(index);
+  if (sorted_) keys_.erase(keys_.begin() + index);
+  if (wasSelected) clearSelection();
+  return true;
+}
+
+int ListBoxWidget::CurSel() const {
+  const auto rows = selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+bool ListBoxWidget::SetCurSel(int index) {
+  const QSignalBlocker quiet(this);
+  const bool valid = index >= 0 && index < count();
+  if (valid) {
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    scrollToItem(item(index));
+  } else {
+    clearSelection();
+  }
+  return valid;
+}
+
+int ListBoxWidget::SelectString(int start, const QString& prefix) {
+  const int n = count();
+  for (int k = 1; k <= n; ++k) {
+    const int index = ((start < 0 ? -1 : start) + k) % n;
+    if (item(index)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+      SetCurSel(index);
+      return index;
+    }
+  }
+  return -1;
+}
+
+void ListBoxWidget::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  if (Notify) Notify(LBN_SETFOCUS);
+}
+
+void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  if (Notify) Notify(LBN_KILLFOCUS);
+}
+
+// --- combo boxes
+
+ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (Notify) Notify(CBN_SELCHANGE);
+  });
+}
+
+int ComboBoxWidget::AddString(const QString& text) {
+  const QSignalBlocker quiet(this);
+  const int before = currentIndex();
+  addItem(text);
+  // Qt selects the first item added; the old box selects nothing.
+  if (before < 0) setCurrentIndex(-1);
+  return count() - 1;
+}
+
+bool ComboBoxWidget::SetCurSel(int index) {
+  const QSignalBlocker quiet(this);
+  const bool valid = index >= 0 && index < count();
+  setCurrentIndex(valid ? index : -1);
+  return valid;
+}
+
+void ComboBoxWidget::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  if (Notify) Notify(CBN_SETFOCUS);
+}
+
+void ComboBoxWidget::focusOutEvent(QFocusEvent* event) {
+  QComboBox::focusOutEvent(event);
+  if (Notify) Notify(CBN_KILLFOCUS);
+}
+
+// --- the dialog frame
+
+DialogWidget::DialogWidget(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+  setSizeGripEnabled(false);
+  KeepRestored(*this);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (OnEscape) OnEscape();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  // The dialog decides; it ends itself through done().
+  event->ignore();
+  if (OnClose) OnClose();
+}
+
+void DialogWidget::reject() {
+  if (OnEscape) OnEscape();
+}
+
+// --- a template's controls
+
+std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
+                                           const DialogUnits& units, QWidget* dialog) {
+  InstallAccessibleInterfaces();
+  std::vector<QWidget*> widgets;
+  std::vector<QWidget*> backdrops;  // frames and boxes lie below the controls they surround
+  std::vector<QWidget*> focusChain;
+  std::shared_ptr<std::vector<RadioButtonWidget*>> group;
+  for (const auto& control : dialogTemplate.Controls) {
+    const QString text = FromAnsi(control.Text);
+    QRect geometry = units.ToPixels(control.X, control.Y, control.Width, control.Height);
+    QWidget* widget = nullptr;
+    bool focusable = true;
+    if (!group || (control.Style & WS_GROUP))
+      group = std::make_shared<std::vector<RadioButtonWidget*>>();
+    switch (KindOf(control)) {
+      case ControlKind::StaticText:
+      case ControlKind::BlackFrame:
+      case ControlKind::GrayRect: {
+        auto* label = new StaticWidget(control.Style, dialog);
+        if (KindOf(control) == ControlKind::StaticText) {
+          label->setText(text);
+        } else {
+          backdrops.push_back(label);
+        }
+        widget = label;
+        focusable = false;
+        break;
+      }
+      case ControlKind::GroupBox: {
+        auto* box = new GroupBoxWidget(dialog);
+        box->setTitle(text);
+        backdrops.push_back(box);
+        widget = box;
+        focusable = false;
+        break;
+      }
+      case ControlKind::PushButton:
+      case ControlKind::DefPushButton: {
+        auto* button = new PushButtonWidget(KindOf(control) == ControlKind::DefPushButton, dialog);
+        button->setText(text);
+        widget = button;
+        break;
+      }
+      case ControlKind::AutoCheckBox: {
+        auto* box = new CheckBoxWidget(control.Style & BS_LEFTTEXT, dialog);
+        box->setText(text);
+        widget = box;
+        break;
+      }
+      case ControlKind::AutoRadioButton: {
+        auto* radio = new RadioButtonWidget(dialog);
+        radio->setText(text);
+        radio->Group = group;
+        group->push_back(radio);
+        widget = radio;
+        break;
+      }
+      case ControlKind::Edit: {
+        auto* edit = new EditWidget(control.Style, dialog);
+        edit->setText(text);
+        edit->setModified(false);
+        widget = edit;
+        break;
+      }
+      case ControlKind::ScrollBar:
+        widget = new ScrollBarWidget(dialog);
+        focusable = false;
+        break;
+      case ControlKind::ListBox:
+        widget = new ListBoxWidget(control.Style, dialog);
+        break;
+      case ControlKind::ComboBox: {
+        auto* combo = new ComboBoxWidget(dialog);
+        // The template's height is that of the open list; closed, the box
+        // is as high as its font needs.
+        geometry.setHeight(std::min(geometry.height(), combo->sizeHint().height()));
+        widget = combo;
+        break;
+      }
+    }
+    widget->setGeometry(geometry);
+    widget->setProperty(kTemplateIndex, static_cast<int>(widgets.size()));
+    if (control.Style & WS_DISABLED) widget->setEnabled(false);
+    if (focusable) {
+      widget->setFocusPolicy((control.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+      focusChain.push_back(widget);
+    }
+    widgets.push_back(widget);
+  }
+  for (auto* backdrop : backdrops) backdrop->lower();
+  for (size_t i = 1; i < focusChain.size(); ++i)
+    QWidget::setTabOrder(focusChain[i - 1], focusChain[i]);
+  NameControlWidgets(dialogTemplate, widgets);
+  return widgets;
+}
+
+}  // namespace platform

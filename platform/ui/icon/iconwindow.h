@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window/window.h"
+
+namespace platform {
+
+// A menu as the old system built it: command items, separators and popups.
+struct Menu {
+  enum class Kind { Command, Separator, Popup };
+  struct Item {
+    Kind Type = Kind::Command;
+    unsigned Id = 0;
+    std::string Text;  // Windows-1252
+    std::shared_ptr<Menu> Popup;
+    bool Checkable = false;  // a command shown with a check mark when Checked
+    bool Checked = false;
+  };
+  std::vector<Item> Items;
+
+  void AppendCommand(unsigned id, std::string text);
+  // A command that shows whether its switch is on.
+  void AppendCheckCommand(unsigned id, std::string text, bool checked);
+  // Sets the check mark of the command `id`, also inside the popups.
+  void SetChecked(unsigned id, bool checked);
+  // The item of command `id`, also inside the popups; nullptr for none.
+  const Item* Find(unsigned id) const;
+  void AppendSeparator();
+  void AppendPopup(std::shared_ptr<Menu> popup, std::string text);
+};
+
+// Sent to the icon's window when the pointer rests on the icon, and once a
+// second while the tooltip shows: the handler puts the tooltip's text
+// (Windows-1252, lines split by '\n') into the std::string that LParam points
+// to; left empty, no tooltip shows. The old system had no tooltips; the
+// number is the first of those it left to programs.
+enum : unsigned { WM_ICONTOOLTIP = 0x0400 };
+
+// A main window that lives as its desktop icon: a frameless 36 x 36 window
+// that shows a picture (drawn through GetWindowDC, or the class icon), opens
+// the system menu on a click, asks to open (WM_QUERYOPEN) on a double click,
+// takes dropped files and can be moved by the user.
+class IconWindow : public Window {
+ public:
+  explicit IconWindow(Window* parent = nullptr, std::string caption = {});
+  ~IconWindow() override;
+
+  // Creates the desktop icon (36 x 36 unless told), then WM_CREATE arrives;
+  // false when the window was destroyed during creation.
+  bool CreateIcon(int width = 36, int height = 36);
+  // Shows the icon, whatever is asked (SW_HIDE hides it); WM_SIZE with
+  // SIZE_MINIMIZED comes first.
+  void Show(int cmdShow) override;
+  void DefWindowProc(Message& msg) override;
+
+  // The system menu; the icon shows it on a click. Its commands arrive as
+  // WM_SYSCOMMAND with their ids.
+  Menu& SystemMenu();
+
+  // The class icon (a Qt resource path such as ":/HAUPTICON") and its
+  // picture format ("XPM"; empty: Qt finds it out, loading every image plugin
+  // it has to ask them): WM_PAINTICON's default handling draws it into the
+  // icon's picture.
+  void SetClassIcon(std::string resourcePath, std::string format = {});
+
+ private:
+  friend struct IconAccess;  // platform/ui/iconwidget.h
+  struct State;
+
+  void Invalidate() override;
+  void UpdateNow() override;
+  void Place(int x, int y, int width, int height) override;
+
+  std::unique_ptr<State> state_;
+};
+
+// Dropped files: WM_DROPFILES carries a drop handle in its first parameter.
+struct DropHandle {
+  std::vector<std::string> Files;  // Windows-1252
+  std::vector<std::string> Paths;  // the same as the system names them, UTF-8
+};
+using HDROP = DropHandle*;
+void DragAcceptFiles(IconWindow& window, bool accept);
+bool AcceptsDroppedFiles(const IconWindow& window);
+// Index 0xFFFF gives the number of files; otherwise the name of file `index`
+// goes to `name` and its length is returned (0 for an index past the end).
+unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name = nullptr);
+// The path of file `index` as the system names it (UTF-8), where the
+// Windows-1252 name may hold '?' for what it cannot; empty past the end.
+std::string DragQueryPath(HDROP drop, unsigned index);
+void DragFinish(HDROP drop);
+
+}  // namespace platform
