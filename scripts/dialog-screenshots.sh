@@ -6,11 +6,11 @@
 # skipped runs after a start five hours after three hourly entries began,
 # into docs/missed-runs.png.
 #   scripts/dialog-screenshots.sh [path-to-deroziri [path-to-e2e_entries]]
-#   (default build/release/deroziri and build/release/tests/app/e2e_entries)
+#   (default build/release/deroziri and build/release/tests/e2e/e2e_entries)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-build/release/deroziri}")
-entries=$(realpath "${2:-build/release/tests/app/e2e_entries}")
+entries=$(realpath "${2:-build/release/tests/e2e/e2e_entries}")
 display=:${DEROZIRI_DISPLAY:-78}
 work=$(mktemp -d)
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config DISPLAY=$display

@@ -17,8 +17,8 @@
 #include "app/desktop/messagenotifier.h"
 #include "platform/core/program.h"
 #include "running_window.h"
-#include "schedule/stamps.h"
 #include "support/scoped_env.h"
+#include "support/stamps.h"
 
 extern char** environ;
 

@@ -8,11 +8,10 @@
 # usage: hostile_e2e_test.sh <deroziri>
 set -euo pipefail
 deroziri=$1
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 
-places=("$data_dir/deroziri.DAT" "$data_dir/deroziri.LOG" "$data_dir/deroziri.lock"
-  "$config_dir/deroziri.INI" "$config_dir/WIN.INI")
+places=("$data" "$log" "$data_dir/deroziri.lock" "$ini" "$config_dir/WIN.INI")
 
 awk 'BEGIN { print "[Allgemeines]"; for (i = 0; i < 500000; i++) print "K" i "=1"; print "X=7" }' \
   >"$work/manykeys"
@@ -41,7 +40,7 @@ for kind in fifo directory dev-zero dev-urandom random sparse hugeline manykeys;
     before+=("$(identity "$place")")
   done
   # What saves killed halfway leave behind; the start removes it.
-  touch "$data_dir/deroziri.DAT.~k1ll3d" "$config_dir/deroziri.INI.~k1ll3d"
+  touch "$data.~k1ll3d" "$ini.~k1ll3d"
 
   begin=$(now_ms)
   "$deroziri" >"$work/$kind.out" 2>&1 &
@@ -52,14 +51,11 @@ for kind in fifo directory dev-zero dev-urandom random sparse hugeline manykeys;
   sleep 0.2
   windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
   [ "$windows" -eq 1 ] || fail "$kind: $windows windows show (a box?)"
-  for f in "$data_dir/deroziri.DAT.~k1ll3d" "$config_dir/deroziri.INI.~k1ll3d"; do
+  for f in "$data.~k1ll3d" "$ini.~k1ll3d"; do
     [ ! -e "$f" ] || fail "$kind: $f was not removed"
   done
-  kill -TERM "$pid"
-  status=0
-  wait "$pid" || status=$?
+  end_deroziri "$pid" "$kind"
   pids=()
-  [ "$status" -eq 0 ] || fail "$kind: ended with status $status"
   for i in "${!places[@]}"; do
     [ "$(identity "${places[$i]}")" = "${before[$i]}" ] || fail "$kind: ${places[$i]} was changed"
   done

@@ -7,17 +7,17 @@ set -euo pipefail
 deroziri=$1
 entries=$2
 list_fds=$3
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 
 start_desktop
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja
 out=$work/fds
 # Due this minute on the real clock (a preloaded fake clock would show up
 # among the child's descriptors); a minute passing meanwhile is caught up.
 read -r year month day hour minute < <(date '+%Y %-m %-d %-H %-M')
 # The command must fit the entry's 80 characters wherever the build tree is.
 cp "$list_fds" "$work/list_fds"
-"$entries" make "$data_dir/deroziri.DAT" "$work/list_fds $out" "$year" "$month" "$day" "$hour" \
+"$entries" make "$data" "$work/list_fds $out" "$year" "$month" "$day" "$hour" \
   "$minute" || fail "data file not written"
 "$deroziri" >"$work/deroziri.out" 2>&1 &
 pids+=($!)

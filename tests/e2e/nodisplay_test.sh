@@ -7,8 +7,7 @@
 set -euo pipefail
 
 deroziri=$1
-work=$(mktemp -d /tmp/deroziri-nodisplay.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
 mkdir "$work/home"
 
 # A display number without a server: no socket in /tmp/.X11-unix.

@@ -16,19 +16,15 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 export TZ=Europe/Berlin
 
-data=$data_dir/deroziri.DAT
-log=$data_dir/deroziri.LOG
 mark=$work/mark
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja
 # The terminal's clock stands still, so that listings compare.
-terminal() {
-  env LD_PRELOAD="$faketime_lib" FAKETIME="2026-12-21 10:00:00" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$deroziri" "$@"
-}
+fake_clock "2026-12-21 10:00:00"
+terminal() { "${faked[@]}" "$deroziri" "$@"; }
 
 # 1. No instance.
 terminal --neu Wasser --nachricht "Ein Glas Wasser trinken" --erste "21.12.2026 13:00" \

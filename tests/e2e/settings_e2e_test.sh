@@ -11,12 +11,10 @@
 set -euo pipefail
 
 deroziri=$1
-. "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 
-ini=$config_dir/deroziri.INI
-# A settings file keeps the about box away.
-printf '[Allgemeines]\r\nProtokoll=Nein\r\n' >"$ini"
+settings Protokoll=Nein
 
 # ini_value SECTION KEY: the value as the file holds it.
 ini_value() {
@@ -31,11 +29,10 @@ ini_value() {
 pixels() { import -window "$icon" -depth 8 txt:- 2>/dev/null | grep -ci " $1 " || true; }
 
 start_deroziri deroziri
-icon_shown() { icon=$(xdotool search --onlyvisible --name '^Deroziri$' 2>/dev/null | head -n1); [ -n "$icon" ]; }
-wait_for 15 icon_shown || fail "no icon window"
+wait_for 15 icon_shows || fail "no icon window"
+icon=$(icon_window)
 painted() { [ "$(pixels '#7F7F7F')" -gt 0 ]; }
 wait_for 10 painted || fail "the icon shows no clock"
-
 
 red_before=$(pixels '#FF0000')
 [ "$(pixels '#0000FF')" -gt 0 ] || fail "no second hand at the start"
@@ -81,7 +78,6 @@ sleep 1.2
 [ "$(od -c <"$ini")" = "$before" ] || fail "Abbrechen changed the settings file"
 wait_for 1 class_icon || fail "Abbrechen changed the icon"
 
-kill -TERM "${pids[0]}"
-wait "${pids[0]}" || fail "the program ended with $?"
+end_deroziri "${pids[0]}"
 pids=()
 echo "PASS"

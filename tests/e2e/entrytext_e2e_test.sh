@@ -14,12 +14,10 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 
-data=$data_dir/deroziri.DAT
-log=$data_dir/deroziri.LOG
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja
 mark=$work/mark
 
 # The clipboard holds two lines, as a terminal or an editor copies them.
@@ -54,22 +52,12 @@ wait_for 10 box_gone || fail "the box did not close on Return"
 entry_shown || fail "the entry dialog closed after the refusal"
 xdotool windowfocus --sync "$dialog" type --delay 20 "x"
 xdotool key Return
-entry_gone() { ! entry_shown; }
 wait_for 10 entry_gone || fail "the entry dialog did not close"
-xdotool windowfocus --sync "$list" key Tab Tab Tab Return
-list_gone() { ! list_shown; }
-wait_for 10 list_gone || fail "the execution list did not close"
-
-expected=$(printf '%s\n' "Description Termin x" "Command $command" \
-  "FirstRun 21.12.2026 10:00:00" "NextRun 21.12.2026 10:00:00" "LastRun 00.00.0000 00:00:00")
-written() { [ -e "$data" ] && [ "$("$entries" show "$data")" = "$expected" ]; }
-wait_for 5 written || fail "data file after Weiter: $("$entries" show "$data" 2>&1)"
+close_list
+check_written_for_ten "Termin x" "$command"
 LC_ALL=C grep -aq '?' "$data" && fail "the data file holds a '?'"
 
 # 3. One run, one line of the log.
-wait_for 40 test -s "$mark" || fail "the command left no mark"
-[ "$(cat "$mark")" = eins ] || fail "mark holds '$(cat "$mark")'"
-expected_log=$(printf 'Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P %s\r\n' "$command" | od -c)
-log_complete() { [ "$(od -c <"$log")" = "$expected_log" ]; }
-wait_for 5 log_complete || fail "log is: $(od -c <"$log")"
+check_mark eins 40
+check_log_of_ten "$command"
 echo "PASS"

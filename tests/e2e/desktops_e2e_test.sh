@@ -11,33 +11,11 @@
 set -euo pipefail
 
 deroziri=$1
-source "$(dirname "$0")/e2e_lib.sh"
-
-for tool in twm openbox xdotool xwininfo xprop xsm iceauth; do
-  command -v "$tool" >/dev/null || fail "$tool missing (scripts/deps.sh)"
-done
+source "$(dirname "$0")/lib.sh"
+needs twm openbox xdotool xwininfo xprop xsm iceauth
 
 start_desktop
-ini=$config_dir/deroziri.INI
-key() { tr -d '\r' <"$ini" | sed -n "s/^$1=//p"; }
-app_gone() { ! alive "$app_pid"; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-# x y width height of a window, as the X server has it.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /^  Width/ {w=$2} /^  Height/ {h=$2} END {print x, y, w, h}'
-}
-# The window manager's frame: the ancestor that is a child of the root.
-frame_of() {
-  local w=$1 parent root
-  root=$(xwininfo -root | awk '/Window id/ {print $4}')
-  while :; do
-    parent=$(xwininfo -tree -id "$w" | awk '/Parent window id/ {print $4}')
-    [ -z "$parent" ] || [ "$parent" = "$root" ] && break
-    w=$parent
-  done
-  echo "$w"
-}
 whole_on_screen() {
   local x y w h
   read -r x y w h < <(geometry "$(frame_of "$1")")
@@ -52,28 +30,8 @@ start_app() {
   sleep 0.7  # the window manager's frame settles
 }
 stop_app() {
-  kill -TERM "$app_pid"
-  wait_for 10 app_gone || fail "SIGTERM did not end the program"
-  local status=0
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  end_deroziri "$app_pid"
   pids=("${wm_pid:-}")
-}
-start_wm() {
-  case $1 in
-    # twm's own defaults: transient windows (the icon) get a title bar too.
-    twm) twm -f /etc/X11/twm/system.twmrc >"$work/wm.log" 2>&1 & ;;
-    openbox) openbox >"$work/wm.log" 2>&1 & ;;
-  esac
-  wm_pid=$!
-  pids+=("$wm_pid")
-  sleep 0.7
-  alive "$wm_pid" || fail "$1 did not start"
-}
-stop_wm() {
-  kill -TERM "$wm_pid"
-  wait "$wm_pid" 2>/dev/null || true
-  pids=()
 }
 double_click() {
   xdotool mousemove "$1" "$2"
@@ -82,7 +40,7 @@ double_click() {
 }
 
 # --- openbox: every virtual desktop, also after a restart of openbox
-printf '[Allgemeines]\r\n' >"$ini"
+settings
 start_wm openbox
 [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $3}')" -ge 4 ] || fail "openbox has one desktop"
 start_app "$deroziri"
@@ -129,15 +87,16 @@ stop_wm
 
 # --- twm: the framed icon wholly on the screen, at its first place and at
 # every remembered one, the icon itself where it was remembered.
+# twm's own defaults: transient windows (the icon) get a title bar too.
 start_wm twm
-printf '[Allgemeines]\r\n' >"$ini"
+settings
 start_app "$deroziri"
 [ "$(frame_of "$icon")" != "$icon" ] || fail "twm put no frame around the icon"
 whole_on_screen "$icon" || fail "twm: the framed icon is off the screen: $(geometry "$(frame_of "$icon")")"
 stop_app
 for place in "300 200" "620 470" "0 0"; do
   read -r x y <<<"$place"
-  printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=%s\r\nY=%s\r\n' "$x" "$y" >"$ini"
+  settings BenutzerXY=Ja "X=$x" "Y=$y"
   start_app "$deroziri"
   whole_on_screen "$icon" || fail "twm, $place: the framed icon is off the screen"
   read -r ix iy _ _ < <(geometry "$icon")
@@ -145,14 +104,14 @@ for place in "300 200" "620 470" "0 0"; do
     [ "$ix $iy" = "300 200" ] || fail "twm: the icon shows at $ix $iy, not at 300 200"
   fi
   stop_app
-  [ "$(key X) $(key Y)" = "$ix $iy" ] || fail "twm, $place: saved $(key X) $(key Y), shown at $ix $iy"
+  [ "$(ini_key X) $(ini_key Y)" = "$ix $iy" ] || fail "twm, $place: saved $(ini_key X) $(ini_key Y), shown at $ix $iy"
 done
 stop_wm
 
 # --- scale 2: a 72-pixel icon on the screen, following the pointer, and back
 # at its place (X and Y in Qt's logical pixels) at the next start.
 start_wm openbox
-printf '[Allgemeines]\r\nBenutzerXY=Ja\r\n' >"$ini"
+settings BenutzerXY=Ja
 start_app env QT_SCALE_FACTOR=2 "$deroziri"
 read -r ix iy iw ih < <(geometry "$icon")
 [ "$iw $ih" = "72 72" ] || fail "scale 2: the icon is ${iw}x$ih"
@@ -167,14 +126,14 @@ sleep 0.7
 read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "264 164" ] || fail "scale 2: dragged to $ix $iy, not under the pointer at 264 164"
 stop_app
-[ "$(key X) $(key Y)" = "132 82" ] || fail "scale 2: saved $(key X) $(key Y), not 132 82"
+[ "$(ini_key X) $(ini_key Y)" = "132 82" ] || fail "scale 2: saved $(ini_key X) $(ini_key Y), not 132 82"
 start_app env QT_SCALE_FACTOR=2 "$deroziri"
 read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "264 164" ] || fail "scale 2: back at $ix $iy, not at 264 164"
 stop_app
 
 # --- desktops that ask every Qt program for Wayland; a restored session
-printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=300\r\nY=200\r\n' >"$ini"
+settings BenutzerXY=Ja X=300 Y=200
 start_app env QT_QPA_PLATFORM=wayland "$deroziri"
 read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "300 200" ] || fail "QT_QPA_PLATFORM=wayland: the icon shows at $ix $iy"

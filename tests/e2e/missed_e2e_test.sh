@@ -13,11 +13,9 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 
-data=$data_dir/deroziri.DAT
-log=$data_dir/deroziri.LOG
 missed_title='^Deroziri - Verpasste Ausf.*hrungen$'
 missed_shown() { [ -n "$(window_named "$missed_title")" ]; }
 missed_gone() { ! missed_shown; }
@@ -26,15 +24,14 @@ mark=$work/kaffee
 # Entries from 05:00 on, made at 04:00 by the clock of the entry tool.
 make_entries() {
   rm -f "$data" "$log" "$mark"
-  env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-21 04:00:00" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-    "$entries" missed "$data" "touch $mark" 2026 12 21 5 0 || fail "e2e_entries missed"
+  fake_clock "@2026-12-21 04:00:00"
+  "${faked[@]}" "$entries" missed "$data" "touch $mark" 2026 12 21 5 0 || fail "e2e_entries missed"
 }
 ran_once() { [ -f "$mark" ] && [ "$(grep -c ' P touch ' "$log" 2>/dev/null)" = 1 ]; }
 
 # 1. The window, and the program beside it.
 make_entries
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja
 start_deroziri first "@2026-12-21 10:00:30"
 wait_for 15 icon_shows || fail "no icon"
 wait_for 10 missed_shown || fail "no window of skipped runs"
@@ -53,11 +50,11 @@ wait_for 10 missed_gone || fail "Return did not close the window"
 sleep 1
 [ -z "$(xdotool search --onlyvisible --name '^Deroziri - ' 2>/dev/null)" ] || fail "another window opened"
 kill -TERM "${pids[0]}"
-wait_for 10 eval '! alive '"${pids[0]}" || fail "the program did not end"
+wait_for 10 gone "${pids[0]}" || fail "the program did not end"
 
 # 3. Switched off.
 make_entries
-printf '[Allgemeines]\r\nProtokoll=Ja\r\nVerpasst=Nein\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja Verpasst=Nein
 start_deroziri second "@2026-12-21 10:00:30"
 wait_for 15 icon_shows || fail "no icon at the second start"
 wait_for 10 ran_once || fail "catch-up last did not run at the second start"

@@ -7,15 +7,11 @@
 set -euo pipefail
 
 deroziri=$1
-source "$(dirname "$0")/e2e_lib.sh"
-
-for tool in weston Xwayland xdotool xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool missing (scripts/deps.sh)"
-done
+source "$(dirname "$0")/lib.sh"
+needs weston Xwayland xdotool xwininfo
 
 start_desktop
 outer=$DISPLAY
-ini=$config_dir/deroziri.INI
 
 weston --backend=x11-backend.so --use-pixman --xwayland --socket=deroziri-test \
   --width=640 --height=480 >"$work/weston.out" 2>&1 &
@@ -24,7 +20,7 @@ listening() { grep -q 'xserver listening on display' "$work/weston.out"; }
 wait_for 15 listening || fail "weston started no Xwayland"
 inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.out" | head -n1)
 
-printf '[Allgemeines]\r\nBenutzerXY=Ja\r\nX=300\r\nY=200\r\n' >"$ini"
+settings BenutzerXY=Ja X=300 Y=200
 env DISPLAY="$inner" WAYLAND_DISPLAY=deroziri-test QT_QPA_PLATFORM=wayland "$deroziri" \
   >"$work/app.out" 2>&1 &
 app_pid=$!
@@ -33,7 +29,8 @@ export DISPLAY=$inner
 wait_for 20 icon_shows || fail "no icon on Xwayland"
 icon=$(icon_window)
 sleep 0.5
-place=$(xwininfo -id "$icon" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+read -r x y _ _ < <(geometry "$icon")
+place="$x $y"
 [ "$place" = "300 200" ] || fail "the icon shows at $place, not at its remembered 300 200"
 
 # weston follows the Xvfb pointer by its moves: into the corner first, so
@@ -47,7 +44,6 @@ xdotool mousemove 318 218
 sleep 0.3
 xdotool click --repeat 2 --delay 100 1
 export DISPLAY=$inner
-list_shows() { [ -n "$(xdotool search --onlyvisible --name 'Ausf.*hrungsliste' 2>/dev/null)" ]; }
-wait_for 10 list_shows || fail "a double click on the icon opened no execution list"
+wait_for 10 window_shown 'Ausf.*hrungsliste' || fail "a double click on the icon opened no execution list"
 alive "$app_pid" || fail "the program ended"
 echo "PASS"

@@ -15,7 +15,7 @@
 set -euo pipefail
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
@@ -72,7 +72,7 @@ grep -qx "Exec=\"$own/bin/deroziri\"" "$entry" || fail "Exec line with --prefix:
 program=$own/bin/deroziri
 
 start_desktop
-printf '[Allgemeines]\r\n' >"$config_dir/deroziri.INI"
+settings
 # As a desktop starts an entry: Exec's words unquoted (the rules of the
 # desktop entry's quoting are the shell's for double quotes), no shell.
 eval "set -- $(exec_of "$entry")"
@@ -102,9 +102,6 @@ desktop-file-validate "$autostart" >"$work/validate.out" 2>&1 || fail "autostart
 load=$(tr -d '\r' <"$config_dir/WIN.INI" | sed -n 's/^load=//Ip')
 [ "$load" = "\"$program\" " ] || [ "$load" = "\"$program\"" ] || fail "load line: '$load'"
 
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
+end_deroziri "$pid"
 pids=()
-[ "$status" -eq 0 ] || fail "ended with status $status"
 echo PASS

@@ -13,28 +13,20 @@ set -euo pipefail
 
 deroziri=$1
 entries=$2
-source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/lib.sh"
 start_desktop
 
-data=$data_dir/deroziri.DAT
-log=$data_dir/deroziri.LOG
 mark=$work/mark
-# A settings file with the log on (its presence also keeps the about box away).
-printf '[Allgemeines]\r\nProtokoll=Ja\r\n' >"$config_dir/deroziri.INI"
+settings Protokoll=Ja
 command="sh -c \"echo gelaufen > $mark\""
 "$entries" make "$data" "$command" 2026 12 21 10 0 || fail "data file not written"
 
 # 1. The due entry runs.
 start_deroziri first
 first=${pids[0]}
-wait_for 15 test -s "$mark" || fail "the command left no mark"
-[ "$(cat "$mark")" = gelaufen ] || fail "mark holds '$(cat "$mark")'"
-expected_log=$(printf 'Deroziri Protokolldatei\r\n\r\n  Mo 21.12.2026 10:00:00 P %s\r\n' "$command" | od -c)
-log_complete() { [ "$(od -c <"$log")" = "$expected_log" ]; }
-wait_for 5 log_complete || fail "log is: $(od -c <"$log")"
-expected_data=$'NextRun 22.12.2026 10:00:00\nLastRun 21.12.2026 10:00:00'
-data_saved() { [ "$("$entries" dump "$data")" = "$expected_data" ]; }
-wait_for 5 data_saved || fail "data file holds: $("$entries" dump "$data")"
+check_mark gelaufen 15
+check_log_of_ten "$command"
+check_saved_after_ten
 
 # The icon on the screen: 36 x 36 pixels.
 icon=$(icon_window)
@@ -51,8 +43,7 @@ has_refusal() { [ -n "$(refusal)" ]; }
 wait_for 15 has_refusal || fail "no refusal box"
 box=$(refusal)
 xdotool windowfocus --sync "$box" key --clearmodifiers Return
-gone() { ! alive "$second"; }
-wait_for 10 gone || fail "the second instance did not end"
+wait_for 10 gone "$second" || fail "the second instance did not end"
 status=0
 wait "$second" || status=$?
 [ "$status" -eq 0 ] || fail "second instance ended with $status"
@@ -60,11 +51,6 @@ alive "$first" || fail "the first instance ended"
 [ "$(od -c <"$data")" = "$data_before" ] || fail "the second instance changed the data file"
 
 # 3. SIGTERM ends the first instance cleanly.
-kill -TERM "$first"
-gone_first() { ! alive "$first"; }
-wait_for 10 gone_first || fail "SIGTERM did not end the program"
-status=0
-wait "$first" || status=$?
-[ "$status" -eq 0 ] || fail "first instance ended with $status"
+end_deroziri "$first" "the first instance"
 pids=()
 echo "PASS"

@@ -15,11 +15,10 @@ fi
 
 deroziri=$1
 here=$(dirname "$0")
-source "$here/e2e_lib.sh"
+source "$here/lib.sh"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi missing (package python3-pyatspi)"
 start_desktop
-# The settings file keeps the about box away.
-printf '[Allgemeines]\r\n' >"$config_dir/deroziri.INI"
+settings
 
 # The bus launcher, started by the session bus, belongs to this test's
 # display and run directory, not to those the test was started from.
