@@ -4,9 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,24 +14,13 @@
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"
 #include "schedule/timestamp.h"
+// Counts allocations, so that the check's "allocates nothing" shows as a figure.
+#include "tests/support/counting_new.h"
 #include "tests/support/scripted_launcher.h"
 
 namespace {
-long allocations = 0;
-}
 
-// Counts allocations, so that the check's "allocates nothing" shows as a figure.
-// GCC takes the malloc/free pair behind new and delete for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using testsupport::allocations;
 
 using schedule::TEntry;
 using schedule::TEntryList;

@@ -26,12 +26,12 @@
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
-#include "schedule/stamps.h"
 #include "support/beep_counter.h"
 #include "support/dialog_controls.h"
 #include "support/modal.h"
 #include "support/scripted_boxes.h"
 #include "support/scripted_open_file.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 
 namespace dialogs {

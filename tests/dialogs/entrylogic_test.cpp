@@ -8,7 +8,7 @@
 #include <string>
 
 #include "schedule/entrytexts.h"
-#include "schedule/stamps.h"
+#include "support/stamps.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "platform/ui/window/qtwindow_p.h"
-#include "schedule/stamps.h"
+#include "support/stamps.h"
 
 namespace dialogs {
 namespace {

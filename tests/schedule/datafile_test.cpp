@@ -11,9 +11,9 @@
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
 #include "schedule/entry.h"
-#include "stamps.h"
 #include "support/file_faults.h"
 #include "support/scripted_ui.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 #include "support/tmpfs.h"
 

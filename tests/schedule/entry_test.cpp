@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "stamps.h"
+#include "support/stamps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/codepage.h"
 #include "schedule/entrylist.h"
-#include "schedule/stamps.h"
+#include "support/stamps.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"
-#include "schedule/stamps.h"
+#include "support/stamps.h"
 
 namespace schedule {
 namespace {

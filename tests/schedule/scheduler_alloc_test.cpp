@@ -2,28 +2,16 @@
 // nothing is due must not allocate. This program counts every operator new.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/launcher.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/scheduler.h"
+#include "support/counting_new.h"
 #include "support/scripted_launcher.h"
 
 namespace {
-long allocations = 0;
-}
 
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using testsupport::allocations;
 
 TEST(SchedulerAllocation, TickWithNothingDueAllocatesNothing) {
   schedule::TEntryList list;

@@ -14,9 +14,9 @@
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
-#include "stamps.h"
 #include "support/scripted_launcher.h"
 #include "support/scripted_ui.h"
+#include "support/stamps.h"
 #include "support/temp_dir.h"
 
 namespace {

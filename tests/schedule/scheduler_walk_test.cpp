@@ -20,8 +20,8 @@
 #include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 #include "schedule/timestamp.h"
-#include "stamps.h"
 #include "support/scripted_ui.h"
+#include "support/stamps.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stamps.h"
+#include "support/stamps.h"
 
 namespace {
 
