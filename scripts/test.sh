@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting of the C++ sources, builds,
-# checks the AppStream metainfo and the manual pages, and runs every test
-# twice: in a plain build and in one with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting of the C++ sources and
+# which folder includes which, builds, checks the AppStream metainfo and the
+# manual pages, and runs every test twice: in a plain build and in one with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +10,9 @@ scripts/deps.sh
 
 echo "== format check"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
+
+echo "== include direction"
+python3 scripts/check-layers.py
 
 jobs=${JOBS:-$(nproc)}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

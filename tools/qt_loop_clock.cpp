@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "xcb_hands.h"
+#include "tools/xcb_hands.h"
 
 int main(int argc, char** argv) {
   const char* kind = argc > 3 ? argv[3] : "";

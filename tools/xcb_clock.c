@@ -15,7 +15,7 @@
 #include <time.h>
 #include <xcb/shm.h>
 
-#include "xcb_hands.h"
+#include "tools/xcb_hands.h"
 
 enum { kSide = 36 };
 

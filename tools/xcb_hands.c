@@ -1,5 +1,5 @@
 /* The XCB floor's window and drawing (see xcb_hands.h). */
-#include "xcb_hands.h"
+#include "tools/xcb_hands.h"
 
 #include <math.h>
 #include <stdio.h>
