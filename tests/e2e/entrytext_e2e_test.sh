@@ -34,7 +34,6 @@ start_deroziri first "@2026-12-21 09:59:36 x2"
 wait_for 15 icon_shows || fail "no icon"
 icon=$(icon_window)
 box_title='^Eingabefehler$'
-box_shown() { [ -n "$(window_named "$box_title")" ]; }
 open_entry_dialog "$icon"
 
 # 1. Description, pasted command line, 10:00 today.
@@ -45,10 +44,9 @@ xdotool key Tab type --delay 20 "00"
 xdotool key Return
 
 # 2. The refusal, and the check mark selected in the field.
-wait_for 10 box_shown || fail "no Eingabefehler box for the check mark"
+wait_for 10 window_shown "$box_title" || fail "no Eingabefehler box for the check mark"
 xdotool windowfocus --sync "$(window_named "$box_title")" key Return
-box_gone() { ! box_shown; }
-wait_for 10 box_gone || fail "the box did not close on Return"
+wait_for 10 window_gone "$box_title" || fail "the box did not close on Return"
 entry_shown || fail "the entry dialog closed after the refusal"
 xdotool windowfocus --sync "$dialog" type --delay 20 "x"
 xdotool key Return

@@ -17,8 +17,6 @@ source "$(dirname "$0")/lib.sh"
 start_desktop
 
 missed_title='^Deroziri - Verpasste Ausf.*hrungen$'
-missed_shown() { [ -n "$(window_named "$missed_title")" ]; }
-missed_gone() { ! missed_shown; }
 mark=$work/kaffee
 
 # Entries from 05:00 on, made at 04:00 by the clock of the entry tool.
@@ -34,7 +32,7 @@ make_entries
 settings Protokoll=Ja
 start_deroziri first "@2026-12-21 10:00:30"
 wait_for 15 icon_shows || fail "no icon"
-wait_for 10 missed_shown || fail "no window of skipped runs"
+wait_for 10 window_shown "$missed_title" || fail "no window of skipped runs"
 window=$(window_named "$missed_title")
 wait_for 10 ran_once || fail "catch-up last did not run once beside the window"
 grep -q '^  Mo 21.12.2026 10:00:00 P touch ' "$log" || fail "the run is not logged as of 10:00"
@@ -42,11 +40,11 @@ grep -q '^  Mo 21.12.2026 10:00:00 P touch ' "$log" || fail "the run is not logg
 all_six() { [ "$(grep -c ' P true wochenbericht' "$log")" = 6 ]; }
 wait_for 15 all_six || { cat "$log"; fail "catch-up all did not catch up its six runs"; }
 ! grep -q ' P true sicherung' "$log" || fail "catch-up none ran a skipped run"
-missed_shown || fail "the window went by itself"
+window_shown "$missed_title" || fail "the window went by itself"
 
 # 2. OK closes it.
 xdotool windowfocus --sync "$window" key Return
-wait_for 10 missed_gone || fail "Return did not close the window"
+wait_for 10 window_gone "$missed_title" || fail "Return did not close the window"
 sleep 1
 [ -z "$(xdotool search --onlyvisible --name '^Deroziri - ' 2>/dev/null)" ] || fail "another window opened"
 kill -TERM "${pids[0]}"
@@ -59,5 +57,5 @@ start_deroziri second "@2026-12-21 10:00:30"
 wait_for 15 icon_shows || fail "no icon at the second start"
 wait_for 10 ran_once || fail "catch-up last did not run at the second start"
 sleep 1
-missed_gone || fail "a window of skipped runs with Verpasst=Nein"
+window_gone "$missed_title" || fail "a window of skipped runs with Verpasst=Nein"
 echo "PASS"
