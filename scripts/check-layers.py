@@ -60,7 +60,6 @@ QT_HEADER = re.compile(r"Q[A-Za-z]")
 GENERATED = re.compile(r"(moc_[\w]+\.cpp|[\w]+\.moc)$")
 
 SOURCES = ("*.cpp", "*.h", "*.c")
-SKIPPED = {"build", ".git", ".ci"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -157,7 +156,9 @@ def sources(root):
     for pattern in SOURCES:
         for path in root.rglob(pattern):
             relative = path.relative_to(root)
-            if relative.parts[0] in SKIPPED or not path.is_file():
+            # Build trees (build/, build-asan/ ...) and hidden folders hold no sources of ours.
+            top = relative.parts[0]
+            if top.startswith(("build", ".")) or not path.is_file():
                 continue
             yield relative.as_posix()
 

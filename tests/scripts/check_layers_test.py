@@ -44,6 +44,8 @@ CLEAN = {
     "tools/xcb_floor.c": "#include <xcb/xcb.h>\n",
     # Not source: never read.
     "build/include/schedule/entry.h": '#include "../../dialogs/x.h"\n',
+    "build-sanitize/schedule/moc_entry.cpp": "#include <QObject>\n",
+    ".cache/schedule/entry.h": '#include "entry_p.h"\n',
 }
 
 # Each planted include: file, the line put at its end, the rule the check
