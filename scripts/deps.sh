@@ -4,10 +4,10 @@
 set -euo pipefail
 
 # Everything scripts/run.sh and scripts/test.sh call, down to git (the format
-# check lists the sources with it) and procps (pgrep): a minimal Debian 12
-# has none of it.
+# check lists the sources with it), procps (pgrep) and python3 (the include
+# check): a minimal Debian 12 has none of it.
 packages=(
-  git procps cmake ninja-build g++ pkg-config clang-format
+  git procps cmake ninja-build g++ pkg-config clang-format python3
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core desktop-file-utils
