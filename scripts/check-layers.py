@@ -49,7 +49,7 @@ PRIVATE_ALSO = {"platform/ui": ["bench/listbox_bench.cpp"]}
 RESTRICTED = [
     ("xcb", re.compile(r"xcb/"),
      ["platform/ui/x11", "tests/platform/ui/x11", "tools/xcb_*"]),
-    ("qtdbus", re.compile(r"QDBus|QtDBus/"),
+    ("qtdbus", re.compile(r"QDBus|QtDBus\b"),
      ["platform/ui/desktop", "tests/platform/ui/desktop", "tests/app"]),
 ]
 # Folders that include no Qt at all.

@@ -64,6 +64,7 @@ PLANTED = [
     ("platform/ui/icon/icon.cpp", "#include <xcb/shm.h>", "xcb", "<xcb/shm.h>"),
     ("tools/qt_clock.cpp", "#include <xcb/xcb.h>", "xcb", "<xcb/xcb.h>"),
     ("platform/ui/window/window.cpp", "#include <QtDBus/QDBusConnection>", "qtdbus", "QtDBus"),
+    ("dialogs/entrydialog.cpp", "#include <QtDBus>", "qtdbus", "<QtDBus>"),
     ("schedule/entry.h", "#include <QString>", "qt-free", "<QString>"),
     ("app/common/names.h", "#  include <QtCore/QDateTime>", "qt-free", "<QtCore/QDateTime>"),
     ("clock/face.cpp", '#include "../schedule/entry.h"', "path", '".."'),
