@@ -39,10 +39,10 @@ LAYERS = {
 
 # A private header (name ending _p.h) in one of these folders belongs to the
 # whole folder (the rooms of platform/ui share theirs); elsewhere to its layer.
+# Tests and benchmarks look inside (they drive and measure the widgets); the
+# build lets them only where they link the room's <room>_private.
 PRIVATE_GROUPS = ["platform/ui"]
-# Where else a layer's private headers may be included, besides its mirror
-# under tests/: benchmarks that measure the layer's insides.
-PRIVATE_ALSO = {"platform/ui": ["bench/listbox_bench.cpp"]}
+WHITE_BOX = ["tests", "bench"]
 
 # Includes of system headers allowed only in some places (folders, or files
 # matched as globs).
@@ -135,7 +135,9 @@ def check_file(root, source, lines):
             say("path", f'"{name}" climbs with ".."; write the path from the source root')
             continue
         if "/" not in name:
-            if not GENERATED.match(name):
+            # A test's own helper beside it, or what the build generates.
+            beside = (root / source).parent / name
+            if not GENERATED.match(name) and not (under(source, "tests") and beside.is_file()):
                 say("path", f'"{name}" is a bare name; write the path from the source root')
             continue
         target = resolve(root, source, name)
@@ -144,8 +146,7 @@ def check_file(root, source, lines):
             continue
         if target.endswith("_p.h"):
             scope = private_scope(target)
-            if not (under(source, scope) or under(source, "tests/" + scope) or
-                    source in PRIVATE_ALSO.get(scope, [])):
+            if not (under(source, scope) or any(under(source, w) for w in WHITE_BOX)):
                 say("private", f'"{name}" is private to {scope}/')
         if layer is not None and not allowed(layer, target):
             say("layer", f'{layer}/ may not include "{name}" (of {layer_of(target)}/)')

@@ -59,8 +59,8 @@ PLANTED = [
     ("forms/entryform.h", '#include "clock/face.h"', "layer", "forms/ may not include"),
     ("dialogs/entrydialog.cpp", '#include "platform/ui/window/qtwindow_p.h"', "private",
      "private to platform/ui/"),
-    ("tests/dialogs/entrydialog_test.cpp", '#include "platform/ui/window/qtwindow_p.h"',
-     "private", "private to platform/ui/"),
+    ("tools/preview.cpp", '#include "platform/ui/window/qtwindow_p.h"', "private",
+     "private to platform/ui/"),
     ("platform/ui/icon/icon.cpp", "#include <xcb/shm.h>", "xcb", "<xcb/shm.h>"),
     ("tools/qt_clock.cpp", "#include <xcb/xcb.h>", "xcb", "<xcb/xcb.h>"),
     ("platform/ui/window/window.cpp", "#include <QtDBus/QDBusConnection>", "qtdbus", "QtDBus"),
@@ -69,6 +69,7 @@ PLANTED = [
     ("app/common/names.h", "#  include <QtCore/QDateTime>", "qt-free", "<QtCore/QDateTime>"),
     ("clock/face.cpp", '#include "../schedule/entry.h"', "path", '".."'),
     ("clock/face.cpp", '#include "clocksettings.h"', "path", "bare name"),
+    ("tests/clock/face_test.cpp", '#include "missing_helper.h"', "path", "bare name"),
     ("clock/face.cpp", '#include "clock/missing.h"', "path", "no file"),
 ]
 
