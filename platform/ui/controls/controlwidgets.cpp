@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/controls/accessibility.h"
+#include "platform/ui/controls/accessibility_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 

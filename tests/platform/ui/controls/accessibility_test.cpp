@@ -2,7 +2,7 @@
 // controls (controlnames.h) and the roles and values of the platform's own
 // widgets, read through Qt's QAccessible as AT-SPI reads them.
 
-#include "platform/ui/controls/accessibility.h"
+#include "platform/ui/controls/accessibility_p.h"
 
 #include <gtest/gtest.h>
 
