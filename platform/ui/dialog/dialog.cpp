@@ -2,50 +2,12 @@
 
 #include <QPointer>
 
+#include "platform/ui/controls/controlkinds_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
 namespace {
-
-// A plain control object of the template control's kind, for a control the
-// program made no object for; it is bound to no field.
-std::unique_ptr<Control> PlainControl(Window& dialog, const ControlTemplate& control) {
-  std::unique_ptr<Control> made;
-  switch (KindOf(control)) {
-    case ControlKind::StaticText:
-    case ControlKind::BlackFrame:
-    case ControlKind::GrayRect:
-      made = std::make_unique<Static>(dialog, control.Id);
-      break;
-    case ControlKind::GroupBox:
-      made = std::make_unique<GroupBox>(dialog, control.Id);
-      break;
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-      made = std::make_unique<Button>(dialog, control.Id);
-      break;
-    case ControlKind::AutoCheckBox:
-      made = std::make_unique<CheckBox>(dialog, control.Id);
-      break;
-    case ControlKind::AutoRadioButton:
-      made = std::make_unique<RadioButton>(dialog, control.Id);
-      break;
-    case ControlKind::Edit:
-      made = std::make_unique<Edit>(dialog, control.Id, 0);
-      break;
-    case ControlKind::ScrollBar:
-      made = std::make_unique<ScrollBar>(dialog, control.Id);
-      break;
-    case ControlKind::ListBox:
-      made = std::make_unique<ListBox>(dialog, control.Id);
-      break;
-    case ControlKind::ComboBox:
-      made = std::make_unique<ComboBox>(dialog, control.Id);
-      break;
-  }
-  return made;
-}
 
 bool TakesFocus(const QWidget* widget) {
   return widget && widget->isEnabled() && widget->isVisible() &&
@@ -106,7 +68,7 @@ bool Dialog::Binding::Controls(Dialog& dialog, const std::vector<QWidget*>& widg
     // control among its children (to move or size it).
     if (controls[index].Id != kNoId && dialog.Item(controls[index].Id)) continue;
     auto& own = dialog.own_;
-    own.push_back(PlainControl(dialog, controls[index]));
+    own.push_back(MakeControlObject(dialog, controls[index]));
     AttachWidget(*own.back(), widgets[index]);
     own.back()->Attached();
     own.back()->SetCaption(controls[index].Text);
