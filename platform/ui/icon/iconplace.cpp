@@ -10,29 +10,29 @@
 
 namespace platform {
 
-void IconWidget::PlaceAt(const QPoint& client) {
+void IconPlace::PlaceAt(const QPoint& client) {
   placed_ = client;
   corrections_ = 0;
   RequestMove(client);
 }
 
-void IconWidget::RequestMove(const QPoint& client) {
+void IconPlace::RequestMove(const QPoint& client) {
   target_ = client;
-  setGeometry(QRect(client - shift_, size()));
+  widget_.setGeometry(QRect(client - shift_, widget_.size()));
 }
 
 // Window managers differ: some put the frame where the client asked to be
 // (twm), some frame the icon without telling Qt where it went (openbox),
 // some put a title bar above it. The X server knows where the icon is.
-void IconWidget::FollowServer() {
-  followPosted_ = false;
-  if (dragging_ || moving_ || !isVisible()) return;
-  const auto server = ServerPlaceOf(*this);
+void IconPlace::FollowServer(bool userMoves) {
+  followDue_ = false;
+  if (userMoves || !widget_.isVisible()) return;
+  const auto server = ServerPlaceOf(widget_);
   if (!server) {
-    target_ = geometry().topLeft();  // off X11 the place is Qt's
+    target_ = widget_.geometry().topLeft();  // off X11 the place is Qt's
     return;
   }
-  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QScreen* shown = widget_.screen() ? widget_.screen() : QGuiApplication::primaryScreen();
   if (placed_ && shown) {
     const QRect frame = server->Frame.translated(*placed_ - server->Client);
     *placed_ += IntoScreen(frame, shown->availableGeometry());
@@ -43,7 +43,7 @@ void IconWidget::FollowServer() {
     target_ = wanted;
     // Qt at times learns a place the icon never went to (openbox, while
     // it puts the frame around it): it learns the server's.
-    if (geometry().topLeft() != wanted) RequestMove(wanted);
+    if (widget_.geometry().topLeft() != wanted) RequestMove(wanted);
     return;
   }
   // The manager moved the request by what it adds for its frame: asked
@@ -55,12 +55,17 @@ void IconWidget::FollowServer() {
   RequestMove(*placed_);
 }
 
-bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+bool IconPlace::Noticed(const QByteArray& type, const void* message) {
   // internalWinId is 0 before the X window exists.
-  if (followPosted_ || !PlaceChanged(type, message, internalWinId())) return false;
+  if (followDue_ || !PlaceChanged(type, message, widget_.internalWinId())) return false;
+  followDue_ = true;
+  return true;
+}
+
+bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
   // After Qt has taken the event in.
-  followPosted_ = true;
-  QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
+  if (place_.Noticed(type, message))
+    QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
   return false;
 }
 
@@ -81,10 +86,10 @@ void IconWidget::PutDown() {
 
 void IconWidget::BeginMove() {
   moving_ = true;
-  placed_.reset();
-  moveOrigin_ = target_;
+  place_.LeaveToUser();
+  moveOrigin_ = place_.Target();
   pressGlobal_ = QCursor::pos();
-  pressWindow_ = target_;
+  pressWindow_ = place_.Target();
   // Moves without a pressed button reach a grabbing widget only with tracking.
   trackingBefore_ = hasMouseTracking();
   setMouseTracking(true);
@@ -97,7 +102,7 @@ void IconWidget::EndMove(bool keep) {
   setMouseTracking(trackingBefore_);
   releaseMouse();
   releaseKeyboard();
-  if (!keep) RequestMove(moveOrigin_);
+  if (!keep) place_.RequestMove(moveOrigin_);
   InvalidateRect(owner_, true);
 }
 

@@ -36,7 +36,8 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
                            (OnXwayland() ? Qt::X11BypassWindowManagerHint : Qt::WindowFlags())),
       owner_(owner),
       toolTip_(owner, *this),
-      picture_(owner, *this) {
+      picture_(owner, *this),
+      place_(*this) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -86,23 +87,23 @@ void IconWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragging_ = false;
     pressGlobal_ = event->globalPosition().toPoint();
-    pressWindow_ = target_;
+    pressWindow_ = place_.Target();
   }
 }
 
 void IconWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPoint global = event->globalPosition().toPoint();
   if (moving_) {
-    RequestMove(pressWindow_ + (global - pressGlobal_));
+    place_.RequestMove(pressWindow_ + (global - pressGlobal_));
     return;
   }
   if (!pressed_) return;
   if (!dragging_ &&
       (global - pressGlobal_).manhattanLength() >= QApplication::startDragDistance()) {
     dragging_ = true;
-    placed_.reset();
+    place_.LeaveToUser();
   }
-  if (dragging_) RequestMove(pressWindow_ + (global - pressGlobal_));
+  if (dragging_) place_.RequestMove(pressWindow_ + (global - pressGlobal_));
 }
 
 void IconWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -148,16 +149,16 @@ void IconWidget::keyPressEvent(QKeyEvent* event) {
       EndMove(true);
       break;
     case Qt::Key_Left:
-      RequestMove(target_ + QPoint(-step, 0));
+      place_.RequestMove(place_.Target() + QPoint(-step, 0));
       break;
     case Qt::Key_Right:
-      RequestMove(target_ + QPoint(step, 0));
+      place_.RequestMove(place_.Target() + QPoint(step, 0));
       break;
     case Qt::Key_Up:
-      RequestMove(target_ + QPoint(0, -step));
+      place_.RequestMove(place_.Target() + QPoint(0, -step));
       break;
     case Qt::Key_Down:
-      RequestMove(target_ + QPoint(0, step));
+      place_.RequestMove(place_.Target() + QPoint(0, step));
       break;
     default:
       break;

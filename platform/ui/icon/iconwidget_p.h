@@ -72,6 +72,37 @@ class IconPicture : public QObject {
   bool storeBehind_ = false;  // Qt's store holds an older picture
 };
 
+// The icon's place against the window manager: where the program or the user
+// put it, corrected by what the manager adds for its frame and held on the
+// screen, as the X server reports it.
+class IconPlace {
+ public:
+  explicit IconPlace(QWidget& widget) : widget_(widget) {}
+
+  // The program's place; see IconWidget::PlaceAt.
+  void PlaceAt(const QPoint& client);
+  // The user moves the icon: it stays where they put it.
+  void LeaveToUser() { placed_.reset(); }
+  // Asks for the client area at `client`, less what the window manager adds.
+  void RequestMove(const QPoint& client);
+  // The client place last asked for.
+  const QPoint& Target() const { return target_; }
+  // Whether a native event tells that the window manager acted on the icon's
+  // window, so that FollowServer is due; once until it has run.
+  bool Noticed(const QByteArray& type, const void* message);
+  // Compares the place with the X server's after the window manager acted;
+  // nothing while the user moves the icon.
+  void FollowServer(bool userMoves);
+
+ private:
+  QWidget& widget_;
+  QPoint target_;                 // the client place last asked for
+  std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
+  QPoint shift_;                  // what the window manager adds to a requested place
+  int corrections_ = 0;
+  bool followDue_ = false;
+};
+
 // The desktop icon: a frameless top-level window, not in the task bar, that
 // shows the window's Surface and turns mouse and drop input into messages.
 // Its paint event only copies the Surface to the screen.
@@ -95,7 +126,7 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   // it goes there against window managers that take the place for their
   // frame's, and only as far from it as keeps the icon with its frame
   // wholly on the screen. Until the user moves it.
-  void PlaceAt(const QPoint& client);
+  void PlaceAt(const QPoint& client) { place_.PlaceAt(client); }
   // Shows the Surface as it is now.
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
 
@@ -117,16 +148,14 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
 
  private:
   void EndMove(bool keep);
-  // Asks for the client area at `client`, less what the window manager adds.
-  void RequestMove(const QPoint& client);
-  // Compares the place with the X server's after the window manager acted.
-  void FollowServer();
+  void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
   void PutDown();
 
   IconWindow& owner_;
   IconToolTip toolTip_;
   IconPicture picture_;
+  IconPlace place_;
   QTimer clickTimer_;  // a click opens the menu only once it is no double click
   // The mouse: a press, a drag, the menu's Move.
   QPoint pressGlobal_;
@@ -137,12 +166,6 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
-  // The place, against the window manager.
-  QPoint target_;                 // the client place last asked for
-  std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
-  QPoint shift_;                  // what the window manager adds to a requested place
-  int corrections_ = 0;
-  bool followPosted_ = false;
 };
 
 }  // namespace platform
