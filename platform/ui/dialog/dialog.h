@@ -1,6 +1,6 @@
 #pragma once
 
-// Dialogs made from named templates (platform/ui/dialogtemplate.h; the
+// Dialogs made from named templates (platform/ui/controls/dialogtemplate.h; the
 // program's are in resources/) and run modally.
 //
 // Writing a dialog class:
