@@ -70,8 +70,9 @@ void RunUntil(const std::function<bool()>& done) {
 TEST(Timer, MergesTicksAndDeliversThemInsideNestedLoops) {
   RecordingWindow window;
   ASSERT_TRUE(window.Create());
-  ASSERT_EQ(SetTimer(window, 1, 50), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // four ticks due
+  // Long enough that no fourth tick comes in while the test looks.
+  ASSERT_EQ(SetTimer(window, 1, 200), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // three ticks due
   QCoreApplication::processEvents();
   EXPECT_EQ(window.Count(WM_TIMER), 1);
 
@@ -84,7 +85,7 @@ TEST(Timer, MergesTicksAndDeliversThemInsideNestedLoops) {
   EXPECT_EQ(window.MaxDepth, 2);
 
   window.OnTimer = nullptr;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(KillTimer(window, 1));
   ProcessPosted();
   EXPECT_EQ(window.Count(WM_TIMER), 3);
