@@ -9,8 +9,9 @@ namespace app {
 
 TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
 
-std::string TClockApp::LockFilePath() const {
-  return MakeFileNames(platform::ProgramFilePath(), platform::DataDirectory()).LockFileName;
+int TClockApp::Run() {
+  return Application::Run(
+      MakeFileNames(platform::ProgramFilePath(), platform::DataDirectory()).LockFileName);
 }
 
 void TClockApp::InitApplication() { FirstInstance = true; }

@@ -19,9 +19,10 @@ class TClockApp : public platform::Application {
   // False until InitApplication found no other instance running.
   bool FirstInstance = false;
 
-  // Named like the data file: two program files that share their files
-  // (deroziri, deroziri.bin) share the lock too.
-  std::string LockFilePath() const override;
+  // Runs the one instance that holds the lock, named like the data file: two
+  // program files that share their files (deroziri, deroziri.bin) share the
+  // lock too.
+  int Run();
 
  protected:
   void InitApplication() override;

@@ -1,5 +1,3 @@
-#include "platform/ui/controls/accessibility.h"
-
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -8,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "platform/ui/controls/accessibility_p.h"
 #include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/controlwidgets_p.h"

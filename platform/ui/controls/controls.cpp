@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/controls/accessibility.h"
+#include "platform/ui/controls/accessibility_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 

@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/controls/accessibility.h"
+#include "platform/ui/controls/accessibility_p.h"
+#include "platform/ui/controls/controlkinds_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
@@ -489,82 +490,17 @@ std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
   std::vector<QWidget*> focusChain;
   std::shared_ptr<std::vector<RadioButtonWidget*>> group;
   for (const auto& control : dialogTemplate.Controls) {
-    const QString text = FromAnsi(control.Text);
-    QRect geometry = units.ToPixels(control.X, control.Y, control.Width, control.Height);
-    QWidget* widget = nullptr;
-    bool focusable = true;
     if (!group || (control.Style & WS_GROUP))
       group = std::make_shared<std::vector<RadioButtonWidget*>>();
-    switch (KindOf(control)) {
-      case ControlKind::StaticText:
-      case ControlKind::BlackFrame:
-      case ControlKind::GrayRect: {
-        auto* label = new StaticWidget(control.Style, dialog);
-        if (KindOf(control) == ControlKind::StaticText) {
-          label->setText(text);
-        } else {
-          backdrops.push_back(label);
-        }
-        widget = label;
-        focusable = false;
-        break;
-      }
-      case ControlKind::GroupBox: {
-        auto* box = new GroupBoxWidget(dialog);
-        box->setTitle(text);
-        backdrops.push_back(box);
-        widget = box;
-        focusable = false;
-        break;
-      }
-      case ControlKind::PushButton:
-      case ControlKind::DefPushButton: {
-        auto* button = new PushButtonWidget(KindOf(control) == ControlKind::DefPushButton, dialog);
-        button->setText(text);
-        widget = button;
-        break;
-      }
-      case ControlKind::AutoCheckBox: {
-        auto* box = new CheckBoxWidget(control.Style & BS_LEFTTEXT, dialog);
-        box->setText(text);
-        widget = box;
-        break;
-      }
-      case ControlKind::AutoRadioButton: {
-        auto* radio = new RadioButtonWidget(dialog);
-        radio->setText(text);
-        radio->Group = group;
-        group->push_back(radio);
-        widget = radio;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* edit = new EditWidget(control.Style, dialog);
-        edit->setText(text);
-        edit->setModified(false);
-        widget = edit;
-        break;
-      }
-      case ControlKind::ScrollBar:
-        widget = new ScrollBarWidget(dialog);
-        focusable = false;
-        break;
-      case ControlKind::ListBox:
-        widget = new ListBoxWidget(control.Style, dialog);
-        break;
-      case ControlKind::ComboBox: {
-        auto* combo = new ComboBoxWidget(dialog);
-        // The template's height is that of the open list; closed, the box
-        // is as high as its font needs.
-        geometry.setHeight(std::min(geometry.height(), combo->sizeHint().height()));
-        widget = combo;
-        break;
-      }
-    }
-    widget->setGeometry(geometry);
+    const ControlKindRow& kind = RowOf(KindOf(control));
+    WidgetMaking making{control, FromAnsi(control.Text), dialog,
+                        units.ToPixels(control.X, control.Y, control.Width, control.Height), group};
+    QWidget* widget = kind.MakeWidget(making);
+    if (kind.Backdrop) backdrops.push_back(widget);
+    widget->setGeometry(making.Geometry);
     widget->setProperty(kTemplateIndex, static_cast<int>(widgets.size()));
     if (control.Style & WS_DISABLED) widget->setEnabled(false);
-    if (focusable) {
+    if (kind.Focusable) {
       widget->setFocusPolicy((control.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
       focusChain.push_back(widget);
     }

@@ -81,7 +81,7 @@ class CheckBoxWidget : public QCheckBox {
 // An auto radio button: a click checks it and clears the others of its
 // group; the arrow keys move to the next or previous enabled button of the
 // group and check it, as a click would. (Its class name gives it its own
-// accessible interface, platform/ui/accessibility.h.)
+// accessible interface, platform/ui/controls/accessibility_p.h.)
 class RadioButtonWidget : public QRadioButton {
   Q_OBJECT
  public:
@@ -113,7 +113,7 @@ class EditWidget : public QLineEdit {
 // steps; Qt only draws it and reports the user's actions, which this turns
 // into the old scroll codes: the position moves by the old rule, clamped,
 // then Notify tells the dialog the code and the thumb position. A screen
-// reader reads it as a spin (platform/ui/accessibility.h).
+// reader reads it as a spin (platform/ui/controls/accessibility_p.h).
 class ScrollBarWidget : public QScrollBar {
   Q_OBJECT
  public:
@@ -169,7 +169,7 @@ class ListBoxWidget : public QListWidget {
 };
 
 // A drop-down list: items, and a selection that can be none. A screen
-// reader reads it by its label, not by its item (platform/ui/accessibility.h).
+// reader reads it by its label, not by its item (platform/ui/controls/accessibility_p.h).
 class ComboBoxWidget : public QComboBox {
   Q_OBJECT
  public:

@@ -2,7 +2,7 @@
 
 // Dialog templates: a dialog's caption, frame and controls as data, as a
 // resource file of the old system held them. Positions and sizes are dialog
-// units; platform/ui/dialog.h turns them into pixels with the font's base units.
+// units; platform/ui/dialog/dialog.h turns them into pixels with the font's base units.
 // No Qt here: resources/ lists the program's templates with these types.
 
 #include <cstdint>

@@ -26,19 +26,18 @@
 #include <vector>
 
 #include "platform/core/instancelock.h"
-#include "platform/core/paths.h"
 #include "platform/core/program.h"
 #include "platform/core/text.h"
 #include "platform/core/toolkitoptions.h"
 #include "platform/ui/desktop/translation.h"
 #include "platform/ui/window/qtwindow_p.h"
+#include "platform/ui/x11/display.h"
 
 namespace platform {
 namespace {
 
 int signalPipe[2] = {-1, -1};
 int exitCode = 0;
-std::string displayName;  // the X display the program was told to use
 
 void OnSignal(int) {
   const int saved = errno;
@@ -74,7 +73,7 @@ class StartupMessages {
       held_.push_back({type, context.category, text});
       return;
     }
-    if (noConnection_ || displayName.empty()) NoDesktop();
+    if (noConnection_ || DisplayName().empty()) NoDesktop();
     Release();
     Pass(type, context, text);
   }
@@ -143,11 +142,11 @@ class ScopedQtVariable {
 void NoDesktop() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* program = Program().Name.c_str();
-  if (!displayName.empty()) {
+  if (const std::string& display = DisplayName(); !display.empty()) {
     std::fprintf(stderr,
                  "%s braucht einen laufenden X11- oder XWayland-Desktop: keine Verbindung "
                  "zur Anzeige \"%s\".\n",
-                 program, displayName.c_str());
+                 program, display.c_str());
   } else if (wayland && *wayland) {
     std::fprintf(stderr,
                  "%s braucht einen laufenden X11- oder XWayland-Desktop: DISPLAY ist nicht "
@@ -162,8 +161,6 @@ void NoDesktop() {
   std::fflush(stderr);
   std::_Exit(1);
 }
-
-const std::string& DisplayName() { return displayName; }
 
 void SetExitCode(int code) { exitCode = code; }
 
@@ -182,12 +179,95 @@ void UseUtf8CharacterType() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// The display -display names, else $DISPLAY's.
+std::string DisplayOf(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  std::string name = display ? display : "";
+  for (int i = 1; i < argc; ++i) {
+    bool valueIncluded = false;
+    const ToolkitOption* option = FindToolkitOption(argv[i], &valueIncluded);
+    if (option && option->Name == std::string_view("display") && !valueIncluded && i + 1 < argc)
+      name = argv[i + 1];
+  }
+  return name;
+}
+
+// The program's arguments as Qt gets them: on its X11 platform, chosen by
+// argument, not by environment, so started programs keep the user's
+// QT_QPA_PLATFORM. Last, so that it wins over any other. The strings must
+// live as long as Qt's application object.
+struct QtArguments {
+  QtArguments(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+    arguments.emplace_back("-platform");
+    arguments.emplace_back("xcb");
+    for (auto& a : arguments) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    count = static_cast<int>(arguments.size());
+  }
+
+  std::vector<std::string> arguments;
+  std::vector<char*> pointers;
+  int count = 0;
+};
+
+// One malloc arena for every thread: Qt's event threads and the list read
+// ahead would each keep an arena of their own, a few hundred kB of private
+// memory all day for what they allocate once.
+void OneMallocArena() { mallopt(M_ARENA_MAX, 1); }
+
+std::unique_ptr<QApplication> CreateQt(QtArguments& arguments) {
+  StartupMessages startup;
+  // Qt's shared-memory images cost an X round trip before every frame (the
+  // main thread waits for the reply), twice the wake-ups of the clock itself
+  // for a 36 x 36 picture that fits in one request.
+  const ScopedQtVariable noSharedMemory("QT_XCB_NO_MITSHM");
+  // Qt's own event loop instead of GLib's: a posted event wakes it once,
+  // where GLib's is woken by each (the clock posts three a second). The
+  // dialogs are Qt's own, so nothing needs a GLib loop.
+  const ScopedQtVariable noGlib("QT_NO_GLIB");
+  return std::make_unique<QApplication>(arguments.count, arguments.pointers.data());
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program as its Close does, from the
+// message loop (a self-pipe: the handler itself may do nothing more). Null
+// where no pipe could be made.
+std::unique_ptr<QSocketNotifier> EndOnSignals(const Application& application) {
+  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
+  }
+  if (signalPipe[0] < 0) return nullptr;
+  auto notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(notifier.get(), &QSocketNotifier::activated, [&application] {
+    char buffer[16];
+    while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    if (auto* window = application.MainWindow()) window->SendMessage(WM_ENDSESSION, 1);
+    QCoreApplication::exit(0);
+  });
+  return notifier;
+}
+
+// The autostart entry starts the program at log-in; restarted by the
+// session manager as well, it would be refused as a second instance.
+void NoRestartBySession(QApplication& qt) {
+  const auto noRestart = [](QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
+  };
+  QObject::connect(&qt, &QGuiApplication::commitDataRequest, noRestart);
+  QObject::connect(&qt, &QGuiApplication::saveStateRequest, noRestart);
+}
+
 }  // namespace
 
 struct Application::Impl {
-  std::vector<std::string> arguments;
-  std::vector<char*> argv;
-  int argc = 0;
+  Impl(int argc, char** argv) : arguments(argc, argv) {}
+
+  QtArguments arguments;
   std::unique_ptr<QApplication> qt;
   std::unique_ptr<InstanceLock> lock;
   std::unique_ptr<QSocketNotifier> signalNotifier;
@@ -195,40 +275,11 @@ struct Application::Impl {
 };
 
 Application::Application(std::string name, int& argc, char** argv)
-    : name_(std::move(name)), impl_(std::make_unique<Impl>()) {
-  const char* display = std::getenv("DISPLAY");
-  displayName = display ? display : "";
-  for (int i = 0; i < argc; ++i) {
-    impl_->arguments.emplace_back(argv[i]);
-    bool valueIncluded = false;
-    const ToolkitOption* option = i > 0 ? FindToolkitOption(argv[i], &valueIncluded) : nullptr;
-    if (option && option->Name == std::string_view("display") && !valueIncluded && i + 1 < argc)
-      displayName = argv[i + 1];
-  }
-  if (displayName.empty()) NoDesktop();
-  // Chosen by argument, not by environment, so started programs keep the
-  // user's QT_QPA_PLATFORM. Last, so that it wins over any other.
-  impl_->arguments.emplace_back("-platform");
-  impl_->arguments.emplace_back("xcb");
-  for (auto& a : impl_->arguments) impl_->argv.push_back(a.data());
-  impl_->argv.push_back(nullptr);
-  impl_->argc = static_cast<int>(impl_->arguments.size());
-  // One malloc arena for every thread: Qt's event threads and the list read
-  // ahead would each keep an arena of their own, a few hundred kB of private
-  // memory all day for what they allocate once.
-  mallopt(M_ARENA_MAX, 1);
-  {
-    StartupMessages startup;
-    // Qt's shared-memory images cost an X round trip before every frame (the
-    // main thread waits for the reply), twice the wake-ups of the clock itself
-    // for a 36 x 36 picture that fits in one request.
-    const ScopedQtVariable noSharedMemory("QT_XCB_NO_MITSHM");
-    // Qt's own event loop instead of GLib's: a posted event wakes it once,
-    // where GLib's is woken by each (the clock posts three a second). The
-    // dialogs are Qt's own, so nothing needs a GLib loop.
-    const ScopedQtVariable noGlib("QT_NO_GLIB");
-    impl_->qt = std::make_unique<QApplication>(impl_->argc, impl_->argv.data());
-  }
+    : name_(std::move(name)), impl_(std::make_unique<Impl>(argc, argv)) {
+  SetDisplayName(DisplayOf(argc, argv));
+  if (DisplayName().empty()) NoDesktop();
+  OneMallocArena();
+  impl_->qt = CreateQt(impl_->arguments);
   UseUtf8CharacterType();
   impl_->quitFilter = std::make_unique<QuitFilter>(*this);
   impl_->qt->installEventFilter(impl_->quitFilter.get());
@@ -237,33 +288,8 @@ Application::Application(std::string name, int& argc, char** argv)
   QApplication::setQuitOnLastWindowClosed(false);
   // Qt's own colour and file dialogs speak German, as the program does.
   InstallGermanQtTranslation();
-
-  // SIGTERM, SIGHUP and SIGINT end the program as its Close does, from the
-  // message loop (a self-pipe: the handler itself may do nothing more).
-  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &action, nullptr);
-  }
-  if (signalPipe[0] >= 0) {
-    impl_->signalNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(impl_->signalNotifier.get(), &QSocketNotifier::activated, [this] {
-      char buffer[16];
-      while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
-      }
-      if (auto* window = MainWindow()) window->SendMessage(WM_ENDSESSION, 1);
-      QCoreApplication::exit(0);
-    });
-  }
-  // The autostart entry starts the program at log-in; restarted by the
-  // session manager as well, it would be refused as a second instance.
-  const auto noRestart = [](QSessionManager& manager) {
-    manager.setRestartHint(QSessionManager::RestartNever);
-  };
-  QObject::connect(impl_->qt.get(), &QGuiApplication::commitDataRequest, noRestart);
-  QObject::connect(impl_->qt.get(), &QGuiApplication::saveStateRequest, noRestart);
+  impl_->signalNotifier = EndOnSignals(*this);
+  NoRestartBySession(*impl_->qt);
   // The desktop session ends: nothing is saved at exit, the window just goes.
   QObject::connect(impl_->qt.get(), &QCoreApplication::aboutToQuit, [this] {
     if (auto* window = MainWindow()) window->SendMessage(WM_ENDSESSION, 1);
@@ -278,14 +304,10 @@ Application::~Application() {
   impl_->qt.reset();
 }
 
-std::string Application::LockFilePath() const {
-  return DataDirectory() + FileNamePart(ProgramFilePath()) + ".lock";
-}
-
-int Application::Run() {
+int Application::Run(const std::string& lockPath) {
   // The end of the main window ends every message loop, the modal ones too.
   SetMainWindowEndedHandler([] { QCoreApplication::exit(0); });
-  impl_->lock = std::make_unique<InstanceLock>(LockFilePath());
+  impl_->lock = std::make_unique<InstanceLock>(lockPath);
   if (impl_->lock->Held()) InitApplication();
   InitInstance();
   if (!mainWindow_ || !mainWindow_->IsWindow()) return exitCode;

@@ -12,9 +12,6 @@ namespace platform {
 // status 1.
 [[noreturn]] void NoDesktop();
 
-// The X display the program was told to use: -display's, else $DISPLAY.
-const std::string& DisplayName();
-
 // The status the program ends with when its main window is gone (0 unless
 // told): a window destroyed for a failure sets 1 first.
 void SetExitCode(int code);
@@ -35,14 +32,12 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The exit code of the program.
-  int Run();
+  // The exit code of the program. One instance runs: the one that holds the
+  // lock file at `lockPath`.
+  int Run(const std::string& lockPath);
 
   const std::string& Name() const { return name_; }
   IconWindow* MainWindow() const { return mainWindow_.get(); }
-
-  // The lock file of the program: data directory + program file name + ".lock".
-  virtual std::string LockFilePath() const;
 
  protected:
   virtual void InitApplication() {}

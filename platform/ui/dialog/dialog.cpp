@@ -2,50 +2,12 @@
 
 #include <QPointer>
 
+#include "platform/ui/controls/controlkinds_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
 namespace {
-
-// A plain control object of the template control's kind, for a control the
-// program made no object for; it is bound to no field.
-std::unique_ptr<Control> PlainControl(Window& dialog, const ControlTemplate& control) {
-  std::unique_ptr<Control> made;
-  switch (KindOf(control)) {
-    case ControlKind::StaticText:
-    case ControlKind::BlackFrame:
-    case ControlKind::GrayRect:
-      made = std::make_unique<Static>(dialog, control.Id);
-      break;
-    case ControlKind::GroupBox:
-      made = std::make_unique<GroupBox>(dialog, control.Id);
-      break;
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-      made = std::make_unique<Button>(dialog, control.Id);
-      break;
-    case ControlKind::AutoCheckBox:
-      made = std::make_unique<CheckBox>(dialog, control.Id);
-      break;
-    case ControlKind::AutoRadioButton:
-      made = std::make_unique<RadioButton>(dialog, control.Id);
-      break;
-    case ControlKind::Edit:
-      made = std::make_unique<Edit>(dialog, control.Id, 0);
-      break;
-    case ControlKind::ScrollBar:
-      made = std::make_unique<ScrollBar>(dialog, control.Id);
-      break;
-    case ControlKind::ListBox:
-      made = std::make_unique<ListBox>(dialog, control.Id);
-      break;
-    case ControlKind::ComboBox:
-      made = std::make_unique<ComboBox>(dialog, control.Id);
-      break;
-  }
-  return made;
-}
 
 bool TakesFocus(const QWidget* widget) {
   return widget && widget->isEnabled() && widget->isVisible() &&
@@ -82,10 +44,16 @@ Control* Dialog::Item(int id) const {
   return nullptr;
 }
 
-bool Dialog::BindControls(const std::vector<QWidget*>& widgets) {
-  const auto& controls = template_->Controls;
+struct Dialog::Binding {
+  // Every control of the template gets an object: the program's where it
+  // made one, else the dialog's own. False for an object without its control.
+  static bool Controls(Dialog& dialog, const std::vector<QWidget*>& widgets);
+};
+
+bool Dialog::Binding::Controls(Dialog& dialog, const std::vector<QWidget*>& widgets) {
+  const auto& controls = dialog.template_->Controls;
   // The program's objects first, in their creation order.
-  for (ChildWindow* child : std::vector<ChildWindow*>(Children())) {
+  for (ChildWindow* child : std::vector<ChildWindow*>(dialog.Children())) {
     auto* control = dynamic_cast<Control*>(child);
     if (!control) continue;
     size_t index = 0;
@@ -98,11 +66,12 @@ bool Dialog::BindControls(const std::vector<QWidget*>& widgets) {
   for (size_t index = 0; index < controls.size(); ++index) {
     // Controls without an id get one too, so the dialog reaches every
     // control among its children (to move or size it).
-    if (controls[index].Id != kNoId && Item(controls[index].Id)) continue;
-    own_.push_back(PlainControl(*this, controls[index]));
-    AttachWidget(*own_.back(), widgets[index]);
-    own_.back()->Attached();
-    own_.back()->SetCaption(controls[index].Text);
+    if (controls[index].Id != kNoId && dialog.Item(controls[index].Id)) continue;
+    auto& own = dialog.own_;
+    own.push_back(MakeControlObject(dialog, controls[index]));
+    AttachWidget(*own.back(), widgets[index]);
+    own.back()->Attached();
+    own.back()->SetCaption(controls[index].Text);
   }
   return true;
 }
@@ -130,7 +99,8 @@ bool Dialog::Make() {
   ended_ = false;
   result_ = IDCANCEL;
   // Bound before the window is created, so that SetupWindow finds them.
-  if (!BindControls(widgets) || !CreateWindowWith(*this, std::move(widget))) return false;
+  if (!Binding::Controls(*this, widgets) || !CreateWindowWith(*this, std::move(widget)))
+    return false;
   if (!dialog->focusWidget()) {
     if (QWidget* first = FirstTabStop(*template_, widgets)) first->setFocus(Qt::TabFocusReason);
   }
@@ -177,12 +147,34 @@ void Dialog::SetupWindow() {
   for (const TransferLink& link : transfers_) link.Set();
 }
 
+namespace {
+
+// After a refusal a control has the focus: the refused one where it could
+// take it, else the one that had it, else the first with a tab stop. A
+// disabled field refuses the focus and would leave the dialog without one.
+void KeepFocus(const Dialog& dialog, const DialogTemplate& dialogTemplate, QWidget* window,
+               QWidget* had) {
+  if (!window || !dialog.IsWindow() || TakesFocus(window->focusWidget())) return;
+  if (TakesFocus(had)) {
+    had->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  std::vector<QWidget*> widgets;
+  for (const ControlTemplate& control : dialogTemplate.Controls) {
+    Control* item = dialog.Item(control.Id);
+    widgets.push_back(item ? WidgetOf(*item) : nullptr);
+  }
+  if (QWidget* first = FirstTabStop(dialogTemplate, widgets)) first->setFocus(Qt::TabFocusReason);
+}
+
+}  // namespace
+
 void Dialog::Ok(Message& msg) {
   if (NotificationCode(msg) != BN_CLICKED) return;
   QPointer<QWidget> window = WidgetOf(*this);
   QPointer<QWidget> had = window ? window->focusWidget() : nullptr;
   if (!CanClose()) {
-    KeepFocus(window, had);
+    KeepFocus(*this, *template_, window, had);
     return;
   }
   for (const TransferLink& link : transfers_) link.Get();
@@ -191,23 +183,6 @@ void Dialog::Ok(Message& msg) {
 
 void Dialog::Cancel(Message& msg) {
   if (NotificationCode(msg) == BN_CLICKED) EndDialog(IDCANCEL);
-}
-
-// After a refusal a control has the focus: the refused one where it could
-// take it, else the one that had it, else the first with a tab stop. A
-// disabled field refuses the focus and would leave the dialog without one.
-void Dialog::KeepFocus(QWidget* window, QWidget* had) {
-  if (!window || !IsWindow() || TakesFocus(window->focusWidget())) return;
-  if (TakesFocus(had)) {
-    had->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  std::vector<QWidget*> widgets;
-  for (const ControlTemplate& control : template_->Controls) {
-    Control* item = Item(control.Id);
-    widgets.push_back(item ? WidgetOf(*item) : nullptr);
-  }
-  if (QWidget* first = FirstTabStop(*template_, widgets)) first->setFocus(Qt::TabFocusReason);
 }
 
 int ExecDialog(std::unique_ptr<Dialog> dialog) { return dialog ? dialog->Execute() : -1; }

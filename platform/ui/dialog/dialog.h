@@ -1,6 +1,6 @@
 #pragma once
 
-// Dialogs made from named templates (platform/ui/dialogtemplate.h; the
+// Dialogs made from named templates (platform/ui/controls/dialogtemplate.h; the
 // program's are in resources/) and run modally.
 //
 // Writing a dialog class:
@@ -64,8 +64,6 @@
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/window/window.h"
 
-class QWidget;
-
 namespace platform {
 
 class Dialog : public Window {
@@ -116,8 +114,8 @@ class Dialog : public Window {
   // The window and its controls, set up and with the focus placed; false when
   // the dialog cannot be made.
   bool Make();
-  bool BindControls(const std::vector<QWidget*>& widgets);
-  void KeepFocus(QWidget* window, QWidget* had);
+  // The Qt side: binds the template's control widgets to control objects.
+  struct Binding;
 
   struct TransferLink {
     std::function<void()> Set;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ui/draw/gdi_p.h"
+
 namespace platform {
 
 namespace {
@@ -56,17 +58,25 @@ Region::Region(const POINT* points, int count, int fillMode) : fillMode_(fillMod
 Region::~Region() = default;
 
 Bitmap::Bitmap(const DC& compatible, int width, int height)
-    : image_(width > 0 && height > 0
-                 ? std::make_unique<QImage>(width, height, QImage::Format(compatible.format_))
-                 : std::make_unique<QImage>()) {
-  if (!image_->isNull()) image_->fill(Qt::black);
+    : pixels_(width > 0 && height > 0 ? std::make_unique<Pixels>(Pixels{QImage(
+                                            width, height, QImage::Format(compatible.format_))})
+                                      : std::make_unique<Pixels>()) {
+  if (!pixels_->Image.isNull()) pixels_->Image.fill(Qt::black);
 }
 Bitmap::~Bitmap() = default;
 
-DC::DC(QImage& surface, std::function<void()> changed)
-    : surface_(&surface), changed_(std::move(changed)), format_(surface.format()) {
+struct DC::Surface {
+  QImage& Image;
+};
+
+template <class Picture>
+DC::DC(Picture& surface, std::function<void()> changed)
+    : surface_(std::make_unique<Surface>(Surface{surface})),
+      changed_(std::move(changed)),
+      format_(surface.format()) {
   if (surface.isNull()) format_ = QImage::Format_RGB32;
 }
+template DC::DC(QImage& surface, std::function<void()> changed);
 
 DC::DC(MemoryTag, int format) : format_(format) {}
 
@@ -90,19 +100,19 @@ const Palette* DC::SelectPalette(const Palette* palette, bool /*forceBackground*
 
 int DC::RealizePalette() { return palette_ != nullptr ? palette_->Count() : 20; }
 
-QImage* DC::Surface() const {
-  if (surface_ != nullptr) return surface_->isNull() ? nullptr : surface_;
-  if (bitmap_ != nullptr && !bitmap_->Image().isNull()) return &bitmap_->Image();
+QImage* DrawAccess::Target(const DC& dc) {
+  if (dc.surface_ != nullptr) return dc.surface_->Image.isNull() ? nullptr : &dc.surface_->Image;
+  if (dc.bitmap_ != nullptr && !Image(*dc.bitmap_).isNull()) return &Image(*dc.bitmap_);
   return nullptr;
 }
 
 int DC::Width() const {
-  const QImage* image = Surface();
+  const QImage* image = DrawAccess::Target(*this);
   return image != nullptr ? image->width() : 0;
 }
 
 int DC::Height() const {
-  const QImage* image = Surface();
+  const QImage* image = DrawAccess::Target(*this);
   return image != nullptr ? image->height() : 0;
 }
 
@@ -126,7 +136,7 @@ COLORREF DC::Resolve(COLORREF color) const {
 }
 
 COLORREF DC::GetPixel(int x, int y) const {
-  const QImage* image = Surface();
+  const QImage* image = DrawAccess::Target(*this);
   if (image == nullptr || x < 0 || y < 0 || x >= image->width() || y >= image->height())
     return 0xFFFFFFFF;
   QRgb pixel = image->pixel(x, y);
@@ -140,7 +150,7 @@ POINT DC::MoveTo(int x, int y) { return std::exchange(position_, POINT{x, y}); }
 // (the upper pixel of an x-major line, the left one of a y-major line). The
 // first pixel is drawn, the last one is not.
 void DC::DrawThinLine(POINT from, POINT to, COLORREF rgb) {
-  QImage* image = Surface();
+  QImage* image = DrawAccess::Target(*this);
   if (image == nullptr) return;
   const long long dx = to.x - from.x;
   const long long dy = to.y - from.y;
@@ -194,7 +204,7 @@ bool DC::LineTo(int x, int y) {
   const COLORREF rgb = Resolve(pen_ != nullptr ? pen_->Color() : kBlack);
   if (width <= 1) {
     DrawThinLine(from, position_, rgb);
-  } else if (QImage* image = Surface()) {
+  } else if (QImage* image = DrawAccess::Target(*this)) {
     // Wide lines are strokes with round ends, centred on the pixel centres.
     QPainter painter(image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -208,7 +218,7 @@ bool DC::LineTo(int x, int y) {
 bool DC::Rectangle(int left, int top, int right, int bottom) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  QImage* image = Surface();
+  QImage* image = DrawAccess::Target(*this);
   if (image == nullptr) return true;
   const COLORREF fill = Resolve(brush_ != nullptr ? brush_->Color() : kWhite);
   const bool nullPen = pen_ != nullptr && pen_->Style() == PS_NULL;
@@ -236,7 +246,7 @@ bool DC::Rectangle(int left, int top, int right, int bottom) {
 // centre is inside, or on a left or top edge (never on a right or bottom
 // one), so regions that share an edge fill it once.
 bool DC::FillRgn(const Region& region, const Brush& brush) {
-  QImage* image = Surface();
+  QImage* image = DrawAccess::Target(*this);
   const std::vector<POINT>& points = region.Points();
   if (image == nullptr || points.size() < 3) return true;
   const QColor color = ToQColor(Resolve(brush.Color()));
@@ -284,8 +294,8 @@ bool DC::FillRgn(const Region& region, const Brush& brush) {
 bool DC::BitBlt(int x, int y, int width, int height, const DC& source, int xSource, int ySource,
                 uint32_t rop) {
   if (rop != SRCCOPY) return false;
-  QImage* target = Surface();
-  const QImage* from = source.Surface();
+  QImage* target = DrawAccess::Target(*this);
+  const QImage* from = DrawAccess::Target(source);
   if (target == nullptr || from == nullptr || width <= 0 || height <= 0) return true;
   // Clip to both pictures, keeping source and target in step.
   QRect area(x, y, width, height);

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QImage;
-
 namespace platform {
 
 using COLORREF = uint32_t;
@@ -132,11 +130,11 @@ class Bitmap : DrawingObject {
  public:
   Bitmap(const DC& compatible, int width, int height);
   ~Bitmap();
-  QImage& Image() { return *image_; }
-  const QImage& Image() const { return *image_; }
 
  private:
-  std::unique_ptr<QImage> image_;
+  friend struct DrawAccess;  // the drawing layer's Qt side
+  struct Pixels;
+  std::unique_ptr<Pixels> pixels_;
 };
 
 // A device context. Either over a surface that someone else owns (a window's
@@ -145,7 +143,11 @@ class Bitmap : DrawingObject {
 // selected into it.
 class DC : DrawingObject {
  public:
-  explicit DC(QImage& surface, std::function<void()> changed = {});
+  // Over `surface`: a QImage, the one kind of picture the drawing layer is
+  // built for (gdi.cpp instantiates this for it alone), so that this header
+  // needs nothing of Qt.
+  template <class Picture>
+  explicit DC(Picture& surface, std::function<void()> changed = {});
   ~DC();
 
   // CreateCompatibleDC: a memory device context without a bitmap yet.
@@ -185,14 +187,15 @@ class DC : DrawingObject {
 
  private:
   friend class Bitmap;
+  friend struct DrawAccess;
   struct MemoryTag {};
+  struct Surface;
   DC(MemoryTag, int format);
 
-  QImage* Surface() const;
   void Changed();
   void DrawThinLine(POINT from, POINT to, COLORREF rgb);
 
-  QImage* surface_ = nullptr;  // window surface; nullptr for a memory context
+  std::unique_ptr<Surface> surface_;  // a window's picture; none for a memory context
   std::function<void()> changed_;
   int format_;  // QImage::Format of compatible bitmaps
   const Pen* pen_ = nullptr;

@@ -5,23 +5,103 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "platform/ui/icon/iconwindow.h"
+#include "platform/ui/icon/iconwindow_p.h"
+#include "platform/ui/icon/placement_p.h"
 
 class QMenu;
 
 namespace platform {
 
 class DirectPicture;
+
+// The icon's tooltip: the window's WM_ICONTOOLTIP answer, asked for on hover
+// and, while it shows, once a second (it names the time), never while nobody
+// looks.
+class IconToolTip {
+ public:
+  IconToolTip(IconWindow& owner, QWidget& widget);
+
+  void Show(const QPoint& global);
+  // The text as the window last gave it.
+  const QString& Shown() const { return shown_; }
+
+ private:
+  // The window's answer; empty for none.
+  QString Text();
+  void Refresh();
+
+  IconWindow& owner_;
+  QWidget& widget_;
+  QTimer timer_;  // runs only while the tooltip shows
+  QPoint at_;
+  QString shown_;
+};
+
+// How the Surface reaches the screen: straight to the X window where the
+// server takes its bytes as they are, else through a paint event.
+class IconPicture : public QObject {
+ public:
+  IconPicture(IconWindow& owner, QWidget& widget);
+  ~IconPicture() override;
+
+  // `painted`: Qt paints the widget anyway (while it moves), no direct picture.
+  void Show(bool painted);
+  // The paint event copied the Surface: Qt's store is as new as it.
+  void Painted() { storeBehind_ = false; }
+
+ private:
+  // An exposure repaints the widget whole: after a direct picture, what Qt
+  // would copy from its own store is older than the Surface.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  IconWindow& owner_;
+  QWidget& widget_;
+  std::unique_ptr<DirectPicture> direct_;
+  bool tried_ = false;
+  bool storeBehind_ = false;  // Qt's store holds an older picture
+};
+
+// The icon's place against the window manager: where the program or the user
+// put it, corrected by what the manager adds for its frame and held on the
+// screen, as the X server reports it.
+class IconPlace {
+ public:
+  explicit IconPlace(QWidget& widget) : widget_(widget) {}
+
+  // The program's place; see IconWidget::PlaceAt.
+  void PlaceAt(const QPoint& client);
+  // The user moves the icon: it stays where they put it.
+  void LeaveToUser() { placed_.reset(); }
+  // Asks for the client area at `client`, less what the window manager adds.
+  void RequestMove(const QPoint& client);
+  // The client place last asked for.
+  const QPoint& Target() const { return target_; }
+  // Whether a native event tells that the window manager acted on the icon's
+  // window, so that FollowServer is due; once until it has run.
+  bool Noticed(const QByteArray& type, const void* message);
+  // Compares the place with the X server's after the window manager acted;
+  // nothing while the user moves the icon.
+  void FollowServer(bool userMoves);
+
+ private:
+  QWidget& widget_;
+  QPoint target_;                 // the client place last asked for
+  std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
+  QPoint shift_;                  // what the window manager adds to a requested place
+  int corrections_ = 0;
+  bool followDue_ = false;
+};
 
 // The desktop icon: a frameless top-level window, not in the task bar, that
 // shows the window's Surface and turns mouse and drop input into messages.
@@ -41,15 +121,14 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void BeginMove();
   bool Moving() const { return moving_; }
   // The tooltip's text as the window last gave it.
-  const QString& ShownToolTip() const { return toolTipShown_; }
+  const QString& ShownToolTip() const { return toolTip_.Shown(); }
   // The program puts the icon's client area at `client` (logical pixels):
   // it goes there against window managers that take the place for their
   // frame's, and only as far from it as keeps the icon with its frame
   // wholly on the screen. Until the user moves it.
-  void PlaceAt(const QPoint& client);
-  // Shows the Surface as it is now: straight to the X window where the
-  // server takes its bytes as they are, else through a paint event.
-  void ShowSurface();
+  void PlaceAt(const QPoint& client) { place_.PlaceAt(client); }
+  // Shows the Surface as it is now.
+  void ShowSurface() { picture_.Show(dragging_ || moving_); }
 
  protected:
   bool event(QEvent* event) override;
@@ -69,25 +148,16 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
 
  private:
   void EndMove(bool keep);
-  // Asks for the client area at `client`, less what the window manager adds.
-  void RequestMove(const QPoint& client);
-  // Compares the place with the X server's after the window manager acted.
-  void FollowServer();
+  void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
   void PutDown();
-  // The window's WM_ICONTOOLTIP answer; empty for none.
-  QString ToolTipText();
-  void ShowToolTip(const QPoint& global);
-  void RefreshToolTip();
-  // An exposure repaints the widget whole: after a direct picture, what Qt
-  // would copy from its own store is older than the Surface.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   IconWindow& owner_;
-  QTimer clickTimer_;    // a click opens the menu only once it is no double click
-  QTimer toolTipTimer_;  // runs only while the tooltip shows
-  QPoint toolTipAt_;
-  QString toolTipShown_;  // as the window gave it
+  IconToolTip toolTip_;
+  IconPicture picture_;
+  IconPlace place_;
+  QTimer clickTimer_;  // a click opens the menu only once it is no double click
+  // The mouse: a press, a drag, the menu's Move.
   QPoint pressGlobal_;
   QPoint pressWindow_;
   bool pressed_ = false;
@@ -96,61 +166,6 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
-  QPoint target_;                 // the client place last asked for
-  std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
-  QPoint shift_;                  // what the window manager adds to a requested place
-  int corrections_ = 0;
-  bool followPosted_ = false;
-  std::unique_ptr<DirectPicture> direct_;
-  bool directTried_ = false;
-  bool storeBehind_ = false;  // Qt's store holds an older picture
 };
-
-struct IconWindow::State {
-  QImage Surface;             // the icon's picture, client size
-  std::string ClassIconPath;  // read at the first showing
-  std::string ClassIconFormat;
-  std::optional<QImage> ClassIcon;
-  Menu SystemMenu;
-  bool AcceptDrops = false;
-  bool PaintPending = false;  // WM_PAINTICON is due before the next blit
-  bool PaintPosted = false;   // ... and a message to handle it is queued
-  bool ShowPosted = false;    // the drawn Surface is queued to be shown
-  bool ShowAtEnd = false;     // ... or waits for a ShowDrawingAtEnd to end
-};
-
-struct IconAccess {
-  static IconWindow::State& Of(const IconWindow& window) { return *window.state_; }
-};
-
-// The picture the icon shows; the drawing layer paints into it.
-QImage& Surface(IconWindow& window);
-// The drawing layer changed the Surface: show it, without WM_PAINTICON.
-void SurfaceChanged(IconWindow& window);
-// While one lives, what the handlers of the same loop draw is shown when it
-// ends, not from a queued call (which would wake the loop once more).
-class ShowDrawingAtEnd {
- public:
-  ShowDrawingAtEnd();
-  ~ShowDrawingAtEnd();
-  ShowDrawingAtEnd(const ShowDrawingAtEnd&) = delete;
-  ShowDrawingAtEnd& operator=(const ShowDrawingAtEnd&) = delete;
-
- private:
-  int outerLevel_;
-  std::size_t first_;
-};
-// Files dropped on the window, local paths in the system's encoding (UTF-8);
-// the handle holds them in Windows-1252.
-void PostDroppedFiles(IconWindow& window, std::vector<std::string> files);
-
-// How far a window's `frame` must go to lie wholly on `screen` (its upper
-// left corner on it, where it is larger).
-QPoint IntoScreen(const QRect& frame, const QRect& screen);
-
-// Where a menu of `menu` size opens for the icon at `icon` on `screen`: below
-// the icon, else above it, else to its right, else to its left, the first
-// place where it fits whole; else below, held on the screen.
-QPoint PlaceMenu(const QRect& icon, const QSize& menu, const QRect& screen);
 
 }  // namespace platform

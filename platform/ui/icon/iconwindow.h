@@ -2,35 +2,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/ui/icon/drops.h"
+#include "platform/ui/window/menu.h"
 #include "platform/ui/window/window.h"
 
 namespace platform {
-
-// A menu as the old system built it: command items, separators and popups.
-struct Menu {
-  enum class Kind { Command, Separator, Popup };
-  struct Item {
-    Kind Type = Kind::Command;
-    unsigned Id = 0;
-    std::string Text;  // Windows-1252
-    std::shared_ptr<Menu> Popup;
-    bool Checkable = false;  // a command shown with a check mark when Checked
-    bool Checked = false;
-  };
-  std::vector<Item> Items;
-
-  void AppendCommand(unsigned id, std::string text);
-  // A command that shows whether its switch is on.
-  void AppendCheckCommand(unsigned id, std::string text, bool checked);
-  // Sets the check mark of the command `id`, also inside the popups.
-  void SetChecked(unsigned id, bool checked);
-  // The item of command `id`, also inside the popups; nullptr for none.
-  const Item* Find(unsigned id) const;
-  void AppendSeparator();
-  void AppendPopup(std::shared_ptr<Menu> popup, std::string text);
-};
 
 // Sent to the icon's window when the pointer rests on the icon, and once a
 // second while the tooltip shows: the handler puts the tooltip's text
@@ -67,7 +44,7 @@ class IconWindow : public Window {
   void SetClassIcon(std::string resourcePath, std::string format = {});
 
  private:
-  friend struct IconAccess;  // platform/ui/iconwidget.h
+  friend struct IconAccess;  // platform/ui/icon/iconwindow_p.h
   struct State;
 
   void Invalidate() override;
@@ -76,21 +53,5 @@ class IconWindow : public Window {
 
   std::unique_ptr<State> state_;
 };
-
-// Dropped files: WM_DROPFILES carries a drop handle in its first parameter.
-struct DropHandle {
-  std::vector<std::string> Files;  // Windows-1252
-  std::vector<std::string> Paths;  // the same as the system names them, UTF-8
-};
-using HDROP = DropHandle*;
-void DragAcceptFiles(IconWindow& window, bool accept);
-bool AcceptsDroppedFiles(const IconWindow& window);
-// Index 0xFFFF gives the number of files; otherwise the name of file `index`
-// goes to `name` and its length is returned (0 for an index past the end).
-unsigned DragQueryFile(HDROP drop, unsigned index, std::string* name = nullptr);
-// The path of file `index` as the system names it (UTF-8), where the
-// Windows-1252 name may hold '?' for what it cannot; empty past the end.
-std::string DragQueryPath(HDROP drop, unsigned index);
-void DragFinish(HDROP drop);
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,9 +50,9 @@ struct Window::Impl {
   QPointer<QWidget> Widget;        // the native widget, owned or a child's
   bool Created = false;
   bool Destroyed = false;
+  bool OwnsDialogs = true;  // a dialog of this window stays above it
   struct Timer {
     std::unique_ptr<QTimer> Source;
-    bool Pending = false;     // a posted WM_TIMER waits
     unsigned Generation = 0;  // counts the starts of Source
   };
   std::map<unsigned, Timer> Timers;
@@ -93,17 +94,27 @@ bool CreateWindowWith(Window& window, std::unique_ptr<QWidget> widget);
 // replacing ShowCaption.
 void AttachWidget(ChildWindow& child, QWidget* widget);
 
-// Turns each `signal` of the child's widget into WM_COMMAND to the parent
-// with notification `code`, as long as both the child object and the widget
-// live.
-template <class Sender, class Signal>
-void RouteCommand(ChildWindow& child, Sender* widget, Signal signal, unsigned code) {
-  QObject::connect(widget, signal, &PortOf(child), [&child, code] { child.Notify(code); });
-}
+// While one lives, what the handlers of the same loop level hand to
+// ShowAtHandlerEnd is shown when it ends, not from a queued call (which would
+// wake the loop once more). Every timer tick is handled inside one.
+class ShowDrawingAtEnd {
+ public:
+  ShowDrawingAtEnd();
+  ~ShowDrawingAtEnd();
+  ShowDrawingAtEnd(const ShowDrawingAtEnd&) = delete;
+  ShowDrawingAtEnd& operator=(const ShowDrawingAtEnd&) = delete;
 
-// Posts the timer's WM_TIMER: at most one waits. The timer's own source hands
-// its ticks in at once instead (see window.cpp).
-void FireTimer(Window& window, unsigned id);
+ private:
+  int outerLevel_;
+  std::size_t first_;
+};
+// Where a ShowDrawingAtEnd of the running loop level lives, `show` runs when
+// it ends (unless the window object has gone by then): true. False where none
+// does; the caller shows its drawing its own way. A nested loop (a message
+// box a handler opened) shows its own drawing.
+bool ShowAtHandlerEnd(Window& window, std::function<void()> show);
+
+// Whether the timer `id` of `window` runs.
 bool TimerRuns(const Window& window, unsigned id);
 // Queues a message that owns `payload` until it has been handled.
 void PostOwnedMessage(Window& window, Message message, std::shared_ptr<void> payload);

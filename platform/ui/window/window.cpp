@@ -5,14 +5,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/core/codepage.h"
-#include "platform/ui/icon/iconwidget_p.h"
-#include "platform/ui/icon/iconwindow.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -31,7 +30,6 @@ class PostedMessage : public QEvent {
       : QEvent(kPostedMessage), Msg(message), Payload(std::move(payload)) {}
   Message Msg;
   std::shared_ptr<void> Payload;  // kept until the handler is done
-  unsigned TimerId = 0;           // non-zero: a merged WM_TIMER
 };
 
 void PostEvent(Window& window, std::unique_ptr<PostedMessage> event) {
@@ -62,11 +60,6 @@ bool MessagePort::event(QEvent* event) {
   auto* posted = static_cast<PostedMessage*>(event);
   auto& impl = WindowAccess::Of(owner_);
   if (impl.Destroyed) return true;
-  if (posted->TimerId != 0) {
-    auto timer = impl.Timers.find(posted->TimerId);
-    if (timer == impl.Timers.end()) return true;  // killed meanwhile
-    timer->second.Pending = false;
-  }
   owner_.SendMessage(posted->Msg);
   return true;
 }
@@ -109,7 +102,7 @@ class RestoreFilter : public QObject {
 void KeepRestored(QWidget& window) { window.installEventFilter(new RestoreFilter(&window)); }
 
 QWidget* OwnerWidget(const Window* owner) {
-  if (!owner || dynamic_cast<const IconWindow*>(owner)) return nullptr;
+  if (!owner || !WindowAccess::Of(*owner).OwnsDialogs) return nullptr;
   QWidget* widget = WidgetOf(*owner);
   return widget && widget->isVisible() ? widget : nullptr;
 }
@@ -372,30 +365,49 @@ void WatchNestedLoops() {
 }
 
 // A tick of the timer's own source is handled at once, from the loop that
-// noticed it: Qt runs timers after the posted events and never hands in a
-// second tick of a source while one is handled, so WM_TIMER still merges as a
-// posted one does, without a post that wakes the loop once more. The icon's
-// drawing is shown when the handler is done.
+// noticed it: Qt runs timers after the posted events, hands in the ticks a
+// busy loop missed as one and never a second tick of a source while one is
+// handled, so WM_TIMER merges as the old system's did, without a post that
+// wakes the loop once more. What the handler draws is shown when it is done.
 void TickNow(Window& window, unsigned id) {
   auto& impl = WindowAccess::Of(window);
   auto timer = impl.Timers.find(id);
-  if (impl.Destroyed || timer == impl.Timers.end() || timer->second.Pending) return;
+  if (impl.Destroyed || timer == impl.Timers.end()) return;
   ticksHandled.push_back(Handled{&impl.Port, &window, id, timer->second.Generation});
   const ShowDrawingAtEnd show;
   window.SendMessage(Message{WM_TIMER, id, 0, 0, nullptr});
   ticksHandled.pop_back();
 }
 
+int showAtEndLevel = -1;  // the loop level of the innermost ShowDrawingAtEnd
+struct ShownAtEnd {
+  QPointer<QObject> Port;  // null once the window object is gone
+  std::function<void()> Show;
+};
+std::vector<ShownAtEnd> shownAtEnd;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
 }  // namespace
 
-void FireTimer(Window& window, unsigned id) {
-  auto& impl = WindowAccess::Of(window);
-  auto timer = impl.Timers.find(id);
-  if (timer == impl.Timers.end() || timer->second.Pending) return;
-  timer->second.Pending = true;
-  auto event = std::make_unique<PostedMessage>(Message{WM_TIMER, id, 0, 0, nullptr}, nullptr);
-  event->TimerId = id;
-  PostEvent(window, std::move(event));
+ShowDrawingAtEnd::ShowDrawingAtEnd()
+    : outerLevel_(std::exchange(showAtEndLevel, LoopLevel())), first_(shownAtEnd.size()) {}
+
+ShowDrawingAtEnd::~ShowDrawingAtEnd() {
+  showAtEndLevel = outerLevel_;
+  // By index, each entry moved out: the list may grow while a picture is shown.
+  for (std::size_t i = first_; i < shownAtEnd.size(); ++i) {
+    if (!shownAtEnd[i].Port) continue;
+    const std::function<void()> show = std::move(shownAtEnd[i].Show);
+    show();
+  }
+  shownAtEnd.resize(first_);
+}
+
+bool ShowAtHandlerEnd(Window& window, std::function<void()> show) {
+  if (showAtEndLevel != LoopLevel()) return false;
+  shownAtEnd.push_back(ShownAtEnd{&PortOf(window), std::move(show)});
+  return true;
 }
 
 bool TimerRuns(const Window& window, unsigned id) {

@@ -174,7 +174,7 @@ class Window {
 
  private:
   friend class ChildWindow;
-  friend struct WindowAccess;  // the platform's side, platform/ui/qtwindow.h
+  friend struct WindowAccess;  // the platform's side, platform/ui/window/qtwindow_p.h
   struct Impl;
 
   void Dispatch(Message& msg);
@@ -199,8 +199,8 @@ class Window {
 // bound to its native widget when the parent creates its children: either to
 // a widget the parent made already (a dialog template's control with that id;
 // it keeps the template's text) or to one its own CreateWidget makes (which
-// then shows the caption). platform/ui/qtwindow.h has the Qt side (AttachWidget,
-// RouteCommand) for the kinds of child the platform offers.
+// then shows the caption). platform/ui/window/qtwindow_p.h has the Qt side
+// (AttachWidget) for the kinds of child the platform offers.
 class ChildWindow : public Window {
  public:
   ChildWindow(Window& parent, int id, std::string text = {});

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/draw/gdi_p.h"
+
 namespace platform {
 namespace {
 
@@ -226,7 +228,7 @@ TEST_F(GdiTest, BitBltCopiesThroughACompatibleBitmapAndClips) {
     EXPECT_FALSE(dc.BitBlt(0, 0, 36, 36, *memory, 0, 0, 0x00EE0086));
   }
   // The bitmap keeps its picture after the memory context is gone.
-  EXPECT_EQ(bitmap.Image().pixelColor(3, 4), QColor(255, 0, 0));
+  EXPECT_EQ(DrawAccess::Image(bitmap).pixelColor(3, 4), QColor(255, 0, 0));
   EXPECT_EQ(dc.SelectObject(&bitmap), nullptr) << "a window context takes no bitmap";
 }
 

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "platform/core/instancelock.h"
-#include "platform/ui/desktop/application.h"
 #include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,6 @@
 #include "platform/core/file.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/profile.h"
-#include "platform/ui/desktop/application.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,25 +1,19 @@
-#include "platform/ui/window/window.h"
+#include "platform/ui/icon/iconwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <tuple>
 
-#include "platform/core/instancelock.h"
-#include "platform/ui/desktop/application.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/window/qtwindow_p.h"
@@ -27,7 +21,6 @@
 #include "support/modal.h"
 #include "support/screen_size.h"
 #include "support/temp_dir.h"
-#include "support/tmpfs.h"
 
 namespace platform {
 namespace {
@@ -43,13 +36,6 @@ class RecordingWindow : public IconWindow {
         if (m.Msg == WM_PAINTICON && OnPaintIcon) OnPaintIcon();
       });
     }
-    Bind(WM_TIMER, [this](Message& m) {
-      Seen.push_back(m.Msg);
-      ++depth;
-      MaxDepth = std::max(MaxDepth, depth);
-      if (OnTimer) OnTimer(m);
-      --depth;
-    });
     Bind(WM_DROPFILES, [this](Message& m) {
       auto drop = reinterpret_cast<HDROP>(m.WParam);
       const unsigned count = DragQueryFile(drop, 0xFFFF);
@@ -67,16 +53,11 @@ class RecordingWindow : public IconWindow {
 
   std::vector<unsigned> Seen;
   std::vector<std::string> Dropped;
-  std::function<void(Message&)> OnTimer;
   std::function<void()> OnPaintIcon;
-  int MaxDepth = 0;
   int DoneCalls = 0;
 
  protected:
   void Done() override { ++DoneCalls; }
-
- private:
-  int depth = 0;
 };
 
 using testsupport::ProcessPosted;
@@ -322,96 +303,6 @@ TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
   EXPECT_EQ(window.Dropped.size(), 3u);
 }
 
-TEST(Timer, MergesTicksAndDeliversThemInsideNestedLoops) {
-  RecordingWindow window;
-  ASSERT_TRUE(window.CreateIcon());
-  ASSERT_EQ(SetTimer(window, 1, 1000), 1u);
-  FireTimer(window, 1);
-  FireTimer(window, 1);  // merged with the waiting one
-  ProcessPosted();
-  EXPECT_EQ(window.Count(WM_TIMER), 1);
-
-  // A tick handler that runs a nested loop (as a message box does) gets the
-  // next tick inside it.
-  window.OnTimer = [&](Message&) {
-    if (window.MaxDepth == 1 && window.Count(WM_TIMER) == 2) {
-      FireTimer(window, 1);
-      ProcessPosted();
-    }
-  };
-  FireTimer(window, 1);
-  ProcessPosted();
-  EXPECT_EQ(window.Count(WM_TIMER), 3);
-  EXPECT_EQ(window.MaxDepth, 2);
-
-  // A tick that waits when its timer is killed never arrives.
-  FireTimer(window, 1);
-  EXPECT_TRUE(KillTimer(window, 1));
-  ProcessPosted();
-  EXPECT_EQ(window.Count(WM_TIMER), 3);
-  EXPECT_FALSE(KillTimer(window, 1));
-}
-
-// Runs a loop until `done` holds, five seconds at most.
-void RunUntil(const std::function<bool()>& done) {
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  check.start(1);
-  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-// The timer's own source: each tick is handled at once, a handler's nested
-// loop gets the next ticks, and a handler may kill its timer or end its window.
-TEST(Timer, TheSourceHandsTicksInAtOnceAlsoInsideANestedLoop) {
-  RecordingWindow window;
-  ASSERT_TRUE(window.CreateIcon());
-  ASSERT_EQ(SetTimer(window, 1, 5), 1u);
-  window.OnTimer = [&](Message&) {
-    if (window.Count(WM_TIMER) == 1) RunUntil([&] { return window.Count(WM_TIMER) >= 3; });
-  };
-  RunUntil([&] { return window.Count(WM_TIMER) >= 4; });
-  EXPECT_GE(window.Count(WM_TIMER), 4);
-  EXPECT_EQ(window.MaxDepth, 2);
-
-  window.OnTimer = [&](Message&) { KillTimer(window, 1); };
-  const int before = window.Count(WM_TIMER);
-  RunUntil([&] { return window.Count(WM_TIMER) > before; });
-  QTest::qWait(30);
-  EXPECT_EQ(window.Count(WM_TIMER), before + 1);
-  EXPECT_FALSE(TimerRuns(window, 1));
-
-  auto ending = std::make_unique<RecordingWindow>();
-  ASSERT_TRUE(ending->CreateIcon());
-  ASSERT_EQ(SetTimer(*ending, 2, 5), 2u);
-  bool ended = false;
-  ending->OnTimer = [&](Message&) {
-    ended = true;
-    ending->DestroyWindow();
-  };
-  RunUntil([&] { return ended; });
-  QTest::qWait(30);
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(ending->Count(WM_TIMER), 1);
-}
-
-TEST(Timer, SixteenTimersAtMost) {
-  RecordingWindow window;
-  ASSERT_TRUE(window.CreateIcon());
-  for (unsigned id = 1; id <= kTimerCount; ++id) ASSERT_EQ(SetTimer(window, id, 1000), id);
-  EXPECT_EQ(SetTimer(window, 99, 1000), 0u);
-  EXPECT_EQ(SetTimer(window, 3, 500), 3u);  // an existing timer is reset, not added
-  KillTimer(window, 3);
-  EXPECT_EQ(SetTimer(window, 99, 1000), 99u);
-  window.DestroyWindow();  // frees them all
-  RecordingWindow other;
-  ASSERT_TRUE(other.CreateIcon());
-  EXPECT_EQ(SetTimer(other, 1, 1000), 1u);
-}
-
 TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   RecordingWindow window;
   ASSERT_TRUE(window.CreateIcon());
@@ -440,248 +331,6 @@ TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   EXPECT_FALSE(KillTimer(window, 1));  // timers went with the window
   window.DestroyWindow();
   EXPECT_EQ(window.DoneCalls, 1);
-}
-
-// The smallest kinds of child: a push button that notifies a click, and a
-// child that makes no widget of its own.
-enum : unsigned { kClicked = 0, kPressed = 1 };
-
-class TestButton : public ChildWindow {
- public:
-  TestButton(Window& parent, int id, std::string text, std::vector<int>* created = nullptr)
-      : ChildWindow(parent, id, std::move(text)), created_(created) {
-    Bind(WM_CREATE, [this](Message& m) {
-      if (created_) created_->push_back(Id());
-      DefWindowProc(m);
-    });
-    Bind(WM_DESTROY, [this](Message&) {
-      if (OnDestroy) OnDestroy();
-    });
-  }
-  QPushButton* Button() const { return static_cast<QPushButton*>(WidgetOf(*this)); }
-
- protected:
-  bool CreateWidget() override {
-    if (!MakesWidget) return false;
-    auto* button = new QPushButton(WidgetOf(*Parent()));
-    AttachWidget(*this, button);
-    RouteCommand(*this, button, &QPushButton::clicked, kClicked);
-    RouteCommand(*this, button, &QPushButton::pressed, kPressed);
-    return true;
-  }
-
- public:
-  bool MakesWidget = true;
-  std::function<void()> OnDestroy;
-
- private:
-  void ShowCaption() override { Button()->setText(FromAnsi(Caption())); }
-  std::vector<int>* created_;
-};
-
-// A parent that makes the control with id 102 itself before its children
-// are created, as a dialog does with the controls of its template.
-class TestParent : public Window {
- public:
-  struct Note {
-    int Id;
-    unsigned Msg;
-    unsigned Code;
-    int Position;
-    ChildWindow* Control;
-  };
-
-  TestParent() : Window(nullptr, "Eltern") {
-    for (int id : {101, 102, 103, 104}) {
-      BindCommand(id, [this, id](Message& m) {
-        Notes.push_back({id, m.Msg, NotificationCode(m), ThumbPosition(m), m.Control});
-      });
-    }
-    Bind(WM_DESTROY, [this](Message&) { Destroyed.push_back(0); });
-  }
-  bool Create() { return CreateWindowWith(*this, std::make_unique<QWidget>()); }
-
-  std::vector<Note> Notes;
-  std::vector<int> Destroyed;  // 0 for the parent, else the child's id
-  QPushButton* Made = nullptr;
-
- protected:
-  void SetupWindow() override {
-    if (ChildWindow* child = ChildWithId(102)) {
-      Made = new QPushButton(QStringLiteral("Vorlage"), WidgetOf(*this));
-      AttachWidget(*child, Made);
-      RouteCommand(*child, Made, &QPushButton::clicked, kClicked);
-    }
-    Window::SetupWindow();
-  }
-};
-
-TEST(ChildWindow, CreatedInConstructionOrderAndBoundById) {
-  TestParent parent;
-  std::vector<int> created;
-  TestButton first(parent, 103, "\xC4ndern", &created);
-  TestButton second(parent, 101, "Hinzuf\xFCgen", &created);
-  TestButton third(parent, 102, "Weiter", &created);
-  // The objects exist before any native window.
-  EXPECT_EQ(WidgetOf(first), nullptr);
-  EXPECT_FALSE(first.IsWindow());
-  ASSERT_EQ(parent.Children(), (std::vector<ChildWindow*>{&first, &second, &third}));
-  EXPECT_EQ(parent.ChildWithId(101), &second);
-  EXPECT_EQ(parent.ChildWithId(999), nullptr);
-
-  ASSERT_TRUE(parent.Create());
-  EXPECT_EQ(created, (std::vector<int>{103, 101, 102}));
-  for (TestButton* child : {&first, &second, &third}) {
-    EXPECT_TRUE(child->IsWindow()) << child->Id();
-    ASSERT_NE(child->Button(), nullptr) << child->Id();
-    EXPECT_EQ(child->Button()->parentWidget(), WidgetOf(parent)) << child->Id();
-  }
-  // 102 was bound to the parent's own control, which keeps its text; the
-  // others made theirs in order.
-  EXPECT_EQ(third.Button(), parent.Made);
-  EXPECT_EQ(parent.Made->text(), "Vorlage");
-  const QObjectList widgets = WidgetOf(parent)->children();
-  ASSERT_EQ(widgets.size(), 3);
-  EXPECT_EQ(widgets[0], parent.Made);
-  EXPECT_EQ(widgets[1], first.Button());
-  EXPECT_EQ(widgets[2], second.Button());
-  // Texts cross the one code-page conversion.
-  EXPECT_EQ(first.Button()->text(), QString::fromUtf8("\xC3\x84ndern"));
-  second.SetCaption("Gel\xF6scht");
-  EXPECT_EQ(second.Button()->text(), QString::fromUtf8("Gel\xC3\xB6scht"));
-}
-
-TEST(ChildWindow, NotifiesItsParentByControlId) {
-  TestParent parent;
-  TestButton button(parent, 101, "OK");
-  TestButton made(parent, 102, "Weiter");
-  TestButton spin(parent, 104, {});
-  TestButton unbound(parent, 105, {});
-  ASSERT_TRUE(parent.Create());
-  parent.Show(SW_SHOWNORMAL);
-
-  QTest::mouseClick(button.Button(), Qt::LeftButton);
-  QTest::mouseClick(made.Button(), Qt::LeftButton);
-  button.Notify(0x0400);
-  spin.NotifyScroll(WM_VSCROLL, SB_LINEDOWN, -3);
-  spin.NotifyScroll(WM_HSCROLL, SB_THUMBTRACK, 17);
-  unbound.Notify(kClicked);  // no handler: nothing happens
-  const std::vector<std::tuple<int, unsigned, unsigned, int, ChildWindow*>> expected = {
-      {101, WM_COMMAND, kPressed, 0, &button},   {101, WM_COMMAND, kClicked, 0, &button},
-      {102, WM_COMMAND, kClicked, 0, &made},     {101, WM_COMMAND, 0x0400, 0, &button},
-      {104, WM_VSCROLL, SB_LINEDOWN, -3, &spin}, {104, WM_HSCROLL, SB_THUMBTRACK, 17, &spin},
-  };
-  ASSERT_EQ(parent.Notes.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    const auto& n = parent.Notes[i];
-    EXPECT_EQ(std::make_tuple(n.Id, n.Msg, n.Code, n.Position, n.Control), expected[i]) << i;
-  }
-
-  // Notifications of a control without child object reach the handler of
-  // its id as well.
-  parent.SendMessage(WM_COMMAND, 103, MakeLParam(0, 7));
-  parent.SendMessage(Message{WM_VSCROLL, SB_TOP, MakeLParam(5, 103), 0, nullptr});
-  ASSERT_EQ(parent.Notes.size(), expected.size() + 2);
-  const auto& command = parent.Notes[expected.size()];
-  EXPECT_EQ(std::make_tuple(command.Id, command.Msg, command.Code, command.Control),
-            std::make_tuple(103, WM_COMMAND, 7u, nullptr));
-  const auto& scroll = parent.Notes.back();
-  EXPECT_EQ(std::make_tuple(scroll.Id, scroll.Msg, scroll.Code, scroll.Position),
-            std::make_tuple(103, WM_VSCROLL, SB_TOP, 5));
-}
-
-TEST(ChildWindow, DestroyedWithTheParentAndGoneWithItsObject) {
-  TestParent parent;
-  TestButton first(parent, 101, "eins");
-  auto second = std::make_unique<TestButton>(parent, 103, "zwei");
-  auto outliving = std::make_unique<TestButton>(parent, 104, "drei");
-  for (TestButton* child : {&first, second.get(), outliving.get()}) {
-    child->OnDestroy = [&parent, child] { parent.Destroyed.push_back(child->Id()); };
-  }
-  ASSERT_TRUE(parent.Create());
-
-  // A child object that goes takes its widget along and leaves the list.
-  QPointer<QPushButton> secondWidget = second->Button();
-  second.reset();
-  EXPECT_TRUE(secondWidget.isNull());
-  EXPECT_EQ(parent.Children().size(), 2u);
-  EXPECT_EQ(parent.ChildWithId(103), nullptr);
-
-  // The parent first, then its children; no notification after that.
-  parent.DestroyWindow();
-  EXPECT_EQ(parent.Destroyed, (std::vector<int>{0, 101, 104}));
-  EXPECT_FALSE(first.IsWindow());
-  first.Notify(kClicked);
-  EXPECT_TRUE(parent.Notes.empty());
-}
-
-TEST(ChildWindow, AChildThatCannotBeMadeFailsItsParent) {
-  TestParent parent;
-  TestButton first(parent, 101, "eins");
-  TestButton broken(parent, 103, "zwei");
-  TestButton later(parent, 104, "drei");
-  broken.MakesWidget = false;
-  EXPECT_FALSE(parent.Create());
-  EXPECT_FALSE(parent.IsWindow());
-  EXPECT_EQ(WidgetOf(later), nullptr);
-}
-
-TEST(ChildWindow, OutlivesItsParentObject) {
-  std::unique_ptr<TestButton> child;
-  {
-    TestParent parent;
-    child = std::make_unique<TestButton>(parent, 101, "eins");
-    ASSERT_TRUE(parent.Create());
-  }
-  EXPECT_EQ(child->Parent(), nullptr);
-  EXPECT_EQ(WidgetOf(*child), nullptr);  // went with the parent's widget
-  child->Notify(kClicked);
-}
-
-TEST(CenterWindow, CentresAndKeepsTheSize) {
-  struct Case {
-    int ScreenWidth, ScreenHeight, Width, Height, X, Y;
-  };
-  for (const Case c : {Case{640, 480, 300, 200, 170, 140}, Case{640, 480, 301, 201, 169, 139},
-                       Case{640, 480, 700, 500, -30, -10}}) {
-    ScopedScreenSize screen(c.ScreenWidth, c.ScreenHeight);
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), c.ScreenWidth);
-    Window window;
-    auto widget = std::make_unique<QWidget>();
-    widget->resize(c.Width, c.Height);
-    ASSERT_TRUE(CreateWindowWith(window, std::move(widget)));
-    CenterWindow(window);
-    const Rect r = GetWindowRect(window);
-    EXPECT_EQ(r.Left, c.X) << c.Width;
-    EXPECT_EQ(r.Top, c.Y) << c.Width;
-    EXPECT_EQ(r.Right - r.Left, c.Width);
-    EXPECT_EQ(r.Bottom - r.Top, c.Height);
-  }
-}
-
-TEST(InstanceLock, OnlyOneHolderAtATime) {
-  testsupport::TempDir dir;
-  const std::string path = dir.File("deroziri.lock");
-  {
-    InstanceLock first(path);
-    EXPECT_TRUE(first.Held());
-    InstanceLock second(path);
-    EXPECT_FALSE(second.Held());
-  }
-  InstanceLock again(path);
-  EXPECT_TRUE(again.Held());
-  // An unwritable place never keeps the program from running, and still
-  // lets only one instance run.
-  EXPECT_TRUE(InstanceLock(dir.File("missing/deroziri.lock")).Held());
-  testsupport::ScopedTmpfs readOnly(64, testsupport::ScopedTmpfs::ReadOnly);
-  if (!readOnly.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs";
-  for (const std::string& unwritable :
-       {dir.File("missing/deroziri.lock"), readOnly.File("deroziri.lock")}) {
-    InstanceLock first(unwritable);
-    EXPECT_TRUE(first.Held()) << unwritable;
-    EXPECT_FALSE(InstanceLock(unwritable).Held()) << unwritable;
-    EXPECT_TRUE(InstanceLock(unwritable + "2").Held()) << unwritable;
-  }
 }
 
 }  // namespace

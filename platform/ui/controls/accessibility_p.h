@@ -2,7 +2,7 @@
 
 // What the dialogs' widgets tell a screen reader (through Qt's accessibility,
 // AT-SPI on the Linux desktop): each control's name as the template gives it
-// (platform/ui/controlnames.h), and the roles of the platform's own radio
+// (platform/ui/controls/controlnames.h), and the roles of the platform's own radio
 // buttons and spins, which Qt would report as check boxes and scroll bars,
 // and its drop-down lists, which Qt would name by their item.
 

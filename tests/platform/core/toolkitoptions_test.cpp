@@ -1,9 +1,9 @@
+#include "platform/core/toolkitoptions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/core/toolkitoptions.h"
 
 namespace {
 

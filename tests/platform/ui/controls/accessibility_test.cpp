@@ -2,8 +2,6 @@
 // controls (controlnames.h) and the roles and values of the platform's own
 // widgets, read through Qt's QAccessible as AT-SPI reads them.
 
-#include "platform/ui/controls/accessibility.h"
-
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -11,6 +9,7 @@
 #include <QDialog>
 #include <ostream>
 
+#include "platform/ui/controls/accessibility_p.h"
 #include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/dialog.h"
