@@ -9,13 +9,11 @@
 #include "platform/core/channel.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
-#include "platform/core/file.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "platform/core/program.h"
 #include "schedule/datafile.h"
 #include "schedule/objectstream.h"
-#include "schedule/outlook.h"
 
 namespace app {
 namespace {
