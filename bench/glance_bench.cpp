@@ -10,7 +10,7 @@
 #include <streambuf>
 #include <string>
 
-#include "app/desktop/clockapp.h"
+#include "app/common/identity.h"
 #include "app/terminal/commandline.h"
 #include "platform/core/clock.h"
 #include "platform/core/program.h"
@@ -23,7 +23,7 @@
 namespace {
 
 // The program's directories, named as main names them.
-const bool kNamed = (platform::SetProgramIdentity(app::kIdentity), true);
+const bool kNamed = (platform::SetProgramIdentity(app::Identity()), true);
 
 using schedule::TEntry;
 using schedule::TEntryList;

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "forms/numbertext.h"
+#include "platform/core/program.h"
 #include "platform/ui/dialog/filedialog.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/window/beep.h"
@@ -100,7 +101,9 @@ void TEntryDialog::ShowCommand() {
 void TEntryDialog::SetupWindow() {
   Dialog::SetupWindow();
   if (!FullCommand.empty()) ShowCommand();
-  SetCaption(Mode == EntryDialogMode::Add ? kAddCaption : kChangeCaption);
+  SetCaption(platform::Program().Name + (Mode == EntryDialogMode::Add
+                                             ? " - neuen Eintrag hinzuf\xFCgen"
+                                             : " - bestehenden Eintrag ver\xE4ndern"));
   for (const char* month : kMonthNames) Month.AddString(month);
   Month.SetCurSel(Month.Selection);
   for (int16_t unit = 0; unit <= 5; ++unit) Unit.AddString(schedule::IntervalUnitName(unit));

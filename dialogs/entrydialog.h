@@ -16,9 +16,6 @@ class TEntryList;
 
 namespace dialogs {
 
-inline constexpr char kAddCaption[] = "Deroziri - neuen Eintrag hinzuf\xFCgen";
-inline constexpr char kChangeCaption[] = "Deroziri - bestehenden Eintrag ver\xE4ndern";
-
 // One entry's description, command line or message, first run, weekdays,
 // kind, interval and catch-up mode, edited in `record`; each number is an
 // edit field with a spin beside it, and the spin holds the value that is

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "clock/clocksettings.h"
+#include "platform/core/scrollbardata.h"
 
 namespace dialogs {
 
-using iconclock::TScrollBarData;
+using TScrollBarData = platform::ScrollBarData;
 
 struct TEntryDialogData {
   char CommandLabel[16];

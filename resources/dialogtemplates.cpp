@@ -188,23 +188,23 @@ constexpr ControlTemplate kSettingsControls[] = {
 // What was skipped while the program was not running or the machine slept.
 constexpr ControlTemplate kMissedControls[] = {
     {MissedIds::Heading, Static,
-     "Nicht ausgef\xFChrt, solange Deroziri nicht lief oder der Rechner ruhte:", 5, 5, 250, 8,
-     SS_LEFT},
+     "Nicht ausgef\xFChrt, solange " DEROZIRI_NAME " nicht lief oder der Rechner ruhte:", 5, 5, 250,
+     8, SS_LEFT},
     {MissedIds::Lines, ListBox, "", 5, 15, 250, 73, WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {IDOK, Button, "OK", 100, 92, 60, 12, kDefault},
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {ListDialogName, "Deroziri - Ausf\xFChrungsliste", 19, 19, 191, 107, kDialogStyle, "Helv", 8,
-     kListControls},
-    {EntryDialogName, "Deroziri -- Eintrag hinzuf\xFCgen", 12, 25, 227, 177, kDialogStyle, "Helv",
-     8, kEntryControls},
-    {ViewDialogName, "Deroziri - Bestehenden Eintrag ansehen", 12, 43, 258, 131, kDialogStyle,
+    {ListDialogName, DEROZIRI_NAME " - Ausf\xFChrungsliste", 19, 19, 191, 107, kDialogStyle, "Helv",
+     8, kListControls},
+    {EntryDialogName, DEROZIRI_NAME " -- Eintrag hinzuf\xFCgen", 12, 25, 227, 177, kDialogStyle,
+     "Helv", 8, kEntryControls},
+    {ViewDialogName, DEROZIRI_NAME " - Bestehenden Eintrag ansehen", 12, 43, 258, 131, kDialogStyle,
      "Helv", 8, kViewControls},
-    {SettingsDialogName, "Deroziri - Einstellung", 5, 21, 278, 140, kDialogStyle, "Helv", 8,
+    {SettingsDialogName, DEROZIRI_NAME " - Einstellung", 5, 21, 278, 140, kDialogStyle, "Helv", 8,
      kSettingsControls},
-    {MissedRunsDialogName, "Deroziri - Verpasste Ausf\xFChrungen", 20, 20, 260, 109, kDialogStyle,
-     "Helv", 8, kMissedControls},
+    {MissedRunsDialogName, DEROZIRI_NAME " - Verpasste Ausf\xFChrungen", 20, 20, 260, 109,
+     kDialogStyle, "Helv", 8, kMissedControls},
 };
 
 // Registers the templates when the program starts, as the old system found

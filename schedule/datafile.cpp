@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/file.h"
+#include "platform/core/program.h"
 #include "schedule/entry.h"
 #include "schedule/timestamp.h"
 #include "schedule/userinterface.h"
@@ -41,6 +42,8 @@ std::unique_ptr<TEntryList> LoadFrom(platform::File& file) {
 }
 
 }  // namespace
+
+std::string SaveErrorCaption() { return platform::Program().Name + " - Fehler beim Speichern"; }
 
 std::unique_ptr<TEntryList> LoadEntries(const std::string& fileName) {
   platform::File file = OpenForLoad(fileName);
@@ -152,7 +155,7 @@ bool SaveEntries(UserInterface* owner, const TEntryList& list, const std::string
     const int16_t status = WriteEntries(list, fileName);
     ShowWaitCursor(owner, false);
     if (status == stOk) return true;
-    const int answer = ShowMessageBox(owner, StreamErrorText(status), kSaveErrorCaption,
+    const int answer = ShowMessageBox(owner, StreamErrorText(status), SaveErrorCaption(),
                                       platform::MB_ICONERROR | platform::MB_RETRYCANCEL);
     if (answer != platform::IDRETRY) return false;
   }

@@ -14,7 +14,7 @@ namespace schedule {
 class UserInterface;
 
 // Caption of the box that reports a failed save.
-inline constexpr const char* kSaveErrorCaption = "Deroziri - Fehler beim Speichern";
+std::string SaveErrorCaption();
 
 // The object types of the data file, declared in this order: 50 (the plain
 // collection, never written by this program), 1001 the list, 1000 an entry,

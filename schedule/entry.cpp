@@ -532,4 +532,17 @@ std::unique_ptr<TStreamable> TEntry::ReadFrom(ObjectStream& stream) {
   return entry;
 }
 
+long long StepMinutes(const TEntry& E) {
+  switch (static_cast<IntervalUnit>(E.IntervalUnit)) {
+    case IntervalUnit::Minutes:
+      return E.IntervalCount;
+    case IntervalUnit::Hours:
+      return E.IntervalCount * 60LL;
+    case IntervalUnit::Days:
+      return E.IntervalCount * 1440LL;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace schedule

@@ -107,4 +107,8 @@ class TEntry : public TStreamable {
   TEntry(RecordTag, const char* Record);
 };
 
+// The length of one of `E`'s steps in minutes for minutes, hours and days; 0
+// for once and for the calendar units, whose steps differ in length.
+long long StepMinutes(const TEntry& E);
+
 }  // namespace schedule

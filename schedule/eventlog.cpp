@@ -5,6 +5,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
+#include "platform/core/program.h"
 #include "schedule/userinterface.h"
 
 namespace schedule {
@@ -26,7 +27,8 @@ constexpr long long CtrlZWindow = 128;
 bool CreateWithHeader(const std::string& path) {
   File file = File::CreateNew(path, 0600);
   if (!file.IsOpen()) return platform::FileExists(path);
-  const bool written = file.Write(LogHeader.data(), LogHeader.size()) == FileStatus::Ok;
+  const std::string header = LogHeader();
+  const bool written = file.Write(header.data(), header.size()) == FileStatus::Ok;
   const bool ok = file.Close() == FileStatus::Ok && written;
   if (!ok) std::remove(path.c_str());
   return ok;
@@ -66,6 +68,10 @@ bool AppendLine(const std::string& path, const std::string& line) {
 
 }  // namespace
 
+std::string LogHeader() { return platform::Program().Name + " Protokolldatei\r\n\r\n"; }
+
+std::string LogFailureCaption() { return platform::Program().Name + " - Fehlerinformation"; }
+
 std::string EventLine(const TTimeStamp& Stamp, std::string_view Text, bool IsMessage, bool Failed) {
   const unsigned weekday = Stamp.DayOfWeek();
   std::string line = Failed ? "- " : "  ";
@@ -93,7 +99,7 @@ void WriteLog(UserInterface* Owner, const std::string& LogFileName, bool KeepLog
   message += "\" in die Datei ";
   message += platform::Utf8ToCp1252(LogFileName);
   message += "ist ein Fehler aufgetreten";
-  ShowMessageBox(Owner, message, LogFailureCaption, platform::MB_ICONERROR | platform::MB_OK);
+  ShowMessageBox(Owner, message, LogFailureCaption(), platform::MB_ICONERROR | platform::MB_OK);
 }
 
 }  // namespace schedule

@@ -9,9 +9,10 @@ namespace schedule {
 
 class UserInterface;
 
-// Opening bytes of a new log file: a title line and an empty line.
-inline constexpr std::string_view LogHeader = "Deroziri Protokolldatei\r\n\r\n";
-inline constexpr const char* LogFailureCaption = "Deroziri - Fehlerinformation";
+// Opening bytes of a new log file: a title line with the program's name and
+// an empty line.
+std::string LogHeader();
+std::string LogFailureCaption();
 
 // Appends one line for an executed entry to the event log at `LogFileName`
 // (a path for the OS). A missing log is first created with its header, even

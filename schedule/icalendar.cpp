@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/codepage.h"
+#include "platform/core/program.h"
 #include "platform/core/text.h"
 #include "schedule/entrylist.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr const char* kDayCodes[7] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 constexpr const char* kFrequencies[6] = {"", "MINUTELY", "HOURLY", "DAILY", "MONTHLY", "YEARLY"};
-constexpr const char* kCatchUpNames[3] = {"ALL", "LAST", "NONE"};
+// X-DEROZIRI-CATCHUP in the calendar's own words, not the command line's.
+constexpr const char* kCalendarCatchUpValues[3] = {"ALL", "LAST", "NONE"};
 constexpr std::size_t kFoldAt = 75;
 
 // Escapes a TEXT value: backslash, semicolon, comma, and line breaks as \n;
@@ -82,7 +84,7 @@ std::string Uid(const TEntry& e) {
   for (unsigned char c : platform::FieldText(e.Description)) hash = (hash ^ c) * 1099511628211ull;
   char text[40];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(text) + "@deroziri";
+  return std::string(text) + "@" + platform::Program().FileName;
 }
 
 std::string RecurrenceRule(const TEntry& e) {
@@ -112,9 +114,9 @@ void AddEvent(std::string& out, const TEntry& e, const TCalendarZone& zone,
   AddLine(out, "DESCRIPTION:" + Escaped(Utf8Field(e.Command)));
   AddLine(out, std::string("X-DEROZIRI-KIND:") + (e.IsMessage ? "MESSAGE" : "PROGRAM"));
   AddLine(out, std::string("X-DEROZIRI-CATCHUP:") +
-                   kCatchUpNames[e.CatchUpAll                      ? 0
-                                 : e.CatchUpNone && !e.CatchUpLast ? 2
-                                                                   : 1]);
+                   kCalendarCatchUpValues[e.CatchUpAll                      ? 0
+                                          : e.CatchUpNone && !e.CatchUpLast ? 2
+                                                                            : 1]);
   AddLine(out, std::string("X-DEROZIRI-MINIMIZED:") + (e.Minimized ? "TRUE" : "FALSE"));
   AddLine(out, "X-DEROZIRI-DAYS:" + DaysText(e.Days));
   AddLine(out, "X-DEROZIRI-LASTRUN:" + RunText(e.LastRun));
@@ -368,10 +370,11 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
   }
   if (const Property* catchUp = Find(props, "X-DEROZIRI-CATCHUP")) {
     const std::string c = Upper(catchUp->Value);
-    const auto* found = std::find(std::begin(kCatchUpNames), std::end(kCatchUpNames), c);
-    if (found == std::end(kCatchUpNames))
+    const auto* found =
+        std::find(std::begin(kCalendarCatchUpValues), std::end(kCalendarCatchUpValues), c);
+    if (found == std::end(kCalendarCatchUpValues))
       return "X-DEROZIRI-CATCHUP:" + catchUp->Value + " ist unbekannt";
-    entry.CatchUp = static_cast<int>(found - std::begin(kCatchUpNames));
+    entry.CatchUp = static_cast<int>(found - std::begin(kCalendarCatchUpValues));
   }
   if (const Property* minimized = Find(props, "X-DEROZIRI-MINIMIZED")) {
     const std::string m = Upper(minimized->Value);
@@ -403,7 +406,8 @@ std::string CalendarText(const TEntryList& list, const TCalendarZone& zone,
   std::string out;
   AddLine(out, "BEGIN:VCALENDAR");
   AddLine(out, "VERSION:2.0");
-  AddLine(out, "PRODID:-//Deroziri//Deroziri 1.0//DE");
+  const platform::ProgramIdentity& program = platform::Program();
+  AddLine(out, "PRODID:-//" + program.Name + "//" + program.Name + " " + program.Version + "//DE");
   AddLine(out, "CALSCALE:GREGORIAN");
   out += zone.Definition;
   for (int i = 0; i < list.Count(); ++i) AddEvent(out, list.At(i), zone, stamp);

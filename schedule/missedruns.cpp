@@ -20,21 +20,6 @@ bool IsCalendarStamp(const TTimeStamp& s) {
          s.Month >= 1 && s.Month <= 12 && s.Day >= 1 && s.Day <= MonthLength(s.Month, s.Year);
 }
 
-// The length of one step in minutes for minutes, hours and days; 0 for the
-// units whose steps differ in length.
-long long StepMinutes(const TEntry& E) {
-  switch (static_cast<IntervalUnit>(E.IntervalUnit)) {
-    case IntervalUnit::Minutes:
-      return E.IntervalCount;
-    case IntervalUnit::Hours:
-      return E.IntervalCount * 60LL;
-    case IntervalUnit::Days:
-      return E.IntervalCount * 1440LL;
-    default:
-      return 0;
-  }
-}
-
 // A stamp `minutes` after `from` (a calendar stamp), by the steps that carry
 // as Advance does.
 TTimeStamp MinutesAfter(TTimeStamp from, long long minutes) {

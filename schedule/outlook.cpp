@@ -22,21 +22,6 @@ TTimeStamp MinuteOf(const TTimeStamp& s) {
   return TTimeStamp(s.Day, s.Month, s.Year, s.Hour, s.Minute, 0);
 }
 
-// The length of one step in minutes for minutes, hours and days; 0 for the
-// calendar units, whose steps vary.
-long long StepMinutes(const TEntry& entry) {
-  switch (static_cast<Units>(entry.IntervalUnit)) {
-    case Units::Minutes:
-      return entry.IntervalCount;
-    case Units::Hours:
-      return entry.IntervalCount * 60LL;
-    case Units::Days:
-      return entry.IntervalCount * kMinutesPerDay;
-    default:
-      return 0;
-  }
-}
-
 // Steps after which the weekdays of the runs repeat: fixed steps come back to
 // the same minute of the week, month steps at the latest after a 28-year
 // round of the calendar (336 months, with room for the day carried past a

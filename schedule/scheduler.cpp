@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/launcher.h"
+#include "platform/core/program.h"
 #include "schedule/datafile.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
@@ -96,7 +97,7 @@ const char* LaunchFailureText(int Result) {
 // not be shown.
 int ShowMessage(UserInterface* Owner, const std::string& Text) {
   OpenMessageBox open;
-  return ShowMessageBox(Owner, Text, MessageCaption,
+  return ShowMessageBox(Owner, Text, MessageCaption(),
                         platform::MB_ICONINFORMATION | platform::MB_OK);
 }
 
@@ -132,7 +133,7 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
     const int result = platform::WinExec(command, show);
     WriteLog(Context.Owner, Context.LogFileName, Context.KeepLog, Now, command, false, result < 32);
     if (result < 32) {
-      ShowMessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption,
+      ShowMessageBox(Context.Owner, LaunchErrorText(command, result), LaunchErrorCaption(),
                      platform::MB_ICONERROR | platform::MB_OK);
     }
   }
@@ -140,6 +141,10 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
 }
 
 }  // namespace
+
+std::string MessageCaption() { return platform::Program().Name + " - Nachricht"; }
+
+std::string LaunchErrorCaption() { return platform::Program().Name + " - Ausf\xFChrungsfehler"; }
 
 std::string LaunchErrorText(const std::string& Command, int Result) {
   std::string text = "Befehl: " + Command + "\r\r";

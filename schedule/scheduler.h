@@ -26,8 +26,9 @@ struct TSchedulerContext {
 // costs a modal event loop's stack (a few kilobytes), far below a thread's.
 inline constexpr int MaxOpenMessageBoxes = 16;
 
-inline constexpr const char* MessageCaption = "Deroziri - Nachricht";
-inline constexpr const char* LaunchErrorCaption = "Deroziri - Ausf\xFChrungsfehler";
+// The captions of a message entry's box and of a program that failed to start.
+std::string MessageCaption();
+std::string LaunchErrorCaption();
 
 // Runs every entry that is due in the given minute, in list order: advance,
 // catch-up, weekday filter, LastRun, message or program, log line, save.

@@ -64,7 +64,6 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
-constexpr const char* kCatchUpNames[] = {"alle", "letzte", "keine"};
 constexpr const char* kFirstRunKeys[] = {"tag", "monat", "jahr", "stunde", "minute"};
 
 std::string StampText(const schedule::TTimeStamp& s) {
@@ -107,7 +106,7 @@ bool Read(TEntryRequest& r, std::string_view key, std::string_view value) {
     for (int i = 0; i < 7; ++i) days[i] = value[i] == '1';
     r.Days = days;
   } else if (key == "nachholen") {
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < kCatchUpNames.size(); ++i)
       if (value == kCatchUpNames[i]) r.CatchUpMode = static_cast<TEntryRequest::CatchUp>(i);
     if (!r.CatchUpMode) return false;
   } else if (key == "symbol") {
@@ -129,7 +128,8 @@ bool Read(TEntryRequest& r, std::string_view key, std::string_view value) {
   return true;
 }
 
-std::string Quoted(const std::string& cp1252) {
+// A description (Windows-1252) in German quotes, for a result in UTF-8.
+std::string QuotedCp1252AsUtf8(const std::string& cp1252) {
   return platform::Cp1252ToUtf8("\x84" + cp1252 + "\x93");
 }
 
@@ -179,23 +179,26 @@ TRequestResult Add(schedule::TEntryList& list, const TEntryRequest& r,
   const std::string description = entry->Description;
   if (!list.Append(std::move(entry))) {
     return {1,
-            platform::Cp1252ToUtf8("Die Liste ist voll: kein Platz f\xFCr ") + Quoted(description),
+            platform::Cp1252ToUtf8("Die Liste ist voll: kein Platz f\xFCr ") +
+                QuotedCp1252AsUtf8(description),
             {}};
   }
-  return {0, platform::Cp1252ToUtf8("Hinzugef\xFCgt: ") + Quoted(description), description};
+  return {0, platform::Cp1252ToUtf8("Hinzugef\xFCgt: ") + QuotedCp1252AsUtf8(description),
+          description};
 }
 
 TRequestResult Remove(schedule::TEntryList& list, const TEntryRequest& r) {
   const std::string description = platform::Utf8ToCp1252(r.Description);
   if (list.FindHeldOut(description)) {
     return {1,
-            "Der Eintrag " + Quoted(description) +
+            "Der Eintrag " + QuotedCp1252AsUtf8(description) +
                 platform::Cp1252ToUtf8(" wird gerade ge\xE4ndert und bleibt, wie er ist."),
             {}};
   }
   if (!list.RemoveByDescription(description))
-    return {1, "Kein Eintrag " + Quoted(description) + " vorhanden.", {}};
-  return {0, platform::Cp1252ToUtf8("Gel\xF6scht: ") + Quoted(description), description};
+    return {1, "Kein Eintrag " + QuotedCp1252AsUtf8(description) + " vorhanden.", {}};
+  return {0, platform::Cp1252ToUtf8("Gel\xF6scht: ") + QuotedCp1252AsUtf8(description),
+          description};
 }
 
 }  // namespace
@@ -217,7 +220,7 @@ std::string EncodeRequests(const std::vector<TEntryRequest>& requests) {
       for (bool d : *r.Days) days += d ? '1' : '0';
       w.Put("tage", days);
     }
-    if (r.CatchUpMode) w.Put("nachholen", kCatchUpNames[static_cast<int>(*r.CatchUpMode)]);
+    if (r.CatchUpMode) w.Put("nachholen", kCatchUpNames[static_cast<std::size_t>(*r.CatchUpMode)]);
     if (r.NotMinimized) w.Put("symbol", "nein");
     if (r.LastRun && r.NextRun) {
       w.Put("letzte", StampText(*r.LastRun));

@@ -38,6 +38,10 @@ struct TEntryRequest {
   std::optional<schedule::TTimeStamp> LastRun, NextRun;
 };
 
+// The words of TEntryRequest::CatchUp, in its order: on the command line
+// (case ignored) and on the channel.
+inline constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
+
 // What became of one request: Status 0 done, 1 not possible (no such entry,
 // the file), 2 refused by the entry dialog's checks. Text is UTF-8, one line.
 struct TRequestResult {

@@ -3,11 +3,12 @@
 #include "app/common/filenames.h"
 #include "app/desktop/clockwindow.h"
 #include "platform/core/paths.h"
+#include "platform/core/program.h"
 #include "platform/core/text.h"
 
 namespace app {
 
-TClockApp::TClockApp(int& argc, char** argv) : Application(kProgramName, argc, argv) {}
+TClockApp::TClockApp(int& argc, char** argv) : Application(platform::Program().Name, argc, argv) {}
 
 int TClockApp::Run() {
   return Application::Run(
@@ -23,7 +24,7 @@ void TClockApp::InitInstance() {
 }
 
 void TClockApp::InitMainWindow() {
-  mainWindow_ = std::make_unique<TClockWindow>(nullptr, kProgramName, FirstInstance);
+  mainWindow_ = std::make_unique<TClockWindow>(nullptr, platform::Program().Name, FirstInstance);
 }
 
 }  // namespace app

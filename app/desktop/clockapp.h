@@ -2,14 +2,9 @@
 
 #include <string>
 
-#include "platform/core/program.h"
 #include "platform/ui/desktop/application.h"
 
 namespace app {
-
-// The names the platform gives the program's files, messages and entries.
-inline const platform::ProgramIdentity kIdentity{"deroziri", "Deroziri",
-                                                 "Uhr im Symbol und Terminplaner"};
 
 // The application object: one instance runs; its main window is the icon.
 class TClockApp : public platform::Application {

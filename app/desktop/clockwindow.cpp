@@ -7,6 +7,7 @@
 #include "forms/numbertext.h"
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
+#include "platform/core/program.h"
 #include "platform/ui/desktop/application.h"
 #include "platform/ui/desktop/channelserver.h"
 #include "platform/ui/dialog/messagebox.h"
@@ -17,8 +18,19 @@
 #include "resources/resources.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/scheduler.h"
 
 namespace app {
+namespace {
+
+// The about box's menu item and its caption.
+std::string AboutText() {
+  return "\xDC"
+         "ber " +
+         platform::Program().Name;
+}
+
+}  // namespace
 
 using platform::Message;
 
@@ -55,7 +67,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
 
 void TClockWindow::SetupWindow() {
   if (!FirstInstance) {
-    platform::MessageBox(this, kAlreadyRunning, kFailureCaption, platform::MB_ICONERROR);
+    platform::MessageBox(this, "Der " + platform::Program().Name + " ist bereits aktiv !",
+                         schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
     DestroyWindow();
     return;
   }
@@ -72,7 +85,7 @@ void TClockWindow::WMCreate(Message& msg) {
 
   BuildSystemMenu();
   if (platform::SetTimer(*this, kClockTimer, kClockPeriod) == 0) {
-    platform::MessageBox(this, kNoTimer, kFailureCaption, platform::MB_ICONERROR);
+    platform::MessageBox(this, kNoTimer, schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
     platform::SetExitCode(1);
     DestroyWindow();
   }
@@ -102,7 +115,7 @@ void TClockWindow::BuildSystemMenu() {
   menu.AppendPopup(settings, kSettingsPopup);
   menu.AppendCommand(CM_ENTRYLIST, kEntryListItem);
   menu.AppendSeparator();
-  menu.AppendCommand(CM_ABOUT, kAboutItem);
+  menu.AppendCommand(CM_ABOUT, AboutText());
 }
 
 void TClockWindow::WMSize(Message& msg) {
@@ -238,7 +251,7 @@ void TClockWindow::OpenEntryList(const std::string& fileName) {
 }
 
 void TClockWindow::ShowErrorNumber(uint8_t n) {
-  platform::MessageBox(this, kErrorNumber + std::to_string(n), kFailureCaption,
+  platform::MessageBox(this, kErrorNumber + std::to_string(n), schedule::LaunchErrorCaption(),
                        platform::MB_ICONERROR);
   platform::SetExitCode(1);
   DestroyWindow();
@@ -249,8 +262,8 @@ namespace {
 class TAboutDialog : public platform::TextDialog {
  public:
   explicit TAboutDialog(platform::Window* parent)
-      : TextDialog(parent, kAboutCaption,
-                   {kProgramName, kProgramVersion,
+      : TextDialog(parent, AboutText(),
+                   {platform::Program().Name, "Version " + platform::Program().Version,
                     "Eine Uhr im Symbol auf dem Desktop und ein Terminplaner,",
                     "der zu festen Zeiten Programme startet oder Nachrichten zeigt."},
                    "OK") {}

@@ -57,15 +57,8 @@ inline constexpr unsigned kMissedRunsMessage = platform::WM_ICONTOOLTIP + 2;
 // save's own box then asks on the desktop.
 inline constexpr unsigned kSaveAgainMessage = platform::WM_ICONTOOLTIP + 3;
 
-inline constexpr char kProgramName[] = "Deroziri";
-inline constexpr char kProgramVersion[] = "Version " DEROZIRI_VERSION;
-inline constexpr char kFailureCaption[] = "Deroziri - Ausf\xFChrungsfehler";
-inline constexpr char kAlreadyRunning[] = "Der Deroziri ist bereits aktiv !";
 inline constexpr char kNoTimer[] = "Kein freier Timer vorhanden";
 inline constexpr char kErrorNumber[] = "Fehlernummer: ";
-inline constexpr char kAboutCaption[] =
-    "\xDC"
-    "ber Deroziri";
 
 // Texts of the system menu.
 inline constexpr char kMoveItem[] = "Verschieben";
@@ -82,9 +75,6 @@ inline constexpr char kBackgroundItem[] = "Hintergrund";
 inline constexpr char kEntryListItem[] = "Ausf\xFChrungsliste";
 inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
 inline constexpr char kReportMissedItem[] = "Verpasste Ausf\xFChrungen melden";
-inline constexpr char kAboutItem[] =
-    "\xDC"
-    "ber Deroziri";
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.

@@ -8,16 +8,17 @@
 #include "app/desktop/clockwindow.h"
 #include "app/desktop/settings.h"
 #include "platform/core/profile.h"
+#include "platform/core/program.h"
 #include "platform/core/text.h"
 #include "platform/ui/dialog/colordialog.h"
 #include "platform/ui/dialog/messagebox.h"
+#include "schedule/eventlog.h"
 
 namespace app {
 namespace {
 
 constexpr char kFaultyBackground[] =
     "In der Datei WIN.INI ist der Eintrag f\xFCr Background in der Rubrik [Colors] fehlerhaft !";
-constexpr char kInformationCaption[] = "Deroziri - Fehlerinformation";
 
 // The dialog's custom colours, kept for the whole run; only the first one is
 // ever set, to the desktop colour of the last background command.
@@ -57,7 +58,8 @@ void OfferDesktopColor(const platform::Window* owner) {
     faulty = !rgb[i];
   }
   if (faulty) {
-    platform::MessageBox(owner, kFaultyBackground, kInformationCaption, platform::MB_ICONERROR);
+    platform::MessageBox(owner, kFaultyBackground, schedule::LogFailureCaption(),
+                         platform::MB_ICONERROR);
     return;
   }
   CustomColors()[0] = platform::RGB(uint8_t(*rgb[0]), uint8_t(*rgb[1]), uint8_t(*rgb[2]));

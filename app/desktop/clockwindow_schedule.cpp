@@ -3,6 +3,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/missedrunsdialog.h"
 #include "platform/core/codepage.h"
+#include "platform/core/program.h"
 #include "platform/ui/desktop/channelserver.h"
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
@@ -111,7 +112,7 @@ std::string TClockWindow::ChannelRequest(const std::string& payload) {
   // retry box of a failed save is left for after the answer.
   if (const int16_t status = schedule::WriteEntries(list, Names.DataFileName); status != 0) {
     MarkNotSaved(results, schedule::StreamErrorText(status),
-                 "; Deroziri fragt auf dem Desktop nach.");
+                 "; " + platform::Program().Name + " fragt auf dem Desktop nach.");
     PostMessage(kSaveAgainMessage);
   }
   return EncodeResults(results);

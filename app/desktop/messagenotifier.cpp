@@ -6,6 +6,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/file.h"
+#include "platform/core/program.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/window/window.h"
 #include "schedule/outlook.h"
@@ -101,8 +102,8 @@ TMessageNotifier::TMessageNotifier(const platform::Window& owner, std::string sn
 
 void TMessageNotifier::Show(const std::string& text, std::function<void(bool)> shown) {
   platform::Notification n;
-  n.AppName = kNotificationTitle;
-  n.Summary = kNotificationTitle;
+  n.AppName = platform::Program().Name;
+  n.Summary = n.AppName;
   n.Body = text;
   n.DesktopEntry = DesktopEntry;
   n.Critical = true;
@@ -138,7 +139,7 @@ void TMessageNotifier::Tick(const schedule::TTimeStamp& now) {
 void TMessageNotifier::ShowAgain(const std::string& text) {
   const auto box = [owner = &Owner, text] {
     if (owner->IsWindow())
-      platform::MessageBox(owner, text, schedule::MessageCaption,
+      platform::MessageBox(owner, text, schedule::MessageCaption(),
                            platform::MB_ICONINFORMATION | platform::MB_OK);
   };
   if (!Enabled) {

@@ -13,8 +13,6 @@ class Window;
 
 namespace app {
 
-// The notification's summary, and the application name it is sent under.
-inline constexpr char kNotificationTitle[] = "Deroziri";
 inline constexpr char kOkAction[] = "OK";
 inline constexpr char kSnoozeAction[] = "In 10 Minuten erneut";
 inline constexpr int kSnoozeMinutes = 10;
@@ -33,7 +31,8 @@ struct TSnooze {
 std::vector<TSnooze> LoadSnoozes(const std::string& fileName);
 bool SaveSnoozes(const std::string& fileName, const std::vector<TSnooze>& snoozes);
 
-// Message entries as desktop notifications: summary "Deroziri", the text as
+// Message entries as desktop notifications: the program's name as summary
+// and application, the text as
 // body, critical, with "OK" and "In 10 Minuten erneut". A snoozed message
 // comes back ten minutes later (once per press), also after a restart; if
 // no notification can show it then, a box does.

@@ -14,9 +14,10 @@ namespace app {
 //   --export [DATEI]   the entries as iCalendar
 //   --version, -V      the name and version
 //   --hilfe, --help, -h  the options
-// Only these read. The writers (--neu, --loeschen, --import, see
-// schedulecommands.h) hand their change to the desktop instance when it runs
-// and otherwise change the data file under the instance lock.
+// Only these read (readcommands.h, calendarcommands.h). The writers
+// (--neu, --loeschen, --import; changecommands.h, calendarcommands.h) hand
+// their change to the desktop instance when it runs and otherwise change the
+// data file under the instance lock.
 // Returns the exit status: 0, 1 for a data file or log that cannot be read
 // or is damaged (or a change that was not possible), 2 for a wrong call or an
 // entry the entry dialog would refuse. Output is UTF-8.

@@ -167,10 +167,6 @@ File File::CreateNew(const std::string& path, unsigned permissions) {
   return File(Reopen(path, O_WRONLY | O_CREAT | O_EXCL, permissions));
 }
 
-File File::OpenOrCreateForAppend(const std::string& path, unsigned permissions) {
-  return File(Reopen(path, O_WRONLY | O_APPEND | O_CREAT, permissions));
-}
-
 FileStatus File::Read(void* data, std::size_t size) {
   auto* bytes = static_cast<char*>(data);
   std::size_t done = 0;

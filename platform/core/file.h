@@ -54,8 +54,6 @@ class File {
   // Creates a file that must not exist yet; an existing one (or a link) is
   // left alone and the result is not open.
   static File CreateNew(const std::string& path, unsigned permissions = 0600);
-  // Opens for appending, creating the file with `permissions` when missing.
-  static File OpenOrCreateForAppend(const std::string& path, unsigned permissions = 0600);
 
   bool IsOpen() const { return fd_ >= 0; }
 

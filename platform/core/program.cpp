@@ -23,7 +23,7 @@ const ProgramIdentity& Program() {
   std::optional<ProgramIdentity>& identity = Stored();
   if (!identity) {
     const std::string file = FileNamePart(ProgramFilePath());
-    identity = ProgramIdentity{file, file, {}};
+    identity = ProgramIdentity{file, file, {}, {}};
   }
   return *identity;
 }

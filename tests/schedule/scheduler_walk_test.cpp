@@ -58,7 +58,7 @@ void PlainCheck(const TSchedulerContext& Context, int DayOfWeek, TTimeStamp Now,
     const std::string command(E->Command, strnlen(E->Command, sizeof E->Command));
     if (E->IsMessage) {
       ++openMessages;
-      const int result = Context.Owner->MessageBox(command, schedule::MessageCaption,
+      const int result = Context.Owner->MessageBox(command, schedule::MessageCaption(),
                                                    platform::MB_ICONINFORMATION);
       --openMessages;
       if (Context.Owner->Ending()) {
@@ -73,7 +73,7 @@ void PlainCheck(const TSchedulerContext& Context, int DayOfWeek, TTimeStamp Now,
                          result < 32);
       if (result < 32 && !Context.Owner->Ending()) {
         Context.Owner->MessageBox(schedule::LaunchErrorText(command, result),
-                                  schedule::LaunchErrorCaption, platform::MB_ICONERROR);
+                                  schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
       }
     }
     schedule::SaveEntries(Context.Owner, List, Context.DataFileName);

@@ -48,7 +48,6 @@ TEST_P(HostileFile, FilesOpenOnlyWhenRegular) {
   for (Mode mode : {Mode::ReadOnly, Mode::ReadWrite, Mode::Append}) {
     EXPECT_EQ(platform::File::Open(path_, mode).IsOpen(), regular) << static_cast<int>(mode);
   }
-  EXPECT_EQ(platform::File::OpenOrCreateForAppend(path_).IsOpen(), regular);
   EXPECT_FALSE(platform::File::CreateNew(path_).IsOpen());
   if (!regular) {
     EXPECT_FALSE(platform::File::Create(path_).IsOpen());

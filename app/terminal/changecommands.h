@@ -8,10 +8,10 @@
 
 #include "app/common/entryrequests.h"
 #include "app/common/filenames.h"
-#include "schedule/datafile.h"
+#include "app/terminal/terminalcall.h"
 
-// The command line's writers: --neu, --loeschen, --import, and --export,
-// which only reads. See RunCommandLine.
+// The commands that change the schedule: --neu and --loeschen, and the road
+// every change from a terminal takes (--import's too).
 namespace app {
 
 // How long a running desktop instance may take to answer before the command
@@ -34,19 +34,13 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
 std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequest>& requests,
                                                     const TFileNames& names, std::string& failure);
 
-// The options' work; each returns the exit status. `program` names the
-// program in messages.
+// The options' work: the values are checked here, not by count.
+int RunNew(const TTerminalCall& call);
+int RunDelete(const TTerminalCall& call);
+
+// One request's work; returns the exit status. `program` names the program
+// in messages.
 int RunEntryRequest(const TEntryRequest& request, const TFileNames& names,
                     const std::string& program, std::ostream& out, std::ostream& err);
-// The data file for a command in the terminal; nothing, with the message on
-// `err`, when it cannot be read.
-std::optional<schedule::TEntryFileReading> ReadForTerminal(const TFileNames& names,
-                                                           const std::string& program,
-                                                           std::ostream& err);
-
-int ExportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
-                   std::ostream& out, std::ostream& err);
-int ImportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
-                   std::ostream& out, std::ostream& err);
 
 }  // namespace app

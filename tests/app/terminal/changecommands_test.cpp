@@ -1,23 +1,22 @@
-#include "app/terminal/schedulecommands.h"
+#include "app/terminal/changecommands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <future>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/common/entryrequests.h"
+#include "app/parsed_request.h"
+#include "platform/core/clock.h"
 #include "platform/core/instancelock.h"
-#include "platform/ui/desktop/application.h"
-#include "running_window.h"
+#include "platform/core/paths.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
 #include "support/home.h"
-#include "support/modal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,12 +27,7 @@ using app::TWrongCall;
 using testing::HasSubstr;
 using Words = std::vector<std::string>;
 
-TEntryRequest Parsed(const Words& words) {
-  const auto parsed = app::ParseNewEntry(words);
-  if (const auto* wrong = std::get_if<TWrongCall>(&parsed)) ADD_FAILURE() << wrong->Message;
-  return std::holds_alternative<TEntryRequest>(parsed) ? std::get<TEntryRequest>(parsed)
-                                                       : TEntryRequest{};
-}
+using testrun::Parsed;
 
 TEST(ScheduleCommands, NewEntryOptions) {
   const TEntryRequest plain = Parsed({"Pause", "--nachricht", "Mittag"});
@@ -224,17 +218,13 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   list.EndHold(held.get());
 }
 
-// Carries one request out on a thread, as a second process would, while
-// this one's message loop serves the window.
+// Carries the requests out as a second process would: with no desktop
+// instance here, nothing needs this one's message loop.
 std::optional<std::vector<TRequestResult>> FromTerminal(const std::vector<TEntryRequest>& requests,
                                                         std::string& failure) {
   const app::TFileNames names =
       app::MakeFileNames("/usr/bin/deroziri", platform::DataDirectoryPath());
-  auto done =
-      std::async(std::launch::async, [&] { return app::CarryOut(requests, names, failure); });
-  testsupport::WaitUntil(
-      [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
-  return done.get();
+  return app::CarryOut(requests, names, failure);
 }
 
 TEST(ScheduleCommands, WithoutAnInstanceTheFileIsChangedAndALockHolderIsNeverBypassed) {
@@ -261,50 +251,6 @@ TEST(ScheduleCommands, WithoutAnInstanceTheFileIsChangedAndALockHolderIsNeverByp
   EXPECT_FALSE(results);
   EXPECT_THAT(failure, HasSubstr("antwortet aber nicht"));
   EXPECT_EQ(testsupport::ReadFileBytes(data), whole);
-}
-
-TEST(ScheduleCommands, RunningInstanceAddsShowsSavesAndRunsTheEntryAtItsMinute) {
-  testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
-  // The lock a desktop instance holds: the terminal must go through the window.
-  const platform::InstanceLock lock(platform::DataDirectory() + "deroziri.lock");
-  ASSERT_TRUE(lock.Held());
-  run.Start([](schedule::TEntryList& list) {
-    list.Append(testrun::Entry("Alt", testrun::Mode::Last, schedule::IntervalUnit::Days, 2026, 12,
-                               22, 9, 0));
-  });
-  std::string failure;
-  std::optional<std::vector<TRequestResult>> results;
-  QStringList lines;
-  // Into an open execution list: its list box follows.
-  testsupport::ModalDriver driver([&](QDialog& list) {
-    results = FromTerminal({Parsed({"Marke", "--programm", "marke", "--erste", "21.12.2026 10:01"}),
-                            Parsed({"Alt", "--nachricht", "doppelt"})},
-                           failure);
-    auto* box = list.findChild<QListWidget*>();
-    for (int i = 0; box && i < box->count(); ++i) lines << box->item(i)->text();
-    list.reject();
-  });
-  run.Window().OpenEntryList({});
-  ASSERT_TRUE(results) << failure;
-  EXPECT_EQ((*results)[0].Status, 0);
-  EXPECT_EQ((*results)[1].Status, 2);
-  EXPECT_EQ(lines, (QStringList{"Alt", "Marke"}));
-  const auto saved = schedule::LoadEntries(run.Window().DataFileName());
-  ASSERT_NE(saved->FindByDescription("Marke"), nullptr) << "saved at once";
-  EXPECT_EQ(saved->Count(), 2);
-  run.TickFor(59);
-  EXPECT_EQ(run.Starts("marke"), 0);
-  run.TickFor(2);
-  EXPECT_EQ(run.Starts("marke"), 1) << "runs at its minute";
-  // And out again.
-  TEntryRequest remove;
-  remove.Action = TEntryRequest::Verb::Remove;
-  remove.Description = "Marke";
-  results = FromTerminal({remove}, failure);
-  ASSERT_TRUE(results) << failure;
-  EXPECT_EQ(results->front().Status, 0);
-  EXPECT_EQ(schedule::LoadEntries(run.Window().DataFileName())->FindByDescription("Marke"),
-            nullptr);
 }
 
 }  // namespace

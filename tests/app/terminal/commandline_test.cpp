@@ -17,7 +17,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/instancelock.h"
-#include "platform/ui/desktop/application.h"
 #include "schedule/datafile.h"
 #include "schedule/eventlog.h"
 #include "support/scoped_env.h"

@@ -1,4 +1,4 @@
-#include "app/terminal/schedulecommands.h"
+#include "app/terminal/changecommands.h"
 
 #include <time.h>
 
@@ -7,15 +7,13 @@
 #include <ostream>
 
 #include "platform/core/channel.h"
+#include "platform/core/clock.h"
 #include "platform/core/codepage.h"
-#include "platform/core/file.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
-#include "platform/core/timezone.h"
+#include "platform/core/program.h"
 #include "schedule/datafile.h"
-#include "schedule/icalendar.h"
 #include "schedule/objectstream.h"
-#include "schedule/outlook.h"
 
 namespace app {
 namespace {
@@ -25,8 +23,6 @@ using platform::Cp1252ToUtf8;
 constexpr std::array<const char*, 6> kUnitNames = {"einmalig", "minuten", "stunden",
                                                    "tage",     "monate",  "jahre"};
 constexpr std::array<const char*, 7> kDayNames = {"mo", "di", "mi", "do", "fr", "sa", "so"};
-constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
-constexpr long long kMaxCalendarBytes = 16 << 20;
 
 // The options of --neu and how many values follow each.
 struct OptionValues {
@@ -50,9 +46,10 @@ int IndexOf(const std::array<const char*, N>& names, const std::string& word) {
   return found == names.end() ? -1 : static_cast<int>(found - names.begin());
 }
 
+// A value as typed (UTF-8) in quotes, for a message in Windows-1252.
 // Appended, not "\"" + text: GCC 12 at -O3 (a Release build) takes that
 // for an overlapping copy (-Wrestrict, a false alarm).
-std::string Quoted(const std::string& utf8) {
+std::string QuotedUtf8AsCp1252(const std::string& utf8) {
   std::string quoted = "\"";
   quoted += platform::Utf8ToCp1252(utf8);
   quoted += '"';
@@ -118,6 +115,14 @@ std::optional<std::vector<TRequestResult>> ChangeFile(const std::vector<TEntryRe
   return results;
 }
 
+// A parsed request carried out, or the wrong call answered.
+int RunParsed(const std::variant<TEntryRequest, TWrongCall>& parsed, const TTerminalCall& call) {
+  if (const auto* wrong = std::get_if<TWrongCall>(&parsed))
+    return WrongCall(wrong->Message, call.Program, call.Err);
+  return RunEntryRequest(std::get<TEntryRequest>(parsed), call.Names, call.Program, call.Out,
+                         call.Err);
+}
+
 void Pause() {
   const timespec pause{0, 50 * 1000 * 1000};
   nanosleep(&pause, nullptr);
@@ -138,7 +143,7 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
     const auto* known = std::find_if(std::begin(kNewEntryOptions), std::end(kNewEntryOptions),
                                      [&option](const OptionValues& o) { return option == o.Name; });
     if (known == std::end(kNewEntryOptions))
-      return TWrongCall{"Unbekannte Angabe zu --neu: " + Quoted(option)};
+      return TWrongCall{"Unbekannte Angabe zu --neu: " + QuotedUtf8AsCp1252(option)};
     const std::size_t values = known->Values;
     if (std::find(seen.begin(), seen.end(), option) != seen.end() ||
         ((program || message) && kindGiven))
@@ -155,21 +160,24 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
       r.Command = value;
     } else if (option == "--erste") {
       r.FirstRun = SplitFirstRun(value);
-      if (!r.FirstRun) return TWrongCall{"Keine Zeitangabe TT.MM.JJJJ HH:MM: " + Quoted(value)};
+      if (!r.FirstRun)
+        return TWrongCall{"Keine Zeitangabe TT.MM.JJJJ HH:MM: " + QuotedUtf8AsCp1252(value)};
     } else if (option == "--abstand") {
       r.Count = value;
       const int unit = IndexOf(kUnitNames, arguments[i + 2]);
       if (unit < 0) {
         return TWrongCall{"Keine Einheit (einmalig, minuten, stunden, tage, monate, jahre): " +
-                          Quoted(arguments[i + 2])};
+                          QuotedUtf8AsCp1252(arguments[i + 2])};
       }
       r.Unit = unit;
     } else if (option == "--tage") {
       r.Days = SplitDays(value);
-      if (!r.Days) return TWrongCall{"Keine Wochentage (Mo,Di,Mi,Do,Fr,Sa,So): " + Quoted(value)};
+      if (!r.Days)
+        return TWrongCall{"Keine Wochentage (Mo,Di,Mi,Do,Fr,Sa,So): " + QuotedUtf8AsCp1252(value)};
     } else if (option == "--nachholen") {
       const int mode = IndexOf(kCatchUpNames, value);
-      if (mode < 0) return TWrongCall{"Nachholen: alle, letzte oder keine, nicht " + Quoted(value)};
+      if (mode < 0)
+        return TWrongCall{"Nachholen: alle, letzte oder keine, nicht " + QuotedUtf8AsCp1252(value)};
       r.CatchUpMode = static_cast<TEntryRequest::CatchUp>(mode);
     } else {
       r.NotMinimized = true;
@@ -198,7 +206,8 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
   const auto elapsedMs = [start] { return platform::ChannelClockMs() - start; };
   const std::string notAnswering =
       Cp1252ToUtf8(
-          "Deroziri l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
+          platform::Program().Name +
+          " l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
       channel;
   // An instance that starts holds the lock a moment before it listens, and
   // another command may hold it for its change: both are waited for.
@@ -216,7 +225,8 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
       case platform::ExchangeResult::Answered: {
         auto results = DecodeResults(reply);
         if (results && results->size() == requests.size()) return results;
-        failure = Cp1252ToUtf8("Deroziri hat keine verst\xE4ndliche Antwort gegeben.");
+        failure =
+            Cp1252ToUtf8(platform::Program().Name + " hat keine verst\xE4ndliche Antwort gegeben.");
         return std::nullopt;
       }
       case platform::ExchangeResult::Stranger:
@@ -245,117 +255,8 @@ int RunEntryRequest(const TEntryRequest& request, const TFileNames& names,
   return r.Status;
 }
 
-std::optional<schedule::TEntryFileReading> ReadForTerminal(const TFileNames& names,
-                                                           const std::string& program,
-                                                           std::ostream& err) {
-  schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
-  if (reading.Result != schedule::TEntryFileReading::Outcome::Unreadable) return reading;
-  err << program << ": " << Cp1252ToUtf8("Die Datendatei kann nicht gelesen werden: ")
-      << names.DataFileName << '\n';
-  return std::nullopt;
-}
+int RunNew(const TTerminalCall& call) { return RunParsed(ParseNewEntry(call.Values), call); }
 
-int ExportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
-                   std::ostream& out, std::ostream& err) {
-  using Outcome = schedule::TEntryFileReading::Outcome;
-  const std::optional<schedule::TEntryFileReading> read = ReadForTerminal(names, program, err);
-  if (!read) return 1;
-  const schedule::TEntryFileReading& reading = *read;
-  const platform::SystemZone system = platform::LocalZone();
-  const schedule::TCalendarZone zone{
-      system.Name,
-      system.Name.empty() ? std::string() : schedule::TimeZoneDefinition(system.Name, system.Rule)};
-  const std::string text = schedule::CalendarText(*reading.List, zone, platform::UtcNowText());
-  if (file.empty() || file == "-") {
-    out << text;
-  } else {
-    platform::ReplacementFile target(file);
-    if (target.Write(text.data(), text.size()) != platform::FileStatus::Ok ||
-        target.Commit() != platform::FileStatus::Ok) {
-      err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht schreiben: ") << file
-          << '\n';
-      return 1;
-    }
-  }
-  if (reading.Result == Outcome::Damaged) {
-    err << program << ": "
-        << Cp1252ToUtf8(
-               "Die Datendatei ist besch\xE4"
-               "digt, ausgegeben ist nur ihr lesbarer Teil: ")
-        << names.DataFileName << '\n';
-    return 1;
-  }
-  return 0;
-}
-
-int ImportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
-                   std::ostream& out, std::ostream& err) {
-  platform::File input = platform::File::Open(file, platform::File::Mode::ReadOnly);
-  const long long size = input.Size();
-  std::string text(static_cast<std::size_t>(std::clamp(size, 0LL, kMaxCalendarBytes)), '\0');
-  if (!input.IsOpen() || size < 0 || size > kMaxCalendarBytes ||
-      input.Read(text.data(), text.size()) != platform::FileStatus::Ok) {
-    err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht lesen: ") << file << '\n';
-    return 1;
-  }
-  const auto toLocal = [](const schedule::TTimeStamp& utc) -> std::optional<schedule::TTimeStamp> {
-    const auto local =
-        platform::LocalTimeOfUtc(utc.Year, utc.Month, utc.Day, utc.Hour, utc.Minute, utc.Second);
-    if (!local) return std::nullopt;
-    return schedule::StampOf(*local);
-  };
-  const auto events = schedule::ReadCalendar(text, platform::LocalZone().Name, toLocal);
-  if (!events) {
-    err << program << ": " << Cp1252ToUtf8("Keine iCalendar-Datei (VCALENDAR): ") << file << '\n';
-    return 1;
-  }
-  int skipped = 0;
-  const auto skip = [&](const std::string& name, const std::string& reason) {
-    err << program << ": " << Cp1252ToUtf8("\xDC") << "bersprungen: \"" << name << "\": " << reason
-        << '\n';
-    ++skipped;
-  };
-  std::vector<TEntryRequest> requests;
-  std::vector<const schedule::TCalendarEvent*> asked;
-  for (const schedule::TCalendarEvent& event : *events) {
-    if (!event.Entry) {
-      skip(event.Name, event.Reason);
-      continue;
-    }
-    const schedule::TCalendarEntry& e = *event.Entry;
-    TEntryRequest& r = requests.emplace_back();
-    r.Description = e.Summary;
-    r.Command = e.Command;
-    r.IsMessage = e.IsMessage;
-    const schedule::TTimeStamp& f = e.FirstRun;
-    r.FirstRun = {std::to_string(f.Day), std::to_string(f.Month), std::to_string(f.Year),
-                  std::to_string(f.Hour), std::to_string(f.Minute)};
-    r.Count = std::to_string(e.Count);
-    r.Unit = e.Unit;
-    r.Days = e.Days;
-    if (e.CatchUp) r.CatchUpMode = static_cast<TEntryRequest::CatchUp>(*e.CatchUp);
-    r.NotMinimized = e.Minimized && !*e.Minimized;
-    r.LastRun = e.LastRun;
-    r.NextRun = e.NextRun;
-    asked.push_back(&event);
-  }
-  if (!requests.empty()) {
-    std::string failure;
-    const auto results = CarryOut(requests, names, failure);
-    if (!results) {
-      err << program << ": " << failure << '\n';
-      return 1;
-    }
-    for (std::size_t i = 0; i < results->size(); ++i) {
-      const TRequestResult& r = (*results)[i];
-      if (r.Status == 0) {
-        out << r.Text << '\n';
-      } else {
-        skip(asked[i]->Name, r.Text);
-      }
-    }
-  }
-  return skipped > 0 ? 1 : 0;
-}
+int RunDelete(const TTerminalCall& call) { return RunParsed(ParseDeletion(call.Values), call); }
 
 }  // namespace app
