@@ -19,17 +19,8 @@ constexpr int kFull = 16380;
 // Descriptions as people write them, in no order: words, numbers, umlauts,
 // mixed case.
 std::vector<QString> Descriptions(int count) {
-  const char* words[] = {"Backup",
-                         "zahnarzt",
-                         "\xC3\x84rzte",
-                         "Sicherung",
-                         "m\xC3\xBCll",
-                         "Termin",
-                         "Kaffee",
-                         "\xC3\xBC"
-                         "berweisung",
-                         "Post",
-                         "Zeitung"};
+  const char* words[] = {"Backup", "zahnarzt", "Ärzte",       "Sicherung", "müll",
+                         "Termin", "Kaffee",   "überweisung", "Post",      "Zeitung"};
   std::mt19937 random(1993);
   std::vector<QString> texts;
   texts.reserve(count);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/profile.h"
 
 namespace fuzzcheck {
@@ -13,9 +14,9 @@ namespace fuzzcheck {
 // Names and values as the program writes them, in spellings that must meet:
 // case, umlauts, blanks around names.
 inline constexpr std::string_view kSections[] = {"Allgemeines", "ALLGEMEINES", " a ",           "a",
-                                                 "Gr\xFCn",     "GR\xDCN",     "Sekundenzeiger"};
-inline constexpr std::string_view kKeys[] = {"X", "x", "Rot", "Gr\xFCn", "GR\xDCN", " k", "K"};
-inline constexpr std::string_view kValues[] = {"", "12", "Ja", "v=w", "\xE4 \xE4", "[x]", ";c"};
+                                                 "Grün"_cp,     "GRÜN"_cp,     "Sekundenzeiger"};
+inline constexpr std::string_view kKeys[] = {"X", "x", "Rot", "Grün"_cp, "GRÜN"_cp, " k", "K"};
+inline constexpr std::string_view kValues[] = {"", "12", "Ja", "v=w", "ä ä"_cp, "[x]", ";c"};
 
 // Empty when the properties hold, else what failed. `choice` picks the names.
 inline std::string CheckProfileBytes(std::string_view bytes, std::size_t choice) {

@@ -1,5 +1,6 @@
 #include "resources/dialogtemplates.h"
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/messagestyle.h"
 
 namespace resources {
@@ -25,11 +26,11 @@ constexpr uint32_t kDayBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
 
 // The execution list.
 constexpr ControlTemplate kListControls[] = {
-    {ListIds::Heading, Static, "Ausf\xFChrungsbeschreibungen", 5, 5, 116, 8, SS_LEFT},
+    {ListIds::Heading, Static, "Ausführungsbeschreibungen"_cp, 5, 5, 116, 8, SS_LEFT},
     {ListIds::Lines, ListBox, "", 5, 15, 117, 89, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER},
-    {ListIds::Add, Button, "Hinzuf\xFCgen", 127, 15, 60, 12, kPush},
-    {ListIds::Change, Button, "\xC4ndern", 127, 30, 60, 12, kPush | WS_DISABLED},
-    {ListIds::Delete, Button, "L\xF6schen", 127, 45, 60, 12, kPush | WS_DISABLED},
+    {ListIds::Add, Button, "Hinzufügen"_cp, 127, 15, 60, 12, kPush},
+    {ListIds::Change, Button, "Ändern"_cp, 127, 30, 60, 12, kPush | WS_DISABLED},
+    {ListIds::Delete, Button, "Löschen"_cp, 127, 45, 60, 12, kPush | WS_DISABLED},
     {IDOK, Button, "Weiter", 127, 92, 60, 12, kDefault},
 };
 
@@ -53,7 +54,7 @@ constexpr ControlTemplate kEntryControls[] = {
     {kNoId, Static, "Jahr", 95, 69, 23, 8, SS_LEFT},
     {EntryIds::Year, Edit, "1991", 95, 78, 21, 12, kNumberField},
     {EntryIds::YearSpin, ScrollBar, "", 116, 78, 10, 12, kSpin},
-    {EntryIds::FirstRunBox, Button, "erste Ausf\xFChung", 4, 31, 127, 68, BS_GROUPBOX},
+    {EntryIds::FirstRunBox, Button, "erste Ausfühung"_cp, 4, 31, 127, 68, BS_GROUPBOX},
     {EntryIds::Monday, Button, "Mo", 9, 114, 21, 10, kDayBox},
     {EntryIds::Tuesday, Button, "Di", 9, 126, 21, 10, kDayBox},
     {EntryIds::Wednesday, Button, "Mi", 38, 114, 21, 10, kDayBox},
@@ -61,17 +62,17 @@ constexpr ControlTemplate kEntryControls[] = {
     {EntryIds::Friday, Button, "Fr", 67, 114, 21, 10, kDayBox},
     {EntryIds::Saturday, Button, "Sa", 67, 126, 21, 10, kDayBox},
     {EntryIds::Sunday, Button, "So", 96, 114, 21, 10, kDayBox},
-    {EntryIds::DaysBox, Button, "Ausf\xFChrungstage", 4, 101, 127, 40, BS_GROUPBOX | WS_TABSTOP},
+    {EntryIds::DaysBox, Button, "Ausführungstage"_cp, 4, 101, 127, 40, BS_GROUPBOX | WS_TABSTOP},
     {EntryIds::Program, Button, "Programm", 150, 56, 56, 12,
      BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
     {EntryIds::Message, Button, "Nachricht", 150, 67, 56, 12, BS_AUTORADIOBUTTON | WS_TABSTOP},
     {EntryIds::Minimized, Button, "als Symbol", 150, 84, 55, 12, BS_AUTOCHECKBOX | WS_TABSTOP},
     {kNoId, Static, "", 135, 81, 87, 1, SS_GRAYRECT},
-    {EntryIds::KindBox, Button, "Ausf\xFChrungsart", 135, 46, 87, 53, BS_GROUPBOX},
+    {EntryIds::KindBox, Button, "Ausführungsart"_cp, 135, 46, 87, 53, BS_GROUPBOX},
     {EntryIds::Count, Edit, "999", 139, 115, 18, 12, kNumberField},
     {EntryIds::CountSpin, ScrollBar, "", 157, 115, 10, 12, SBS_VERT},
-    {EntryIds::Unit, ComboBox, "Ausf\xFChrungszeitraum", 171, 115, 47, 55, kDropDown},
-    {EntryIds::IntervalBox, Button, "Ausf\xFChungsabstand", 135, 101, 87, 31, BS_GROUPBOX},
+    {EntryIds::Unit, ComboBox, "Ausführungszeitraum"_cp, 171, 115, 47, 55, kDropDown},
+    {EntryIds::IntervalBox, Button, "Ausfühungsabstand"_cp, 135, 101, 87, 31, BS_GROUPBOX},
     {EntryIds::CatchUpAll, Button, "alle", 144, 145, 32, 12,
      BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
     {EntryIds::CatchUpLast, Button, "letzte", 144, 157, 32, 12, BS_AUTORADIOBUTTON | WS_TABSTOP},
@@ -79,10 +80,7 @@ constexpr ControlTemplate kEntryControls[] = {
     {EntryIds::CatchUpBox, Button, "Nachholen", 135, 133, 87, 40, BS_GROUPBOX},
     {EntryIds::Browse, Button, "Durchsuchen", 148, 33, 60, 12, kPush},
     {IDCANCEL, Button, "Abbrechen", 4, 161, 60, 12, kPush},
-    {IDOK, Button,
-     "\xDC"
-     "bernehmen",
-     71, 161, 60, 12, kDefault | WS_DISABLED},
+    {IDOK, Button, "Übernehmen"_cp, 71, 161, 60, 12, kDefault | WS_DISABLED},
 };
 
 // The entry view: eight rows of a right-aligned label, a black frame and a
@@ -96,26 +94,23 @@ constexpr ControlTemplate kViewControls[] = {
     {ViewIds::KindLabel, Static, "Befehlszeile:", 0, 18, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 16, 167, 12, SS_BLACKFRAME},
     {ViewIds::Command, Static, kPlaceholder, 90, 18, 163, 8, SS_LEFT},
-    {kNoId, Static, "erste Ausf\xFChrung: ", 0, 32, 87, 8, SS_RIGHT},
+    {kNoId, Static, "erste Ausführung: "_cp, 0, 32, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 30, 167, 12, SS_BLACKFRAME},
     {ViewIds::FirstRun, Static, kPlaceholder, 90, 32, 163, 8, SS_LEFT},
-    {kNoId, Static, "bisher letzte Ausf\xFChrung:", 0, 46, 87, 8, SS_RIGHT},
+    {kNoId, Static, "bisher letzte Ausführung:"_cp, 0, 46, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 44, 167, 12, SS_BLACKFRAME},
     {ViewIds::LastRun, Static, kPlaceholder, 90, 46, 163, 8, SS_LEFT},
-    {kNoId, Static,
-     "n\xE4"
-     "chste Ausf\xFChrung:",
-     0, 60, 87, 8, SS_RIGHT},
+    {kNoId, Static, "nächste Ausführung:"_cp, 0, 60, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 58, 167, 12, SS_BLACKFRAME},
     {ViewIds::NextRun, Static, kPlaceholder, 90, 60, 163, 8, SS_LEFT},
-    {kNoId, Static, "Ausf\xFChungsabstand:", 0, 74, 87, 8, SS_RIGHT},
+    {kNoId, Static, "Ausfühungsabstand:"_cp, 0, 74, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 72, 167, 12, SS_BLACKFRAME},
     {ViewIds::Interval, Static, kPlaceholder, 90, 74, 163, 8, SS_LEFT},
-    {kNoId, Static, "Ausf\xFChungstage:", 0, 88, 87, 8, SS_RIGHT},
+    {kNoId, Static, "Ausfühungstage:"_cp, 0, 88, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 86, 167, 12, SS_BLACKFRAME},
     {ViewIds::Days, Static, kPlaceholder, 90, 88, 163, 8, SS_LEFT},
     {IDOK, Button, "Weiter", 195, 116, 60, 12, kDefault},
-    {kNoId, Static, "Ausf\xFChungsart:", 0, 102, 87, 8, SS_RIGHT},
+    {kNoId, Static, "Ausfühungsart:"_cp, 0, 102, 87, 8, SS_RIGHT},
     {kNoId, Static, "", 88, 100, 167, 12, SS_BLACKFRAME},
     {ViewIds::Kind, Static, kPlaceholder, 90, 102, 163, 8, SS_LEFT},
 };
@@ -135,7 +130,7 @@ constexpr ControlTemplate kSettingsControls[] = {
     {kNoId, Static, "", 49, 25, 20, 12, SS_BLACKFRAME},
     {SettingsIds::HourEndNumber, Static, "###", 52, 27, 14, 8, SS_CENTER},
     {SettingsIds::HourEnd, ScrollBar, "", 69, 25, 10, 12, kSpin},
-    {kNoId, Static, "St\xE4rke", 89, 17, 30, 8, SS_LEFT},
+    {kNoId, Static, "Stärke"_cp, 89, 17, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 25, 20, 12, SS_BLACKFRAME},
     {SettingsIds::HourWidthNumber, Static, "##", 92, 27, 14, 8, SS_CENTER},
     {SettingsIds::HourWidth, ScrollBar, "", 109, 25, 10, 12, kSpin},
@@ -150,7 +145,7 @@ constexpr ControlTemplate kSettingsControls[] = {
     {kNoId, Static, "", 49, 70, 20, 12, SS_BLACKFRAME},
     {SettingsIds::MinuteEndNumber, Static, "###", 52, 72, 14, 8, SS_CENTER},
     {SettingsIds::MinuteEnd, ScrollBar, "", 69, 70, 10, 12, kSpin},
-    {kNoId, Static, "St\xE4rke", 89, 62, 30, 8, SS_LEFT},
+    {kNoId, Static, "Stärke"_cp, 89, 62, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 70, 20, 12, SS_BLACKFRAME},
     {SettingsIds::MinuteWidthNumber, Static, "##", 92, 72, 14, 8, SS_CENTER},
     {SettingsIds::MinuteWidth, ScrollBar, "", 109, 70, 10, 12, kSpin},
@@ -165,7 +160,7 @@ constexpr ControlTemplate kSettingsControls[] = {
     {kNoId, Static, "", 49, 115, 20, 12, SS_BLACKFRAME},
     {SettingsIds::SecondEndNumber, Static, "###", 52, 117, 14, 8, SS_CENTER},
     {SettingsIds::SecondEnd, ScrollBar, "", 69, 115, 10, 12, kSpin},
-    {kNoId, Static, "St\xE4rke", 89, 107, 30, 8, SS_LEFT},
+    {kNoId, Static, "Stärke"_cp, 89, 107, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 115, 20, 12, SS_BLACKFRAME},
     {SettingsIds::SecondWidthNumber, Static, "##", 92, 117, 14, 8, SS_CENTER},
     {SettingsIds::SecondWidth, ScrollBar, "", 109, 115, 10, 12, kSpin},
@@ -177,33 +172,30 @@ constexpr ControlTemplate kSettingsControls[] = {
      kSwitch | WS_GROUP},
     {SettingsIds::ShowClock, Button, "Uhr im Symbol anzeigen", 182, 36, 90, 11, kSwitch | WS_GROUP},
     {SettingsIds::Autostart, Button, "automatisch starten", 182, 53, 90, 11, kSwitch | WS_GROUP},
-    {SettingsIds::KeepLog, Button, "Protokoll f\xFChren", 182, 70, 90, 11, kSwitch | WS_GROUP},
-    {IDOK, Button,
-     "\xDC"
-     "bernehmen",
-     210, 106, 65, 12, kDefault},
+    {SettingsIds::KeepLog, Button, "Protokoll führen"_cp, 182, 70, 90, 11, kSwitch | WS_GROUP},
+    {IDOK, Button, "Übernehmen"_cp, 210, 106, 65, 12, kDefault},
     {IDCANCEL, Button, "Abbrechen", 210, 125, 65, 12, kPush},
 };
 
 // What was skipped while the program was not running or the machine slept.
 constexpr ControlTemplate kMissedControls[] = {
     {MissedIds::Heading, Static,
-     "Nicht ausgef\xFChrt, solange " DEROZIRI_NAME " nicht lief oder der Rechner ruhte:", 5, 5, 250,
+     "Nicht ausgeführt, solange "_cp DEROZIRI_NAME " nicht lief oder der Rechner ruhte:", 5, 5, 250,
      8, SS_LEFT},
     {MissedIds::Lines, ListBox, "", 5, 15, 250, 73, WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {IDOK, Button, "OK", 100, 92, 60, 12, kDefault},
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {ListDialogName, DEROZIRI_NAME " - Ausf\xFChrungsliste", 19, 19, 191, 107, kDialogStyle, "Helv",
+    {ListDialogName, DEROZIRI_NAME " - Ausführungsliste"_cp, 19, 19, 191, 107, kDialogStyle, "Helv",
      8, kListControls},
-    {EntryDialogName, DEROZIRI_NAME " -- Eintrag hinzuf\xFCgen", 12, 25, 227, 177, kDialogStyle,
+    {EntryDialogName, DEROZIRI_NAME " -- Eintrag hinzufügen"_cp, 12, 25, 227, 177, kDialogStyle,
      "Helv", 8, kEntryControls},
     {ViewDialogName, DEROZIRI_NAME " - Bestehenden Eintrag ansehen", 12, 43, 258, 131, kDialogStyle,
      "Helv", 8, kViewControls},
     {SettingsDialogName, DEROZIRI_NAME " - Einstellung", 5, 21, 278, 140, kDialogStyle, "Helv", 8,
      kSettingsControls},
-    {MissedRunsDialogName, DEROZIRI_NAME " - Verpasste Ausf\xFChrungen", 20, 20, 260, 109,
+    {MissedRunsDialogName, DEROZIRI_NAME " - Verpasste Ausführungen"_cp, 20, 20, 260, 109,
      kDialogStyle, "Helv", 8, kMissedControls},
 };
 

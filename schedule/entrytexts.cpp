@@ -1,5 +1,7 @@
 #include "schedule/entrytexts.h"
 
+#include "platform/core/cp1252literal.h"
+
 namespace schedule {
 namespace {
 
@@ -8,9 +10,9 @@ constexpr char kUnknownKind[] =
     "?--";  // split: "??-" would read as a trigraph
 
 std::string CatchUpText(const TEntry& entry) {
-  if (entry.CatchUpAll) return "alle Ausf\xFChungen nachholen";
-  if (entry.CatchUpLast) return "letzte Ausf\xFChrung nachholen";
-  if (entry.CatchUpNone) return "keine Ausf\xFChrung nachholen";
+  if (entry.CatchUpAll) return "alle Ausfühungen nachholen"_cp;
+  if (entry.CatchUpLast) return "letzte Ausführung nachholen"_cp;
+  if (entry.CatchUpNone) return "keine Ausführung nachholen"_cp;
   return {};
 }
 
@@ -22,7 +24,7 @@ TViewTexts ViewTexts(const TEntry& entry) {
   t.Description = FieldText(entry.Description);
   t.Command = FieldText(entry.Command);
   t.FirstRunText = entry.FirstRun.LongText("-- keine Startzeit vorhanden --");
-  t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgef\xFChrt --");
+  t.LastRunText = entry.LastRun.LongText("-- bisher noch nicht ausgeführt --"_cp);
   t.NextRunText = entry.NextRun.LongText(kNoNextRun);
   if (entry.IntervalUnit != static_cast<int16_t>(IntervalUnit::Once)) {
     t.IntervalText = PadNumber(entry.IntervalCount, 0) + " ";

@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/text.h"
 #include "schedule/entry.h"
 
 namespace schedule {
 
 // The next run of an entry that will not run again.
-inline constexpr char kNoNextRun[] = "-- wird nicht wieder ausgef\xFChrt --";
+inline constexpr const auto& kNoNextRun = "-- wird nicht wieder ausgeführt --"_cp_array;
 
 // How an entry reads in the entry view, field by field, whole (the view's
 // record cuts each text to 50 characters). Windows-1252 texts.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/program.h"
 #include "schedule/userinterface.h"
@@ -94,7 +95,7 @@ void WriteLog(UserInterface* Owner, const std::string& LogFileName, bool KeepLog
   ok = AppendLine(LogFileName, EventLine(Stamp, Text, IsMessage, Failed)) && ok;
   if (ok) return;
   // No blank before "ist": the text reads exactly like this.
-  std::string message = "Beim Schreiben des Protokolls f\xFCr das Ereignis \"";
+  std::string message = "Beim Schreiben des Protokolls für das Ereignis \""_cp;
   message += Text;
   message += "\" in die Datei ";
   message += platform::Utf8ToCp1252(LogFileName);

@@ -300,17 +300,13 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   // limit; without them BYDAY would add runs on those weekdays.
   if (byDay && entry.Unit >= 4 &&
       (!parts.count("BYMONTHDAY") || (entry.Unit == 5 && !parts.count("BYMONTH"))))
-    return "RRULE mit BYDAY ohne BYMONTHDAY: weitere Ausf\xC3\xBChrungen an diesen Wochentagen";
+    return "RRULE mit BYDAY ohne BYMONTHDAY: weitere Ausführungen an diesen Wochentagen";
   if (entry.Unit >= 4 && !sameAs("BYMONTHDAY", entry.FirstRun.Day))
-    return "RRULE mit BYMONTHDAY au\xC3\x9F"
-           "er dem Tag der ersten Ausf\xC3\xBChrung";
+    return "RRULE mit BYMONTHDAY außer dem Tag der ersten Ausführung";
   if (entry.Unit == 5 && !sameAs("BYMONTH", entry.FirstRun.Month))
-    return "RRULE mit BYMONTH au\xC3\x9F"
-           "er dem Monat der ersten Ausf\xC3\xBChrung";
+    return "RRULE mit BYMONTH außer dem Monat der ersten Ausführung";
   if (!parts.empty())
-    return "RRULE mit " + parts.begin()->first +
-           " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC"
-           "cken";
+    return "RRULE mit " + parts.begin()->first + " lässt sich nicht als Eintrag ausdrücken";
   return {};
 }
 
@@ -332,22 +328,20 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
   }
   for (const char* unsupported : {"RDATE", "EXDATE", "EXRULE", "RECURRENCE-ID"}) {
     if (Find(props, unsupported))
-      return std::string(unsupported) +
-             " l\xC3\xA4sst sich nicht als Eintrag ausdr\xC3\xBC"
-             "cken";
+      return std::string(unsupported) + " lässt sich nicht als Eintrag ausdrücken";
   }
   const Property* start = Find(props, "DTSTART");
   if (!start) return "kein DTSTART";
   const auto value = start->Parameters.find("VALUE");
   if (value != start->Parameters.end() && Upper(value->second) == "DATE")
-    return "ganzt\xC3\xA4gig: ein Eintrag braucht eine Uhrzeit";
+    return "ganztägig: ein Eintrag braucht eine Uhrzeit";
   bool utc = false;
   std::optional<TTimeStamp> first = ParseDateTime(start->Value, utc);
   if (!first) return "DTSTART " + start->Value + " ist keine Zeitangabe";
   const auto tzid = start->Parameters.find("TZID");
   if (utc) {
     first = toLocal ? toLocal(*first) : std::nullopt;
-    if (!first) return "DTSTART in UTC l\xC3\xA4sst sich nicht in Ortszeit umrechnen";
+    if (!first) return "DTSTART in UTC lässt sich nicht in Ortszeit umrechnen";
   } else if (tzid != start->Parameters.end() && tzid->second != zoneId) {
     return "DTSTART in der Zeitzone " + tzid->second +
            (zoneId.empty() ? std::string() : ", nicht in " + zoneId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 
 namespace schedule {
@@ -38,16 +39,13 @@ std::string StreamErrorText(int status) {
     case stInitError:
       return "Stream kann nicht initialisiert werden";
     case stReadError:
-      return "Leseversuch \xFC"
-             "ber das Ende des Stream hinaus";
+      return "Leseversuch über das Ende des Stream hinaus"_cp;
     case stWriteError:
       return "Stream kann nicht erweitert werden";
     case stGetError:
-      return "Get f\xFC"
-             "r einen unregistrierten Objekttyp";
+      return "Get für einen unregistrierten Objekttyp"_cp;
     case stPutError:
-      return "Put f\xFC"
-             "r einen unregistrierten Objekttyp";
+      return "Put für einen unregistrierten Objekttyp"_cp;
     default:
       return "Nicht identifizierbarer Fehler des Streams";
   }

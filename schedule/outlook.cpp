@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/core/cp1252literal.h"
 #include "schedule/entrytexts.h"
 
 namespace schedule {
@@ -45,7 +46,7 @@ std::string TimeLeftText(const TTimeStamp& now, const TTimeStamp& then) {
   if (then.IsZero()) return "-";
   const long long seconds =
       (MinuteNumber(then) - MinuteNumber(now)) * 60 + (then.Second - now.Second);
-  if (seconds <= 0) return "f\xE4llig";
+  if (seconds <= 0) return "fällig"_cp;
   const long long minutes = (seconds + 59) / 60;
   const long long days = minutes / kMinutesPerDay;
   const long long hours = minutes % kMinutesPerDay / 60;
@@ -114,11 +115,8 @@ std::string ToolTipText(const TEntryList& list, const TTimeStamp& now) {
     }
   }
   if (!first) return text + kNothingPlanned;
-  text +=
-      "N\xE4"
-      "chste Ausf\xFChrung: " +
-      FieldText(first->Description) + "\n" + when.LongText("") + " (" + TimeLeftText(now, when) +
-      ")";
+  text += "Nächste Ausführung: "_cp + FieldText(first->Description) + "\n" + when.LongText("") +
+          " (" + TimeLeftText(now, when) + ")";
   if (others > 0) text += "\nund " + std::to_string(others) + " weitere";
   return text;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/timestamp.h"
@@ -13,7 +14,7 @@
 // Windows-1252 texts, as everywhere in the program.
 namespace schedule {
 
-inline constexpr char kNothingPlanned[] = "keine Ausf\xFChrung geplant";
+inline constexpr const auto& kNothingPlanned = "keine Ausführung geplant"_cp_array;
 
 // A reading of the clock as a stamp, seconds included.
 TTimeStamp StampOf(const platform::LocalTime& t);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/launcher.h"
 #include "platform/core/program.h"
 #include "schedule/datafile.h"
@@ -73,12 +74,12 @@ const char* LaunchFailureText(int Result) {
     case 5:
       return "Versuch, eine Task dynamisch einzubinden.";
     case 6:
-      return "Bibliothek erfordert getrennte Datensegmente f\xFCr jede Task.";
+      return "Bibliothek erfordert getrennte Datensegmente für jede Task."_cp;
     case 10:
       return "Falsche Windows-Version.";
     case 11:
-      return "Ung\xFCltige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler"
-             "  im .EXE- Darstellungsformat).";
+      return "Ungültige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler"
+             "  im .EXE- Darstellungsformat)."_cp;
     case 12:
       return "OS/2-Anwendung.";
     case 13:
@@ -87,7 +88,7 @@ const char* LaunchFailureText(int Result) {
       return "Unbekannter .EXE-Typ.";
     case 15:
       return "Versuch, im Protected Mode (Standardmodus oder erweiterter "
-             "386-Modus) eine f\xFCr fr\xFChere Windows-Versionen erstellte .EXE-Datei zu laden";
+             "386-Modus) eine für frühere Windows-Versionen erstellte .EXE-Datei zu laden"_cp;
     default:
       return nullptr;
   }
@@ -144,7 +145,7 @@ void Execute(const TSchedulerContext& Context, const TEntry& E, const TTimeStamp
 
 std::string MessageCaption() { return platform::Program().Name + " - Nachricht"; }
 
-std::string LaunchErrorCaption() { return platform::Program().Name + " - Ausf\xFChrungsfehler"; }
+std::string LaunchErrorCaption() { return platform::Program().Name + " - Ausführungsfehler"_cp; }
 
 std::string LaunchErrorText(const std::string& Command, int Result) {
   std::string text = "Befehl: " + Command + "\r\r";

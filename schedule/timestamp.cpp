@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/cp1252literal.h"
+
 namespace schedule {
 namespace {
 
@@ -155,7 +157,7 @@ std::string TTimeStamp::LongText(const std::string& zeroText) const {
   if (IsZero()) return zeroText;
   static const char* const kDayNames[7] = {"Sonntag, ",    "Montag, ",  "Dienstag, ", "Mittwoch, ",
                                            "Donnerstag, ", "Freitag, ", "Sonnabend, "};
-  static const char* const kMonthNames[12] = {"Januar ",    "Februar ", "M\xE4rz ",  "April ",
+  static const char* const kMonthNames[12] = {"Januar ",    "Februar ", "März "_cp,  "April ",
                                               "Mai ",       "Juni ",    "Juli ",     "August ",
                                               "September ", "Oktober ", "November ", "Dezember "};
   std::string text;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "schedule/datafile.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Sample {
 
 // Windows-1252 texts, as the entry dialog stores them.
 constexpr Sample kSamples[] = {
-    {"Mittagspause", "Zeit f\xFCr die Mittagspause!", 12, 30, 1, 12, 2026, "1111100", 'L', 'M', 1,
+    {"Mittagspause", "Zeit für die Mittagspause!"_cp, 12, 30, 1, 12, 2026, "1111100", 'L', 'M', 1,
      IntervalUnit::Days},
     {"Sicherung", "rsync -a /home/anna/Dokumente /media/sicherung", 12, 30, 1, 12, 2026, "1111111",
      'L', 'S', 1, IntervalUnit::Days},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "support/stamps.h"
 
 namespace {
@@ -87,8 +88,8 @@ TEST(Entry, TextsAreOneLine) {
        "a\tb\x1B"
        "c",
        "a bc"},
-      {"unassigned bytes", "\x81x\x9D\x80", "x\x80"},
-      {"umlauts stay", "Gr\xFC\xDF", "Gr\xFC\xDF"},
+      {"unassigned bytes", "\u0081x\u009D€"_cp, "x€"_cp},
+      {"umlauts stay", "Grüß"_cp, "Grüß"_cp},
   };
   for (const auto& c : cases) {
     const TEntry e(c.Given, c.Given, 10, 0, 1, 1, 1993, true, true, true, true, true, true, true,

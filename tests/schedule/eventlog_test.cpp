@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "support/file_faults.h"
 #include "support/scripted_ui.h"
@@ -45,17 +46,13 @@ TEST_F(EventLog, LinesFollowTheHeaderColumnByColumn) {
   WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, false);
   WriteLog(&boxes_, log_, true, Monday, "NOTEPAD.EXE", false, true);
   // Sunday 5 December 1993 08:05; the weekday comes from the stamp.
-  WriteLog(&boxes_, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0),
-           "Gr\xFC\xDF"
-           "e",
-           true, false);
+  WriteLog(&boxes_, log_, true, TTimeStamp(5, 12, 1993, 8, 5, 0), "Grüße"_cp, true, false);
   WriteLog(&boxes_, log_, true, TTimeStamp(1, 1, 1991, 0, 0, 0), "", true, true);
   EXPECT_EQ(ReadFileBytes(log_), Header +
                                      "  Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
                                      "- Mo 05.04.1993 14:30:00 P NOTEPAD.EXE\r\n"
-                                     "  So 05.12.1993 08:05:00 N Gr\xFC\xDF"
-                                     "e\r\n"
-                                     "- Di 01.01.1991 00:00:00 N \r\n");
+                                     "  So 05.12.1993 08:05:00 N Grüße\r\n"
+                                     "- Di 01.01.1991 00:00:00 N \r\n"_cp);
   EXPECT_EQ(FileMode(log_), 0600u);
   EXPECT_TRUE(boxes_.Boxes.empty());
 }
@@ -92,7 +89,7 @@ TEST_F(EventLog, NewLineReplacesTextFromACtrlZInTheLast128Bytes) {
 }
 
 std::string FailureText(const std::string& text, const std::string& file) {
-  return "Beim Schreiben des Protokolls f\xFCr das Ereignis \"" + text + "\" in die Datei " + file +
+  return "Beim Schreiben des Protokolls für das Ereignis \""_cp + text + "\" in die Datei " + file +
          "ist ein Fehler aufgetreten";
 }
 
@@ -109,10 +106,10 @@ TEST_F(EventLog, FailureIsReportedOnlyWithKeepLogOn) {
 }
 
 TEST_F(EventLog, FileNameIsShownInWindows1252) {
-  const std::string missing = dir_.File("M\xC3\xA4rz/deroziri.LOG");  // UTF-8 "März"
+  const std::string missing = dir_.File("März/deroziri.LOG");  // UTF-8 "März"
   WriteLog(&boxes_, missing, true, Monday, "Nachricht", true, false);
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
-  EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("Nachricht", dir_.File("M\xE4rz/deroziri.LOG")));
+  EXPECT_EQ(boxes_.Boxes[0].Text, FailureText("Nachricht", dir_.File("März/deroziri.LOG"_cp)));
 }
 
 TEST_F(EventLog, FailedWritesAreReported) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "schedule/entrylist.h"
 #include "support/stamps.h"
 
@@ -118,10 +119,7 @@ TEST(ICalendar, RecurrenceFromTheInterval) {
 TEST(ICalendar, TextsEscapedAndLinesFoldedAt75Octets) {
   // 80 characters, many of them two bytes in UTF-8.
   const std::string command =
-      "lo --writer /home/anna/\xDC"
-      "bersicht \xFC"
-      "ber \xE4hnliche \xD6"
-      "fen, Sch\xE4tze; und \\ mehr \xE4\xE4\xE4\xE4\xE4";
+      "lo --writer /home/anna/Übersicht über ähnliche Öfen, Schätze; und \\ mehr äääää"_cp;
   ASSERT_LE(command.size(), 80u);
   const std::string text = Export(Entry("a,b;c\\d", command.c_str(), 3, 1, "1111111", false));
   const std::vector<std::string> lines = Lines(text);
@@ -242,7 +240,7 @@ TEST(ICalendar, UtcStartIsTurnedIntoLocalTimeAndNonCalendarsAreRefused) {
 
 TEST(ICalendar, ExportReadBackKeepsEverythingOfTheEntries) {
   TEntryList list;
-  list.Append(Entry("Pause, Mittag", "Zeit f\xFCr die Mittagspause; jetzt", 3, 1));
+  list.Append(Entry("Pause, Mittag", "Zeit für die Mittagspause; jetzt"_cp, 3, 1));
   auto program = Entry("Sicherung", "rsync -a /home/anna /media/sicherung", 2, 2, "0000000", false);
   program->Minimized = 0;
   program->CatchUpLast = 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "schedule/datafile.h"
 #include "schedule/timestamp.h"
 
@@ -25,16 +26,10 @@ TEST(ObjectStream, StatusTexts) {
   } cases[] = {
       {-1, "Zugriffsfehler"},
       {-2, "Stream kann nicht initialisiert werden"},
-      {-3,
-       "Leseversuch \xFC"
-       "ber das Ende des Stream hinaus"},
+      {-3, "Leseversuch über das Ende des Stream hinaus"_cp},
       {-4, "Stream kann nicht erweitert werden"},
-      {-5,
-       "Get f\xFC"
-       "r einen unregistrierten Objekttyp"},
-      {-6,
-       "Put f\xFC"
-       "r einen unregistrierten Objekttyp"},
+      {-5, "Get für einen unregistrierten Objekttyp"_cp},
+      {-6, "Put für einen unregistrierten Objekttyp"_cp},
       {-7, "Nicht identifizierbarer Fehler des Streams"},
       {1, "Nicht identifizierbarer Fehler des Streams"},
   };
@@ -48,9 +43,8 @@ TEST(ObjectStream, PutWritesTheTypeThenTheFieldsLittleEndian) {
   stream.Put(&stamp);
   stream.Put(nullptr);
   EXPECT_EQ(stream.Status(), schedule::stOk);
-  EXPECT_EQ(memory.Bytes(), std::string("\xD0\x07\x05\x00\x0C\x00\xC9\x07\x0C\x00\x1E\x00\xFE\xFF"
-                                        "\x00\x00",
-                                        16));
+  EXPECT_EQ(memory.Bytes(),
+            std::string("Ð\x07\x05\x00\x0C\x00É\x07\x0C\x00\x1E\x00þÿ\x00\x00"_cp, 16));
 }
 
 TEST(ObjectStream, AfterPutOfAnUnknownTypeNothingMoreIsWritten) {

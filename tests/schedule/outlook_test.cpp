@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cp1252literal.h"
 #include "schedule/entrytexts.h"
 #include "support/stamps.h"
 
@@ -70,9 +71,9 @@ TEST(TimeLeftText, WholeMinutesRoundedUpAcrossDaysMonthsAndYears) {
       {Stamp(28, 2, 2027, 10, 0), Stamp(1, 3, 2027, 11, 1), "in 1 Tag 1 Std. 1 Min."},
       {Stamp(28, 2, 2028, 10, 0), Stamp(1, 3, 2028, 10, 0), "in 2 Tagen"},  // leap year
       {Stamp(20, 12, 2026, 10, 0), Stamp(20, 12, 2027, 10, 5), "in 365 Tagen 5 Min."},
-      {Stamp(20, 12, 2026, 10, 25), Stamp(20, 12, 2026, 10, 25), "f\xE4llig"},
-      {Stamp(20, 12, 2026, 10, 25, 30), Stamp(20, 12, 2026, 10, 25), "f\xE4llig"},
-      {Stamp(20, 12, 2026, 10, 25), Stamp(1, 1, 2020, 0, 0), "f\xE4llig"},
+      {Stamp(20, 12, 2026, 10, 25), Stamp(20, 12, 2026, 10, 25), "fällig"_cp},
+      {Stamp(20, 12, 2026, 10, 25, 30), Stamp(20, 12, 2026, 10, 25), "fällig"_cp},
+      {Stamp(20, 12, 2026, 10, 25), Stamp(1, 1, 2020, 0, 0), "fällig"_cp},
       {Stamp(20, 12, 2026, 10, 25), TTimeStamp(), "-"},
   };
   for (const Row& r : rows) {
@@ -155,20 +156,18 @@ TEST(NextExecution, FollowsTheTicksWeekdayFilter) {
 
 TEST(ToolTipText, DateThenTheNextRunOrNothingPlanned) {
   const std::string sunday = "Sonntag, 20. Dezember 2026  10:25 Uhr\n";
-  const std::string next =
-      "N\xE4"
-      "chste Ausf\xFChrung: ";
+  const std::string next = "Nächste Ausführung: "_cp;
   struct Row {
     const char* Name;
     std::vector<EntryRow> Entries;
     TTimeStamp Now;
     std::string Expected;
   } rows[] = {
-      {"empty list", {}, Stamp(20, 12, 2026, 10, 25), sunday + "keine Ausf\xFChrung geplant"},
+      {"empty list", {}, Stamp(20, 12, 2026, 10, 25), sunday + "keine Ausführung geplant"_cp},
       {"nothing will run",
        {{"done", TTimeStamp(), Once}, {"no day", Stamp(21, 12, 2026, 9, 0), Days, 1, "0000000"}},
        Stamp(20, 12, 2026, 10, 25),
-       sunday + "keine Ausf\xFChrung geplant"},
+       sunday + "keine Ausführung geplant"_cp},
       {"one entry",
        {{"Pause", Stamp(20, 12, 2026, 12, 30)}},
        Stamp(20, 12, 2026, 10, 25),
@@ -193,11 +192,11 @@ TEST(ToolTipText, DateThenTheNextRunOrNothingPlanned) {
        {{"Monatsanfang", Stamp(1, 3, 2028, 0, 0), Months}},
        Stamp(28, 2, 2028, 23, 59, 30),
        "Montag, 28. Februar 2028  23:59 Uhr\n" + next +
-           "Monatsanfang\nMittwoch, 1. M\xE4rz 2028  00:00 Uhr (in 1 Tag 1 Min.)"},
+           "Monatsanfang\nMittwoch, 1. März 2028  00:00 Uhr (in 1 Tag 1 Min.)"_cp},
       {"due now",
        {{"Pause", Stamp(20, 12, 2026, 10, 25), Days, 1, "1111111", 'M'}},
        Stamp(20, 12, 2026, 10, 25),
-       sunday + next + "Pause\nSonntag, 20. Dezember 2026  10:25 Uhr (f\xE4llig)"},
+       sunday + next + "Pause\nSonntag, 20. Dezember 2026  10:25 Uhr (fällig)"_cp},
       {"weekend passed by",
        {{"Pause", Stamp(19, 12, 2026, 12, 30), Days, 1, "1111100", 'M'}},
        Stamp(18, 12, 2026, 13, 0),
@@ -258,21 +257,21 @@ TEST(ViewTexts, AsTheEntryViewShowsThem) {
   } rows[] = {
       {{"a", Stamp(5, 12, 1993, 12, 30), Minutes, 5, "1010100", 'S', 'L',
         Stamp(5, 12, 1993, 12, 25)},
-       {"Befehlszeile:", "5 Minuten -- letzte Ausf\xFChrung nachholen", "Mo  Mi  Fr  ",
+       {"Befehlszeile:", "5 Minuten -- letzte Ausführung nachholen"_cp, "Mo  Mi  Fr  ",
         "Sonntag, 5. Dezember 1993  12:25 Uhr", "Sonntag, 5. Dezember 1993  12:30 Uhr",
         "Programm, als Symbol"}},
       {{"b", TTimeStamp(), Once, 0, "0000000", 'M', 'N'},
-       {"Nachricht:", "einmalig -- keine Ausf\xFChrung nachholen", "",
-        "-- bisher noch nicht ausgef\xFChrt --", "-- wird nicht wieder ausgef\xFChrt --",
+       {"Nachricht:", "einmalig -- keine Ausführung nachholen"_cp, "",
+        "-- bisher noch nicht ausgeführt --"_cp, "-- wird nicht wieder ausgeführt --"_cp,
         "Nachricht"}},
       {{"c", Stamp(1, 1, 2027, 0, 0), Days, 999, "0000011", 'P', 'A'},
-       {"Befehlszeile:", "999 Tage -- alle Ausf\xFChungen nachholen", "Sa  So  ",
-        "-- bisher noch nicht ausgef\xFChrt --", "Freitag, 1. Januar 2027  00:00 Uhr",
+       {"Befehlszeile:", "999 Tage -- alle Ausfühungen nachholen"_cp, "Sa  So  ",
+        "-- bisher noch nicht ausgeführt --"_cp, "Freitag, 1. Januar 2027  00:00 Uhr",
         "Programm, nicht als Symbol"}},
       {{"d", Stamp(1, 1, 2027, 0, 0), Years, 1, "1111111", '?', '-'},
        {"--?"
         "?--",
-        "1 Jahre -- ", "Mo  Di  Mi  Do  Fr  Sa  So  ", "-- bisher noch nicht ausgef\xFChrt --",
+        "1 Jahre -- ", "Mo  Di  Mi  Do  Fr  Sa  So  ", "-- bisher noch nicht ausgeführt --"_cp,
         "Freitag, 1. Januar 2027  00:00 Uhr",
         "--?"
         "?--"}},

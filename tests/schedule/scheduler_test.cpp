@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/launcher.h"
 #include "schedule/datafile.h"
@@ -272,7 +273,7 @@ TEST_F(Scheduler, FailedLaunchIsLoggedThenShownThenSaved) {
   Tick(At(5, 10, 0));
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
   EXPECT_EQ(boxes_.Boxes[0].Text, "Befehl: gibtsnicht.exe\r\rDatei nicht gefunden.");
-  EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Ausführungsfehler"_cp);
   EXPECT_EQ(boxes_.Boxes[0].Style, platform::MB_ICONERROR);
   EXPECT_TRUE(Saved());
   EXPECT_EQ(e.NextRun, At(6, 10, 0));
@@ -307,17 +308,17 @@ TEST(LaunchErrorText, EveryResultHasItsText) {
       {2, "Datei nicht gefunden."},
       {3, "Pfad nicht gefunden."},
       {5, "Versuch, eine Task dynamisch einzubinden."},
-      {6, "Bibliothek erfordert getrennte Datensegmente f\xFCr jede Task."},
+      {6, "Bibliothek erfordert getrennte Datensegmente für jede Task."_cp},
       {10, "Falsche Windows-Version."},
       {11,
-       "Ung\xFCltige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler  im .EXE- "
-       "Darstellungsformat)."},
+       "Ungültige .EXE-Datei (Keine Windows-.EXE- Datei oder Fehler  im .EXE- "
+       "Darstellungsformat)."_cp},
       {12, "OS/2-Anwendung."},
       {13, "DOS 4.0-Anwendung."},
       {14, "Unbekannter .EXE-Typ."},
       {15,
-       "Versuch, im Protected Mode (Standardmodus oder erweiterter 386-Modus) eine f\xFCr "
-       "fr\xFChere Windows-Versionen erstellte .EXE-Datei zu laden"},
+       "Versuch, im Protected Mode (Standardmodus oder erweiterter 386-Modus) eine für "
+       "frühere Windows-Versionen erstellte .EXE-Datei zu laden"_cp},
       {1, "Der Fehler mit der Nummer 1 ist nicht identifizierbar"},
       {31, "Der Fehler mit der Nummer 31 ist nicht identifizierbar"},
   };
@@ -331,17 +332,17 @@ TEST_F(Scheduler, MessageIsLoggedAfterItsBoxWithTheMinuteItCameDue) {
   TEntry& e = Add({.Description = "Pause",
                    .What = Kind::Message,
                    .NextRun = At(5, 12, 30),
-                   .Command = "Mittagspause \xFC"});
+                   .Command = "Mittagspause ü"_cp});
   boxes_.OnShow = [&](const ScriptedUserInterface::Shown&) {
     EXPECT_FALSE(platform::FileExists(log_));
     Tick(At(5, 12, 31));  // the box stays open into the next minute
   };
   Tick(At(5, 12, 30));
   ASSERT_EQ(boxes_.Boxes.size(), 1u);
-  EXPECT_EQ(boxes_.Boxes[0].Text, "Mittagspause \xFC");
+  EXPECT_EQ(boxes_.Boxes[0].Text, "Mittagspause ü"_cp);
   EXPECT_EQ(boxes_.Boxes[0].Caption, "Deroziri - Nachricht");
   EXPECT_EQ(boxes_.Boxes[0].Style, platform::MB_ICONINFORMATION);
-  EXPECT_EQ(Log(), Header + LogLine("Mo", "05.04.1993 12:30:00", 'N', "Mittagspause \xFC"));
+  EXPECT_EQ(Log(), Header + LogLine("Mo", "05.04.1993 12:30:00", 'N', "Mittagspause ü"_cp));
   EXPECT_TRUE(Saved());
   EXPECT_EQ(e.LastRun, At(5, 12, 30));
 
@@ -350,8 +351,8 @@ TEST_F(Scheduler, MessageIsLoggedAfterItsBoxWithTheMinuteItCameDue) {
   boxes_.Answers = {0};
   std::remove(data_.c_str());
   Tick(At(6, 12, 30));
-  EXPECT_EQ(Log(), Header + LogLine("Mo", "05.04.1993 12:30:00", 'N', "Mittagspause \xFC") +
-                       LogLine("Di", "06.04.1993 12:30:00", 'N', "Mittagspause \xFC", true));
+  EXPECT_EQ(Log(), Header + LogLine("Mo", "05.04.1993 12:30:00", 'N', "Mittagspause ü"_cp) +
+                       LogLine("Di", "06.04.1993 12:30:00", 'N', "Mittagspause ü"_cp, true));
   EXPECT_TRUE(Saved());
 }
 

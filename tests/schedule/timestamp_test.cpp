@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/cp1252literal.h"
 #include "support/stamps.h"
 
 namespace {
@@ -131,8 +132,8 @@ TEST(TimeStamp, Texts) {
   EXPECT_EQ(TTimeStamp().LongText(none), none);
   EXPECT_EQ(Stamp(1, 1, 1991).LongText(none), "Dienstag, 1. Januar 1991  00:00 Uhr");
   EXPECT_EQ(Stamp(5, 12, 1993, 8, 5, 59).LongText(none), "Sonntag, 5. Dezember 1993  08:05 Uhr");
-  EXPECT_EQ(Stamp(1, 3, 1994, 17, 30).LongText(none), "Dienstag, 1. M\xE4rz 1994  17:30 Uhr");
-  EXPECT_EQ(Stamp(5, 3, 1994).LongText(none), "Sonnabend, 5. M\xE4rz 1994  00:00 Uhr");
+  EXPECT_EQ(Stamp(1, 3, 1994, 17, 30).LongText(none), "Dienstag, 1. März 1994  17:30 Uhr"_cp);
+  EXPECT_EQ(Stamp(5, 3, 1994).LongText(none), "Sonnabend, 5. März 1994  00:00 Uhr"_cp);
 }
 
 TEST(TimeStamp, PadNumber) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
 #include "support/scoped_env.h"
@@ -128,7 +129,7 @@ TEST_F(AutostartEntry, AppearsAndDisappears) {
 }
 
 TEST_F(AutostartEntry, RefusesAPathThatIsNotUtf8) {
-  EXPECT_FALSE(platform::WriteAutostartEntry("/opt/j\xF6rg/deroziri"));
+  EXPECT_FALSE(platform::WriteAutostartEntry("/opt/jörg/deroziri"_cp));
   EXPECT_FALSE(platform::FileExists(platform::AutostartEntryPath()));
 }
 
@@ -137,7 +138,7 @@ TEST_F(AutostartEntry, RefusesAPathThatIsNotUtf8) {
 TEST_F(AutostartEntry, ExecStartsTheProgramAtAnyPath) {
   const std::string names[] = {"my dir",           "it's \"quoted\" $HOME",
                                "back\\slash `id`", "100% sure; (x) & <y> | ~z # *?",
-                               "tab\there",        "j\xC3\xB6rg"};
+                               "tab\there",        "jörg"};
   for (const std::string& name : names) {
     const std::string folder = dir_.File(name);
     ASSERT_TRUE(platform::MakeDirectories(folder));

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/instancelock.h"
 #include "support/scripted_launcher.h"
 #include "support/temp_dir.h"
@@ -103,11 +104,11 @@ TEST_F(RealLauncher, QuotedPathWithBlanksAndUmlautArguments) {
   WriteScript(script, kEchoArguments);
   const std::string out = dir_.File("out");
   // The command line is Windows-1252: ü is the byte FC, the program gets UTF-8.
-  EXPECT_EQ(platform::WinExec("\"" + script + "\" " + out + " Gr\xFC\xDF \"M\xE4rz 1993\" $HOME",
+  EXPECT_EQ(platform::WinExec("\"" + script + "\" " + out + " Grüß \"März 1993\" $HOME"_cp,
                               platform::SW_SHOWNORMAL),
             33);
   ASSERT_TRUE(WaitFor(out));
-  EXPECT_EQ(ReadFileBytes(out), "Gr\xC3\xBC\xC3\x9F\nM\xC3\xA4rz 1993\n$HOME\n");
+  EXPECT_EQ(ReadFileBytes(out), "Grüß\nMärz 1993\n$HOME\n");
 }
 
 TEST_F(RealLauncher, FailedStartsGiveTheOldCodes) {

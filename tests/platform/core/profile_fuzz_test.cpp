@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/profile_check.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/profile.h"
 #include "support/temp_dir.h"
 
@@ -19,7 +20,7 @@ using namespace std::string_literals;
 const std::vector<std::string> kSeeds = {
     "",
     "[Allgemeines]\r\nBenutzerXY=Ja\r\nX=282\r\nY=-17\r\n\r\n[Stundenzeiger]\r\nRot=255\r\n",
-    "; Kommentar\n[gr\xFCn]\nrot = 1 \n\n[Sekundenzeiger]\nDarstellung=Dreieck\nAnzeigen=Nein",
+    "; Kommentar\n[grün]\nrot = 1 \n\n[Sekundenzeiger]\nDarstellung=Dreieck\nAnzeigen=Nein"_cp,
     "[a]\nx=1\n[A]\nX=2\n[ a ]\n x =3\n[a\nx\n=\n==\n[]\n]\n"s,
     "\xFF\xFE[\0a]\r\nk=\0v\r\r\n\n[b]]\nk=[x]\n;k=2\n"s,
 };

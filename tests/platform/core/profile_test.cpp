@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "support/file_faults.h"
 #include "support/scoped_env.h"
@@ -51,12 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", "s", "k", "dflt", 127, "dflt"},
         ReadCase{"CaseOfAsciiNames", "[ALLGEMEINES]\nbenutzerxy=Ja\n", "Allgemeines", "BenutzerXY",
                  "", 127, "Ja"},
-        ReadCase{"CaseOfUmlautKey", "[Stundenzeiger]\nGR\xDCN=7\n", "stundenzeiger", "Gr\xFCn", "",
+        ReadCase{"CaseOfUmlautKey", "[Stundenzeiger]\nGRÜN=7\n"_cp, "stundenzeiger", "Grün"_cp, "",
                  127, "7"},
-        ReadCase{"SharpSIsNotSS", "[s]\nSTRASSE=1\n", "s",
-                 "Stra\xDF"
-                 "e",
-                 "d", 127, "d"},
+        ReadCase{"SharpSIsNotSS", "[s]\nSTRASSE=1\n", "s", "Straße"_cp, "d", 127, "d"},
         ReadCase{"BlanksAroundKeyAndValue", "[s]\n  k \t=   v  w \t\n", "s", "k", "", 127, "v  w"},
         ReadCase{"BlanksAroundHeader", "  [ s ]  ; note\nk=v\n", "S", "K", "", 127, "v"},
         ReadCase{"CrLf", "[s]\r\nk=v\r\nl=w\r\n", "s", "l", "", 127, "w"},
@@ -110,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"KeepsSpellingOthersAndComments",
                   "; top\n[ALLG]\nFoo=1\n KEY = old\n; c\n[x]\nkey=9\n", "allg", "key", "new",
                   "; top\n[ALLG]\nFoo=1\n KEY =new\n; c\n[x]\nkey=9\n"},
-        WriteCase{"UmlautKeyInOtherCase", "[Stundenzeiger]\nGR\xDCN=1\n", "stundenzeiger",
-                  "Gr\xFCn", "5", "[Stundenzeiger]\nGR\xDCN=5\n"},
+        WriteCase{"UmlautKeyInOtherCase", "[Stundenzeiger]\nGRÜN=1\n"_cp, "stundenzeiger",
+                  "Grün"_cp, "5", "[Stundenzeiger]\nGRÜN=5\n"_cp},
         WriteCase{"MissingKeyAtEndOfSection", "[a]\nx=1\n; about b\n\n[b]\ny=2\n", "A", "z", "3",
                   "[a]\nx=1\n; about b\nz=3\n\n[b]\ny=2\n"},
         WriteCase{"MissingKeyInLastSection", "[a]\nx=1\n\n", "a", "z", "3", "[a]\nx=1\nz=3\n\n"},

@@ -84,11 +84,11 @@ TEST(ListBoxWidget, SortsWithoutRegardToCaseAndSelectsByPrefix) {
   ListBoxWidget list(LBS_SORT | LBS_NOTIFY, nullptr);
   int notified = 0;
   list.Notify = [&](unsigned) { ++notified; };
-  for (const char* text : {"Birne", "Zebra", "apfel", "birne", "\xC3\x84pfel", "Aal"})
+  for (const char* text : {"Birne", "Zebra", "apfel", "birne", "Äpfel", "Aal"})
     list.AddString(QString::fromUtf8(text));
   QStringList lines;
   for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
-  EXPECT_EQ(lines.join(','), QString::fromUtf8("Aal,apfel,\xC3\x84pfel,Birne,birne,Zebra"));
+  EXPECT_EQ(lines.join(','), QString::fromUtf8("Aal,apfel,Äpfel,Birne,birne,Zebra"));
   EXPECT_EQ(list.CurSel(), -1);
 
   EXPECT_EQ(list.SelectString(-1, QStringLiteral("BIR")), 3);

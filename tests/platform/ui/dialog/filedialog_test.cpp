@@ -12,6 +12,7 @@
 #include <QTest>
 #include <set>
 
+#include "platform/core/cp1252literal.h"
 #include "support/modal.h"
 #include "support/scripted_open_file.h"
 #include "support/temp_dir.h"
@@ -47,7 +48,7 @@ class InDirectory {
 };
 
 const std::vector<FileFilter> kFilters = {
-    {"ausf\xFChrbare Dateien", "*.exe;*.com;*.bat;*.pif", true},
+    {"ausführbare Dateien"_cp, "*.exe;*.com;*.bat;*.pif", true},
     {"EXE Dateien", "*.exe"},
     {"alle Dateien", "*.*"},
 };
@@ -71,7 +72,7 @@ TEST(FileDialog, FiltersListExecutablesPatternsAndEverything) {
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
     ASSERT_EQ(types->count(), 3);
-    EXPECT_EQ(types->itemText(0).toStdString(), "ausf\xC3\xBChrbare Dateien");
+    EXPECT_EQ(types->itemText(0).toStdString(), "ausführbare Dateien");
     EXPECT_EQ(types->currentIndex(), 1);  // FilterIndex 2
 
     const std::set<std::string> exe = {"sub", "prog.exe"};

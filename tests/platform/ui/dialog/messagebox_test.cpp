@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/cp1252literal.h"
 #include "support/input.h"
 #include "support/modal.h"
 #include "support/scripted_boxes.h"
@@ -250,18 +251,17 @@ TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
     text = box->text().toStdString();
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  EXPECT_EQ(platform::MessageBoxUtf8(nullptr, "H\xC3\xA4kchen \xE2\x9C\x93\r\xE6\x97\xA5",
-                                     "Eingabefehler", platform::MB_OK),
+  EXPECT_EQ(platform::MessageBoxUtf8(nullptr, "Häkchen ✓\r日", "Eingabefehler", platform::MB_OK),
             IDOK);
-  EXPECT_EQ(text, "H\xC3\xA4kchen \xE2\x9C\x93\n\xE6\x97\xA5");
+  EXPECT_EQ(text, "Häkchen ✓\n日");
 
   testsupport::ScriptedMessageBoxes boxes;
   platform::MessageBox(nullptr, "a", "c", platform::MB_OK);
-  platform::MessageBoxUtf8(nullptr, "\xE2\x9C\x93", "c", platform::MB_OK);
+  platform::MessageBoxUtf8(nullptr, "✓", "c", platform::MB_OK);
   ASSERT_EQ(boxes.Boxes.size(), 2u);
   EXPECT_FALSE(boxes.Boxes[0].Utf8);
   EXPECT_TRUE(boxes.Boxes[1].Utf8);
-  EXPECT_EQ(boxes.Boxes[1].Text, "\xE2\x9C\x93");
+  EXPECT_EQ(boxes.Boxes[1].Text, "✓");
 }
 
 // Texts arrive in Windows-1252 with CR as the line break; the box shows them
@@ -269,9 +269,7 @@ TEST(RealMessageBoxAnswers, Utf8TextShowsEveryCharacter) {
 TEST(RealMessageBoxAnswers, ShowsTextCaptionAndIcon) {
   SeenBox seen;
   ShowRealBox(
-      "Zahnarzt\rum 14 Uhr \x96 gr\xFC\xDF",
-      "\xDC"
-      "ber Deroziri",
+      "Zahnarzt\rum 14 Uhr – grüß"_cp, "Über Deroziri"_cp,
       platform::MB_OK | platform::MB_ICONEXCLAMATION,
       [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, seen);
   EXPECT_EQ(seen.Text, "Zahnarzt\num 14 Uhr \u2013 gr\u00FC\u00DF");
@@ -282,7 +280,7 @@ TEST(RealMessageBoxAnswers, ShowsTextCaptionAndIcon) {
 // A short text in a box with a long caption: the box is as wide as its
 // caption, so that the title bar does not cut it.
 TEST(RealMessageBoxAnswers, IsAtLeastAsWideAsItsCaption) {
-  for (const char* caption : {"Deroziri - Ausf\xFChrungsfehler", "Deroziri - Nachricht",
+  for (const char* caption : {"Deroziri - Ausführungsfehler"_cp, "Deroziri - Nachricht",
                               "Deroziri - Fehler beim Speichern einer langen Datei"}) {
     SeenBox seen;
     int width = 0;

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/iconwindow.h"
 #include "platform/ui/window/qtwindow_p.h"
@@ -53,18 +54,16 @@ TEST(IconToolTip, AskedOnHoverOnlyAndShownAsPlainText) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.Asked, 0);
 
-  window.Text =
-      "Sonntag, 20. Dezember 2026  10:25 Uhr\n<b>Pause</b> & M\xFC"
-      "ll";
+  window.Text = "Sonntag, 20. Dezember 2026  10:25 Uhr\n<b>Pause</b> & Müll"_cp;
   Hover(icon);
   EXPECT_EQ(window.Asked, 1);
   EXPECT_EQ(icon->ShownToolTip(), QString::fromUtf8("Sonntag, 20. Dezember 2026  10:25 Uhr\n"
-                                                    "<b>Pause</b> & M\xC3\xBCll"));
+                                                    "<b>Pause</b> & Müll"));
   EXPECT_TRUE(QToolTip::isVisible());
   // Markup in a description stays text; the double blank and the line break stay.
   EXPECT_EQ(QToolTip::text(), QString::fromUtf8("<p style=\"white-space:pre\">Sonntag, 20. "
                                                 "Dezember 2026  10:25 Uhr<br>&lt;b&gt;Pause&lt;/"
-                                                "b&gt; &amp; M\xC3\xBCll</p>"));
+                                                "b&gt; &amp; Müll</p>"));
 
   // No text, no tooltip.
   window.Text.clear();

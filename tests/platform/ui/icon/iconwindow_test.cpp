@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/window/qtwindow_p.h"
@@ -109,20 +110,12 @@ TEST(IconWindow, PaintsTheIconOutsideItsPaintEvent) {
 }
 
 TEST(IconWindow, CaptionIsWindows1252) {
-  IconWindow window(nullptr,
-                    "\xDC"
-                    "ber Deroziri");
+  IconWindow window(nullptr, "Über Deroziri"_cp);
   ASSERT_TRUE(window.CreateIcon());
-  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("\xC3\x9C"
-                                                               "ber Deroziri"));
-  window.SetCaption(
-      "Gr\xFC\xDF"
-      "e");
-  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
-                                                               "e"));
-  EXPECT_EQ(window.Caption(),
-            "Gr\xFC\xDF"
-            "e");
+  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("Über Deroziri"));
+  window.SetCaption("Grüße"_cp);
+  EXPECT_EQ(WidgetOf(window)->windowTitle(), QString::fromUtf8("Grüße"));
+  EXPECT_EQ(window.Caption(), "Grüße"_cp);
 }
 
 TEST(IconWindow, MenuOpensBesideTheIconWhereItFits) {
@@ -278,7 +271,7 @@ TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
   QWidget* widget = WidgetOf(window);
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("eins"))),
-                QUrl::fromLocalFile(QString::fromStdString(dir.File("zw\xC3\xB6lf"))),
+                QUrl::fromLocalFile(QString::fromStdString(dir.File("zwölf"))),
                 QUrl(QStringLiteral("https://example.org/x")),
                 QUrl::fromLocalFile(QString::fromStdString(dir.File("drei.sh")))});
   auto drop = [&] {
@@ -296,7 +289,7 @@ TEST(IconWindow, DroppedFilesArriveInOrderOnlyWhileAccepted) {
   EXPECT_TRUE(widget->acceptDrops());
   ASSERT_TRUE(drop());
   // Only local files, in Windows-1252.
-  EXPECT_EQ(window.Dropped, (std::vector<std::string>{dir.File("eins"), dir.File("zw\xF6lf"),
+  EXPECT_EQ(window.Dropped, (std::vector<std::string>{dir.File("eins"), dir.File("zwölf"_cp),
                                                       dir.File("drei.sh")}));
   DragAcceptFiles(window, false);
   EXPECT_FALSE(drop());
@@ -308,16 +301,13 @@ TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   ASSERT_TRUE(window.CreateIcon());
   auto popup = std::make_shared<Menu>();
   popup->AppendCommand(14, "Rot");
-  window.SystemMenu().AppendCommand(SC_CLOSE,
-                                    "Schlie\xDF"
-                                    "en");
+  window.SystemMenu().AppendCommand(SC_CLOSE, "Schließen"_cp);
   window.SystemMenu().AppendSeparator();
   window.SystemMenu().AppendPopup(popup, "Farben");
   auto menu = static_cast<IconWidget*>(WidgetOf(window))->BuildSystemMenu();
   const auto actions = menu->actions();
   ASSERT_EQ(actions.size(), 3);
-  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Schlie\xC3\x9F"
-                                                  "en"));
+  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Schließen"));
   EXPECT_EQ(actions[0]->data().toUInt(), SC_CLOSE);
   EXPECT_TRUE(actions[1]->isSeparator());
   ASSERT_NE(actions[2]->menu(), nullptr);

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "support/input.h"
 #include "support/screen_size.h"
@@ -243,8 +244,8 @@ class TestParent : public Window {
 TEST(ChildWindow, CreatedInConstructionOrderAndBoundById) {
   TestParent parent;
   std::vector<int> created;
-  TestButton first(parent, 103, "\xC4ndern", &created);
-  TestButton second(parent, 101, "Hinzuf\xFCgen", &created);
+  TestButton first(parent, 103, "Ändern"_cp, &created);
+  TestButton second(parent, 101, "Hinzufügen"_cp, &created);
   TestButton third(parent, 102, "Weiter", &created);
   // The objects exist before any native window.
   EXPECT_EQ(WidgetOf(first), nullptr);
@@ -270,9 +271,9 @@ TEST(ChildWindow, CreatedInConstructionOrderAndBoundById) {
   EXPECT_EQ(widgets[1], first.Button());
   EXPECT_EQ(widgets[2], second.Button());
   // Texts cross the one code-page conversion.
-  EXPECT_EQ(first.Button()->text(), QString::fromUtf8("\xC3\x84ndern"));
-  second.SetCaption("Gel\xF6scht");
-  EXPECT_EQ(second.Button()->text(), QString::fromUtf8("Gel\xC3\xB6scht"));
+  EXPECT_EQ(first.Button()->text(), QString::fromUtf8("Ändern"));
+  second.SetCaption("Gelöscht"_cp);
+  EXPECT_EQ(second.Button()->text(), QString::fromUtf8("Gelöscht"));
 }
 
 TEST(ChildWindow, NotifiesItsParentByControlId) {
