@@ -27,6 +27,7 @@ using app::TEntryRequest;
 using app::TRequestResult;
 using app::TWrongCall;
 using testing::HasSubstr;
+using namespace std::string_literals;
 using Words = std::vector<std::string>;
 
 using testrun::Parsed;
@@ -144,8 +145,8 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
       field("verb", "neu") + field("tag", "1"),                  // a first run in part
       field("verb", "neu") + field("pfad", "/etc/passwd"),
       field("verb", "neu") + field("--abstand", "6"),  // one word of two
-      field("verb", "neu") + field("--abstand", std::string("1\0wochen", 8)),
-      field("verb", "neu") + field("--abstand", std::string("1\0tage\0x", 10)),
+      field("verb", "neu") + field("--abstand", "1\0wochen"s),
+      field("verb", "neu") + field("--abstand", "1\0tage\0x"s),
       field("verb", "neu") + field("--tage", "mo,xx"),
       field("verb", "neu") + field("--erste", "1.1.2027"),
       field("verb", "neu") + field("--nicht-als-symbol", "ja"),
