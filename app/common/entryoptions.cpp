@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/common/entryrequests.h"
 #include "platform/core/codepage.h"
 
 namespace app {
@@ -19,6 +18,8 @@ using Written = std::optional<std::vector<std::string>>;
 constexpr std::array<const char*, 6> kUnitNames = {"einmalig", "minuten", "stunden",
                                                    "tage",     "monate",  "jahre"};
 constexpr std::array<const char*, 7> kDayNames = {"mo", "di", "mi", "do", "fr", "sa", "so"};
+// In the order of TEntryForm::CatchUp.
+constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
 
 std::string Lower(std::string text) {
   for (char& c : text)

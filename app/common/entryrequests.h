@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +23,6 @@ struct TEntryRequest {
   Verb Action = Verb::Add;
   forms::TEntryForm Form;
 };
-
-// The words of TEntryForm::CatchUp, in its order (case ignored).
-inline constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
 
 // What became of one request: Status 0 done, 1 not possible (no such entry,
 // the file), 2 refused by the entry dialog's checks. Text is UTF-8, one line.

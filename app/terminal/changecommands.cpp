@@ -3,8 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <array>
 #include <ostream>
+#include <span>
 
 #include "app/common/entryoptions.h"
 #include "platform/core/channel.h"
