@@ -173,40 +173,6 @@ std::unique_ptr<TEntry> EntryFromData(const TEntryDialogData& data) {
       data.IsProgram != 0, data.Minimized != 0, data.CountSpin.Position, data.UnitIndex);
 }
 
-std::optional<TEntryRefusal> AcceptTypedEntry(TEntryDialogData& data, const TTypedEntry& typed,
-                                              const DescriptionTaken& taken) {
-  struct Number {
-    EntryField Field;
-    const std::string& Text;
-    TNumberRange Range;
-  };
-  const Number numbers[] = {
-      {EntryField::Hour, typed.Hour, kHourRange}, {EntryField::Minute, typed.Minute, kMinuteRange},
-      {EntryField::Day, typed.Day, kDayRange},    {EntryField::Month, typed.Month, kMonthRange},
-      {EntryField::Year, typed.Year, kYearRange}, {EntryField::Count, typed.Count, kCountRange}};
-  for (const Number& n : numbers) {
-    if (!NumberInRange(n.Text, n.Range.Min, n.Range.Max))
-      return TEntryRefusal{n.Field, RefusalKind::Range, RangeMessage(n.Range.Min, n.Range.Max), {}};
-  }
-  auto texts = CheckEntryTexts(typed.Description, typed.Command, data.IsMessage != 0,
-                               data.IsProgram != 0, taken);
-  if (auto* refusal = std::get_if<TEntryRefusal>(&texts)) return std::move(*refusal);
-  const auto value = [](const std::string& text) {
-    return static_cast<int16_t>(*ReadNumber(text));
-  };
-  data.HourSpin.Position = value(typed.Hour);
-  data.MinuteSpin.Position = value(typed.Minute);
-  data.MonthIndex = static_cast<int16_t>(value(typed.Month) - 1);
-  data.YearSpin.Position = value(typed.Year);
-  data.DaySpin.High = static_cast<int16_t>(LastDayOfMonth(data.MonthIndex, data.YearSpin.Position));
-  data.DaySpin.Position = std::min(value(typed.Day), data.DaySpin.High);
-  data.CountSpin.Position = value(typed.Count);
-  const TEntryTexts& accepted = std::get<TEntryTexts>(texts);
-  CopyText(data.Description, accepted.Description);
-  CopyText(data.Command, accepted.Command);
-  return std::nullopt;
-}
-
 void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts) {
   CopyText(data.KindLabel, texts.KindLabel);
   CopyText(data.Description, texts.Description);

@@ -124,23 +124,6 @@ std::variant<TEntryTexts, TEntryRefusal> CheckEntryTexts(std::string_view descri
                                                          bool isProgram,
                                                          const DescriptionTaken& taken);
 
-// An entry typed in from outside the dialog: the texts (UTF-8) of its fields.
-// The month is typed too, where the dialog offers a list.
-struct TTypedEntry {
-  std::string Description;
-  std::string Command;
-  std::string Hour, Minute, Day, Month, Year, Count;
-};
-
-// "Übernehmen" without the dialog's widgets, on a record that FillAddData
-// made and the caller set kind, weekdays, catch-up and unit in: the number
-// fields' checks (hour, minute, day, month, year, count), then
-// CheckEntryTexts. On success the record holds what the dialog would have
-// read back: the spins at the numbers, the day kept within the month as the
-// dialog's day spin keeps it (31 April becomes 30 April), and the texts.
-std::optional<TEntryRefusal> AcceptTypedEntry(TEntryDialogData& data, const TTypedEntry& typed,
-                                              const DescriptionTaken& taken);
-
 // The entry dialog's record for a new entry at `now`, with `command`
 // pre-filled (the record keeps the first 80 characters; the dialog shows the
 // whole text).

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "forms/entryform.h"
 #include "platform/core/clock.h"
-#include "schedule/timestamp.h"
 
 namespace schedule {
 class TEntryList;
@@ -18,29 +17,12 @@ namespace app {
 // One change of the schedule asked for from a terminal (--neu, --loeschen,
 // --import). It is carried out by whoever writes the data file: the desktop
 // instance when it runs, else the command itself under the instance lock.
-// A value left out takes the entry dialog's default for a new entry.
+// A removal reads only the form's description.
 struct TEntryRequest {
   enum class Verb { Add, Remove };
-  enum class CatchUp { All, Last, None };
   Verb Action = Verb::Add;
-  std::string Description;  // UTF-8, as typed
-  std::string Command;      // UTF-8
-  bool IsMessage = false;
-  // Day, month, year, hour and minute of the first run, as typed.
-  std::optional<std::array<std::string, 5>> FirstRun;
-  std::optional<std::string> Count;
-  std::optional<int> Unit;                  // IntervalUnit value 0..5
-  std::optional<std::array<bool, 7>> Days;  // Monday first
-  std::optional<CatchUp> CatchUpMode;
-  bool NotMinimized = false;
-  // An imported entry's runs as they were exported (the zero stamp: none, or
-  // none again); both or neither.
-  std::optional<schedule::TTimeStamp> LastRun, NextRun;
+  forms::TEntryForm Form;
 };
-
-// The words of TEntryRequest::CatchUp, in its order: on the command line
-// (case ignored) and on the channel.
-inline constexpr std::array<const char*, 3> kCatchUpNames = {"alle", "letzte", "keine"};
 
 // What became of one request: Status 0 done, 1 not possible (no such entry,
 // the file), 2 refused by the entry dialog's checks. Text is UTF-8, one line.

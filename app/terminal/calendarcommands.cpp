@@ -93,7 +93,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
       continue;
     }
     const schedule::TCalendarEntry& e = *event.Entry;
-    TEntryRequest& r = requests.emplace_back();
+    forms::TEntryForm& r = requests.emplace_back().Form;
     r.Description = e.Summary;
     r.Command = e.Command;
     r.IsMessage = e.IsMessage;
@@ -103,7 +103,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
     r.Count = std::to_string(e.Count);
     r.Unit = e.Unit;
     r.Days = e.Days;
-    if (e.CatchUp) r.CatchUpMode = static_cast<TEntryRequest::CatchUp>(*e.CatchUp);
+    if (e.CatchUp) r.CatchUpMode = static_cast<forms::TEntryForm::CatchUp>(*e.CatchUp);
     r.NotMinimized = e.Minimized && !*e.Minimized;
     r.LastRun = e.LastRun;
     r.NextRun = e.NextRun;

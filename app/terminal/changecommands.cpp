@@ -3,9 +3,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <array>
 #include <ostream>
+#include <span>
 
+#include "app/common/entryoptions.h"
 #include "platform/core/channel.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
@@ -19,76 +20,6 @@ namespace app {
 namespace {
 
 using platform::Cp1252ToUtf8;
-
-constexpr std::array<const char*, 6> kUnitNames = {"einmalig", "minuten", "stunden",
-                                                   "tage",     "monate",  "jahre"};
-constexpr std::array<const char*, 7> kDayNames = {"mo", "di", "mi", "do", "fr", "sa", "so"};
-
-// The options of --neu and how many values follow each.
-struct OptionValues {
-  const char* Name;
-  std::size_t Values;
-};
-constexpr OptionValues kNewEntryOptions[] = {
-    {"--programm", 1}, {"--nachricht", 1}, {"--erste", 1},           {"--abstand", 2},
-    {"--tage", 1},     {"--nachholen", 1}, {"--nicht-als-symbol", 0}};
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The index of `word` (case ignored) in `names`, or -1.
-template <std::size_t N>
-int IndexOf(const std::array<const char*, N>& names, const std::string& word) {
-  const auto found = std::find(names.begin(), names.end(), Lower(word));
-  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
-}
-
-// A value as typed (UTF-8) in quotes, for a message in Windows-1252.
-// Appended, not "\"" + text: GCC 12 at -O3 (a Release build) takes that
-// for an overlapping copy (-Wrestrict, a false alarm).
-std::string QuotedUtf8AsCp1252(const std::string& utf8) {
-  std::string quoted = "\"";
-  quoted += platform::Utf8ToCp1252(utf8);
-  quoted += '"';
-  return quoted;
-}
-
-// "TT.MM.JJJJ HH:MM" into day, month, year, hour, minute; each part is then
-// checked as the dialog checks its field.
-std::optional<std::array<std::string, 5>> SplitFirstRun(const std::string& text) {
-  const std::size_t blank = text.find(' ');
-  if (blank == std::string::npos) return std::nullopt;
-  const std::string date = text.substr(0, blank);
-  const std::string time = text.substr(text.find_first_not_of(' ', blank));
-  const std::size_t dot1 = date.find('.');
-  const std::size_t dot2 = dot1 == std::string::npos ? dot1 : date.find('.', dot1 + 1);
-  const std::size_t colon = time.find(':');
-  if (dot2 == std::string::npos || date.find('.', dot2 + 1) != std::string::npos ||
-      colon == std::string::npos)
-    return std::nullopt;
-  std::array<std::string, 5> parts = {date.substr(0, dot1), date.substr(dot1 + 1, dot2 - dot1 - 1),
-                                      date.substr(dot2 + 1), time.substr(0, colon),
-                                      time.substr(colon + 1)};
-  for (const std::string& p : parts)
-    if (p.empty() || p.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return parts;
-}
-
-std::optional<std::array<bool, 7>> SplitDays(const std::string& text) {
-  std::array<bool, 7> days{};
-  if (text.empty()) return days;  // no weekday at all, as the dialog allows
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    const int day = IndexOf(kDayNames, text.substr(start, comma - start));
-    if (day < 0) return std::nullopt;
-    days[static_cast<std::size_t>(day)] = true;
-    start = comma + 1;
-  }
-  return days;
-}
 
 bool IsOption(const std::string& word) { return word.size() > 2 && word.compare(0, 2, "--") == 0; }
 
@@ -134,54 +65,25 @@ std::variant<TEntryRequest, TWrongCall> ParseNewEntry(const std::vector<std::str
   TEntryRequest r;
   if (arguments.empty() || IsOption(arguments[0]))
     return TWrongCall{"Nach --neu fehlt die Beschreibung (auch \"\" ist eine)."};
-  r.Description = arguments[0];
+  r.Form.Description = arguments[0];
   bool kindGiven = false;
-  std::vector<std::string> seen;
+  std::vector<const TFormOption*> seen;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    const bool program = option == "--programm", message = option == "--nachricht";
-    const auto* known = std::find_if(std::begin(kNewEntryOptions), std::end(kNewEntryOptions),
-                                     [&option](const OptionValues& o) { return option == o.Name; });
-    if (known == std::end(kNewEntryOptions))
-      return TWrongCall{"Unbekannte Angabe zu --neu: " + QuotedUtf8AsCp1252(option)};
-    const std::size_t values = known->Values;
-    if (std::find(seen.begin(), seen.end(), option) != seen.end() ||
-        ((program || message) && kindGiven))
-      return TWrongCall{program || message ? "Nur eines von --programm und --nachricht geht."
-                                           : "Doppelte Angabe: " + option};
+    const std::string& name = arguments[i];
+    const TFormOption* option = FindFormOption(name);
+    if (!option || !option->Typed)
+      return TWrongCall{"Unbekannte Angabe zu --neu: " + QuotedUtf8AsCp1252(name)};
+    if (std::find(seen.begin(), seen.end(), option) != seen.end() || (option->Kind && kindGiven))
+      return TWrongCall{option->Kind ? "Nur eines von --programm und --nachricht geht."
+                                     : "Doppelte Angabe: " + name};
     seen.push_back(option);
+    const std::size_t values = option->Words;
     if (arguments.size() - i - 1 < values)
-      return TWrongCall{"Nach " + option + " fehlt " + (values == 2 ? "N EINHEIT" : "ein Wert") +
+      return TWrongCall{"Nach " + name + " fehlt " + (values == 2 ? "N EINHEIT" : "ein Wert") +
                         "."};
-    const std::string& value = values > 0 ? arguments[i + 1] : option;
-    if (program || message) {
-      kindGiven = true;
-      r.IsMessage = message;
-      r.Command = value;
-    } else if (option == "--erste") {
-      r.FirstRun = SplitFirstRun(value);
-      if (!r.FirstRun)
-        return TWrongCall{"Keine Zeitangabe TT.MM.JJJJ HH:MM: " + QuotedUtf8AsCp1252(value)};
-    } else if (option == "--abstand") {
-      r.Count = value;
-      const int unit = IndexOf(kUnitNames, arguments[i + 2]);
-      if (unit < 0) {
-        return TWrongCall{"Keine Einheit (einmalig, minuten, stunden, tage, monate, jahre): " +
-                          QuotedUtf8AsCp1252(arguments[i + 2])};
-      }
-      r.Unit = unit;
-    } else if (option == "--tage") {
-      r.Days = SplitDays(value);
-      if (!r.Days)
-        return TWrongCall{"Keine Wochentage (Mo,Di,Mi,Do,Fr,Sa,So): " + QuotedUtf8AsCp1252(value)};
-    } else if (option == "--nachholen") {
-      const int mode = IndexOf(kCatchUpNames, value);
-      if (mode < 0)
-        return TWrongCall{"Nachholen: alle, letzte oder keine, nicht " + QuotedUtf8AsCp1252(value)};
-      r.CatchUpMode = static_cast<TEntryRequest::CatchUp>(mode);
-    } else {
-      r.NotMinimized = true;
-    }
+    kindGiven = kindGiven || option->Kind;
+    const std::span<const std::string> words(arguments.data() + i + 1, values);
+    if (auto refusal = option->Read(r.Form, words)) return TWrongCall{std::move(*refusal)};
     i += values;
   }
   if (!kindGiven) return TWrongCall{"--neu braucht --programm BEFEHL oder --nachricht TEXT."};
@@ -192,7 +94,7 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
   if (arguments.size() != 1) return TWrongCall{"--loeschen braucht genau eine Beschreibung."};
   TEntryRequest r;
   r.Action = TEntryRequest::Verb::Remove;
-  r.Description = arguments[0];
+  r.Form.Description = arguments[0];
   return r;
 }
 

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "forms/entryform.h"
 #include "schedule/entrytexts.h"
 #include "support/stamps.h"
 
@@ -213,7 +215,7 @@ namespace {
 // One field's refusal, or none; a table row of the shared checks.
 struct CheckCase {
   const char* Name;
-  dialogs::TTypedEntry Typed;
+  forms::TEntryForm Typed;
   bool IsMessage;
   std::optional<dialogs::EntryField> Field;
   std::optional<dialogs::RefusalKind> Kind;
@@ -221,11 +223,15 @@ struct CheckCase {
   const char* Taken = "";  // for a duplicate: the description found taken
 };
 
-dialogs::TTypedEntry Typed(const char* description, const char* command, const char* day = "5",
-                           const char* month = "12", const char* year = "1993",
-                           const char* hour = "8", const char* minute = "5",
-                           const char* count = "1") {
-  return {description, command, hour, minute, day, month, year, count};
+forms::TEntryForm Typed(const char* description, const char* command, const char* day = "5",
+                        const char* month = "12", const char* year = "1993", const char* hour = "8",
+                        const char* minute = "5", const char* count = "1") {
+  forms::TEntryForm form;
+  form.Description = description;
+  form.Command = command;
+  form.FirstRun = {day, month, year, hour, minute};
+  form.Count = count;
+  return form;
 }
 
 }  // namespace
@@ -287,12 +293,11 @@ TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
     return d == "Belegt" || d == "Bel egt" || d == "belegt.sh";
   };
   for (const CheckCase& c : cases) {
-    TEntryDialogData data{};
-    dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 0, 0}, "");
-    data.IsMessage = c.IsMessage;
-    data.IsProgram = !c.IsMessage;
-    const auto refusal = dialogs::AcceptTypedEntry(data, c.Typed, taken);
-    ASSERT_EQ(refusal.has_value(), c.Field.has_value()) << c.Name;
+    forms::TEntryForm form = c.Typed;
+    form.IsMessage = c.IsMessage;
+    const auto accepted = forms::AcceptEntryForm(form, {1993, 12, 5, 0, 8, 5, 0, 0}, taken);
+    const auto* refusal = std::get_if<dialogs::TEntryRefusal>(&accepted);
+    ASSERT_EQ(refusal != nullptr, c.Field.has_value()) << c.Name;
     if (!refusal) continue;
     EXPECT_EQ(refusal->Field, *c.Field) << c.Name;
     EXPECT_EQ(refusal->Kind, *c.Kind) << c.Name;
@@ -301,8 +306,8 @@ TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
   }
 }
 
-// On acceptance the record holds what the dialog reads back: the spins at
-// the typed numbers, the day kept within the month, the default description.
+// On acceptance the entry is what the dialog builds from its record: the
+// typed numbers, the day kept within the month, the default description.
 TEST(EntryLogic, AcceptedTypedEntryIsTheDialogsRecord) {
   struct Case {
     const char* Day;
@@ -313,13 +318,15 @@ TEST(EntryLogic, AcceptedTypedEntryIsTheDialogsRecord) {
   const Case cases[] = {{"31", "4", "2027", 30}, {"31", "2", "2027", 28},  {"31", "2", "2028", 29},
                         {"29", "2", "2027", 28}, {"31", "12", "2027", 31}, {"07", "1", "2027", 7}};
   for (const Case& c : cases) {
-    TEntryDialogData data{};
-    dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 0, 0}, "");
-    const dialogs::TTypedEntry typed{
-        "", "D:\\TOOLS\\LONGNAME12.EXE -x", "23", "59", c.Day, c.Month, c.Year, "999"};
-    ASSERT_FALSE(dialogs::AcceptTypedEntry(data, typed, [](const std::string&) { return false; }))
+    forms::TEntryForm typed;
+    typed.Command = "D:\\TOOLS\\LONGNAME12.EXE -x";
+    typed.FirstRun = {c.Day, c.Month, c.Year, "23", "59"};
+    typed.Count = "999";
+    auto accepted = forms::AcceptEntryForm(typed, {1993, 12, 5, 0, 8, 5, 0, 0},
+                                           [](const std::string&) { return false; });
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<TEntry>>(accepted))
         << c.Day << "." << c.Month;
-    const std::unique_ptr<TEntry> e = dialogs::EntryFromData(data);
+    const std::unique_ptr<TEntry> e = std::move(std::get<std::unique_ptr<TEntry>>(accepted));
     EXPECT_EQ(e->FirstRun, Stamp(c.ExpectedDay, static_cast<int16_t>(std::atoi(c.Month)),
                                  static_cast<int16_t>(std::atoi(c.Year)), 23, 59))
         << c.Day << "." << c.Month << "." << c.Year;

@@ -71,7 +71,7 @@ TEST(ScheduleCommands, RunningInstanceAddsShowsSavesAndRunsTheEntryAtItsMinute) 
   // And out again.
   TEntryRequest remove;
   remove.Action = TEntryRequest::Verb::Remove;
-  remove.Description = "Marke";
+  remove.Form.Description = "Marke";
   results = FromTerminal({remove}, failure);
   ASSERT_TRUE(results) << failure;
   EXPECT_EQ(results->front().Status, 0);

@@ -5,10 +5,12 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/common/entryoptions.h"
 #include "app/common/entryrequests.h"
 #include "app/parsed_request.h"
 #include "platform/core/clock.h"
@@ -25,33 +27,35 @@ using app::TEntryRequest;
 using app::TRequestResult;
 using app::TWrongCall;
 using testing::HasSubstr;
+using namespace std::string_literals;
 using Words = std::vector<std::string>;
 
 using testrun::Parsed;
 
 TEST(ScheduleCommands, NewEntryOptions) {
   const TEntryRequest plain = Parsed({"Pause", "--nachricht", "Mittag"});
-  EXPECT_EQ(plain.Description, "Pause");
-  EXPECT_EQ(plain.Command, "Mittag");
-  EXPECT_TRUE(plain.IsMessage);
-  EXPECT_FALSE(plain.FirstRun || plain.Count || plain.Unit || plain.Days || plain.CatchUpMode);
-  EXPECT_FALSE(plain.NotMinimized);
+  EXPECT_EQ(plain.Form.Description, "Pause");
+  EXPECT_EQ(plain.Form.Command, "Mittag");
+  EXPECT_TRUE(plain.Form.IsMessage);
+  EXPECT_FALSE(plain.Form.FirstRun || plain.Form.Count || plain.Form.Unit || plain.Form.Days ||
+               plain.Form.CatchUpMode);
+  EXPECT_FALSE(plain.Form.NotMinimized);
 
   const TEntryRequest full = Parsed({"", "--tage", "mo,Fr,SO", "--programm", "xclock -digital",
                                      "--erste", "1.2.2027  7:05", "--abstand", "90", "Minuten",
                                      "--nachholen", "keine", "--nicht-als-symbol"});
-  EXPECT_EQ(full.Description, "");
-  EXPECT_EQ(full.Command, "xclock -digital");
-  EXPECT_FALSE(full.IsMessage);
-  EXPECT_EQ(full.FirstRun, (std::array<std::string, 5>{"1", "2", "2027", "7", "05"}));
-  EXPECT_EQ(full.Count, "90");
-  EXPECT_EQ(full.Unit, 1);
-  EXPECT_EQ(full.Days, (std::array<bool, 7>{true, false, false, false, true, false, true}));
-  EXPECT_EQ(full.CatchUpMode, TEntryRequest::CatchUp::None);
-  EXPECT_TRUE(full.NotMinimized);
-  EXPECT_EQ(Parsed({"P", "--nachricht", "x", "--tage", ""}).Days, (std::array<bool, 7>{}))
+  EXPECT_EQ(full.Form.Description, "");
+  EXPECT_EQ(full.Form.Command, "xclock -digital");
+  EXPECT_FALSE(full.Form.IsMessage);
+  EXPECT_EQ(full.Form.FirstRun, (std::array<std::string, 5>{"1", "2", "2027", "7", "05"}));
+  EXPECT_EQ(full.Form.Count, "90");
+  EXPECT_EQ(full.Form.Unit, 1);
+  EXPECT_EQ(full.Form.Days, (std::array<bool, 7>{true, false, false, false, true, false, true}));
+  EXPECT_EQ(full.Form.CatchUpMode, forms::TEntryForm::CatchUp::None);
+  EXPECT_TRUE(full.Form.NotMinimized);
+  EXPECT_EQ(Parsed({"P", "--nachricht", "x", "--tage", ""}).Form.Days, (std::array<bool, 7>{}))
       << "no weekday, as the dialog allows";
-  EXPECT_EQ(Parsed({"P", "--nachricht", "x", "--abstand", "0", "einmalig"}).Count, "0")
+  EXPECT_EQ(Parsed({"P", "--nachricht", "x", "--abstand", "0", "einmalig"}).Form.Count, "0")
       << "the number is the checks' business";
 }
 
@@ -97,29 +101,29 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
   TEntryRequest add =
       Parsed({"Pause", "--nachricht", "Zeit für\nPause", "--erste", "21.12.2026 12:30", "--abstand",
               "1", "tage", "--tage", "Mo,Fr", "--nachholen", "alle", "--nicht-als-symbol"});
-  add.LastRun = schedule::TTimeStamp(20, 12, 2026, 12, 30, 0);
-  add.NextRun = schedule::TTimeStamp();
+  add.Form.LastRun = schedule::TTimeStamp(20, 12, 2026, 12, 30, 0);
+  add.Form.NextRun = schedule::TTimeStamp();
   TEntryRequest remove;
   remove.Action = TEntryRequest::Verb::Remove;
-  remove.Description = std::string("mit\0Null", 8);
+  remove.Form.Description = std::string("mit\0Null", 8);
   const std::string payload = app::EncodeRequests({add, remove});
   const auto decoded = app::DecodeRequests(payload);
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->size(), 2u);
   const TEntryRequest& a = (*decoded)[0];
-  EXPECT_EQ(a.Description, add.Description);
-  EXPECT_EQ(a.Command, add.Command);
-  EXPECT_EQ(a.IsMessage, add.IsMessage);
-  EXPECT_EQ(a.FirstRun, add.FirstRun);
-  EXPECT_EQ(a.Count, add.Count);
-  EXPECT_EQ(a.Unit, add.Unit);
-  EXPECT_EQ(a.Days, add.Days);
-  EXPECT_EQ(a.CatchUpMode, add.CatchUpMode);
-  EXPECT_EQ(a.NotMinimized, add.NotMinimized);
-  EXPECT_EQ(a.LastRun, add.LastRun);
-  EXPECT_EQ(a.NextRun, add.NextRun);
+  EXPECT_EQ(a.Form.Description, add.Form.Description);
+  EXPECT_EQ(a.Form.Command, add.Form.Command);
+  EXPECT_EQ(a.Form.IsMessage, add.Form.IsMessage);
+  EXPECT_EQ(a.Form.FirstRun, add.Form.FirstRun);
+  EXPECT_EQ(a.Form.Count, add.Form.Count);
+  EXPECT_EQ(a.Form.Unit, add.Form.Unit);
+  EXPECT_EQ(a.Form.Days, add.Form.Days);
+  EXPECT_EQ(a.Form.CatchUpMode, add.Form.CatchUpMode);
+  EXPECT_EQ(a.Form.NotMinimized, add.Form.NotMinimized);
+  EXPECT_EQ(a.Form.LastRun, add.Form.LastRun);
+  EXPECT_EQ(a.Form.NextRun, add.Form.NextRun);
   EXPECT_EQ((*decoded)[1].Action, TEntryRequest::Verb::Remove);
-  EXPECT_EQ((*decoded)[1].Description, remove.Description);
+  EXPECT_EQ((*decoded)[1].Form.Description, remove.Form.Description);
 
   const auto field = [](const std::string& key, const std::string& value) {
     return std::string(1, static_cast<char>(key.size())) + std::string(3, '\0') + key +
@@ -140,6 +144,13 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
       field("verb", "neu") + field("letzte", "1 1 2026 0 0 0"),  // without a next run
       field("verb", "neu") + field("tag", "1"),                  // a first run in part
       field("verb", "neu") + field("pfad", "/etc/passwd"),
+      field("verb", "neu") + field("--abstand", "6"),  // one word of two
+      field("verb", "neu") + field("--abstand", "1\0wochen"s),
+      field("verb", "neu") + field("--abstand", "1\0tage\0x"s),
+      field("verb", "neu") + field("--tage", "mo,xx"),
+      field("verb", "neu") + field("--erste", "1.1.2027"),
+      field("verb", "neu") + field("--nicht-als-symbol", "ja"),
+      field("verb", "neu") + field("naechste", "1 1 2026 0 0 0"),  // without a last run
   };
   for (const std::string& h : hostile)
     EXPECT_FALSE(app::DecodeRequests(h)) << testing::PrintToString(h);
@@ -163,6 +174,39 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
       app::DecodeResults(field("status", "7") + field("text", "") + field("beschreibung", "")));
 }
 
+// Each option of --neu sets its value and the channel carries it back
+// unchanged; an option without a case here fails (the imported runs are
+// carried above).
+TEST(EntryRequests, EveryOptionOfNewCrossesTheChannel) {
+  const Words cases[] = {
+      {"--programm", "/usr/bin/xclock -digital"},
+      {"--nachricht", "Zeit\tfür\nPause"},
+      {"--erste", "01.2.2027 7:05"},
+      {"--abstand", "abc", "Jahre"},  // the number as typed: the checks' business
+      {"--abstand", "", "einmalig"},
+      {"--tage", ""},
+      {"--tage", "so,Mi,mo"},
+      {"--nachholen", "ALLE"},
+      {"--nicht-als-symbol"},
+  };
+  const TEntryRequest bare = Parsed({"Pause", "--nachricht", "x"});
+  std::set<std::string> covered;
+  for (const Words& c : cases) {
+    Words words = {"Pause"};
+    if (c[0] != "--programm" && c[0] != "--nachricht")
+      words.insert(words.end(), {"--nachricht", "x"});
+    words.insert(words.end(), c.begin(), c.end());
+    const TEntryRequest parsed = Parsed(words);
+    EXPECT_FALSE(parsed.Form == bare.Form) << c[0] << " sets nothing";
+    const auto decoded = app::DecodeRequests(app::EncodeRequests({parsed}));
+    ASSERT_TRUE(decoded && decoded->size() == 1) << testing::PrintToString(c);
+    EXPECT_TRUE((*decoded)[0].Form == parsed.Form) << testing::PrintToString(c);
+    covered.insert(c[0]);
+  }
+  for (const app::TFormOption& option : app::kFormOptions)
+    EXPECT_TRUE(!option.Typed || covered.count(option.Name)) << option.Name << " has no case";
+}
+
 TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   platform::ScopedTestClock clock(2026, 12, 21, 10, 25, 30);
   schedule::TEntryList list;
@@ -171,8 +215,8 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   requests.push_back(Parsed(
       {"Täglich", "--nachricht", "x", "--erste", "1.12.2026 10:00", "--nachholen", "keine"}));
   requests.push_back(Parsed({"Fest", "--nachricht", "x", "--erste", "24.12.2026 18:00"}));
-  requests.back().LastRun = schedule::TTimeStamp(24, 12, 2025, 18, 0, 0);
-  requests.back().NextRun = schedule::TTimeStamp();
+  requests.back().Form.LastRun = schedule::TTimeStamp(24, 12, 2025, 18, 0, 0);
+  requests.back().Form.NextRun = schedule::TTimeStamp();
   requests.push_back(Parsed({"xclock", "--nachricht", "doppelt"}));
   std::vector<TRequestResult> results =
       app::ApplyRequests(list, requests, platform::GetLocalTime());
@@ -199,11 +243,11 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   list.HoldOut(held.get());
   TEntryRequest remove;
   remove.Action = TEntryRequest::Verb::Remove;
-  remove.Description = "Täglich";
+  remove.Form.Description = "Täglich";
   TEntryRequest missing = remove;
-  missing.Description = "Fehlt";
+  missing.Form.Description = "Fehlt";
   TEntryRequest removeFest = remove;
-  removeFest.Description = "Fest";
+  removeFest.Form.Description = "Fest";
   results = app::ApplyRequests(
       list, {Parsed({"Täglich", "--nachricht", "y"}), remove, missing, removeFest},
       platform::GetLocalTime());
