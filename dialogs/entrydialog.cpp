@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "forms/numbertext.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/program.h"
 #include "platform/ui/dialog/filedialog.h"
 #include "platform/ui/dialog/messagebox.h"
@@ -18,12 +19,12 @@ namespace {
 
 using Ids = resources::EntryIds;
 
-constexpr const char* kMonthNames[12] = {"Januar",    "Februar", "M\xE4rz",  "April",
+constexpr const char* kMonthNames[12] = {"Januar",    "Februar", "März"_cp,  "April",
                                          "Mai",       "Juni",    "Juli",     "August",
                                          "September", "Oktober", "November", "Dezember"};
 
 std::vector<platform::FileFilter> ProgramFilters() {
-  return {{"ausf\xFChrbare Dateien", "*.exe;*.com;*.bat;*.pif", true},
+  return {{"ausführbare Dateien"_cp, "*.exe;*.com;*.bat;*.pif", true},
           {"EXE Dateien", "*.exe"},
           {"COM Dateien", "*.com"},
           {"Batch Dateien", "*.bat"},
@@ -102,8 +103,8 @@ void TEntryDialog::SetupWindow() {
   Dialog::SetupWindow();
   if (!FullCommand.empty()) ShowCommand();
   SetCaption(platform::Program().Name + (Mode == EntryDialogMode::Add
-                                             ? " - neuen Eintrag hinzuf\xFCgen"
-                                             : " - bestehenden Eintrag ver\xE4ndern"));
+                                             ? " - neuen Eintrag hinzufügen"_cp
+                                             : " - bestehenden Eintrag verändern"_cp));
   for (const char* month : kMonthNames) Month.AddString(month);
   Month.SetCurSel(Month.Selection);
   for (int16_t unit = 0; unit <= 5; ++unit) Unit.AddString(schedule::IntervalUnitName(unit));

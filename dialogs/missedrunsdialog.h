@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
@@ -9,9 +10,7 @@
 
 namespace dialogs {
 
-inline constexpr char kSkippedWord[] =
-    "\xFC"
-    "bersprungen";
+inline constexpr const auto& kSkippedWord = "übersprungen"_cp_array;
 
 // One line of the window: "Sicherung: 120 übersprungen, 21.12.2026 10:01 bis
 // 21.12.2026 12:00" (a single run shows its time once).

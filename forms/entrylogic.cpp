@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/text.h"
 #include "schedule/timestamp.h"
 
@@ -50,22 +51,21 @@ std::string UnstorableMessage(std::string_view subject, std::string_view text) {
   std::string message = std::string(subject) + platform::Cp1252ToUtf8(kUnstorableText);
   for (std::size_t i = 0; i < characters.size() && i < kNamedCharacters; ++i) {
     if (i > 0) message += ", ";
-    message += platform::Cp1252ToUtf8("\x84") + platform::Utf8Of(characters[i]) +
-               platform::Cp1252ToUtf8("\x93") + " (" + CodeOf(characters[i]) + ")";
+    message += std::string("„") + platform::Utf8Of(characters[i]) + std::string("“") + " (" +
+               CodeOf(characters[i]) + ")";
   }
-  if (characters.size() > kNamedCharacters) message += ", \xE2\x80\xA6";
+  if (characters.size() > kNamedCharacters) message += ", …";
   return message + ".";
 }
 
 std::string UnstorablePathMessage(std::string_view path) {
-  return UnstorableMessage("Der Pfad " + platform::Cp1252ToUtf8("\x84") + std::string(path) +
-                               platform::Cp1252ToUtf8("\x93"),
+  return UnstorableMessage("Der Pfad " + std::string("„") + std::string(path) + std::string("“"),
                            path);
 }
 
 std::string DeleteQuestion(std::string_view description) {
-  return "Sind Sie sicher, da\xDF der Eintrag \"" + std::string(description) +
-         "\" gel\xF6scht werden soll ?\"";
+  return "Sind Sie sicher, daß der Eintrag \""_cp + std::string(description) +
+         "\" gelöscht werden soll ?\""_cp;
 }
 
 std::string TEntryRefusal::Utf8() const {

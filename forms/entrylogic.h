@@ -12,6 +12,7 @@
 #include "forms/numbertext.h"
 #include "forms/transferrecords.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "schedule/entry.h"
 #include "schedule/entrytexts.h"
 
@@ -43,28 +44,27 @@ inline constexpr TNumberRange kCountRange{1, 999};
 
 inline constexpr char kCommandLabel[] = "Befehlszeile :";
 inline constexpr char kMessageLabel[] = "Nachricht :";
-inline constexpr char kDuplicateDescription[] =
-    "Die gew\xE4hlte Beschreibung ist bereits vorhanden";
-inline constexpr char kCommandTooLong[] =
-    "Die Befehlszeile darf h\xF6"
-    "chstens 80 Zeichen lang sein.";
-inline constexpr char kMessageTooLong[] =
-    "Die Nachricht darf h\xF6"
-    "chstens 80 Zeichen lang sein.";
+inline constexpr const auto& kDuplicateDescription =
+    "Die gewählte Beschreibung ist bereits vorhanden"_cp_array;
+inline constexpr const auto& kCommandTooLong =
+    "Die Befehlszeile darf höchstens 80 Zeichen lang sein."_cp_array;
+inline constexpr const auto& kMessageTooLong =
+    "Die Nachricht darf höchstens 80 Zeichen lang sein."_cp_array;
 // The dialog cannot be confirmed without a command or message; a text from
 // outside is refused.
-inline constexpr char kNoCommand[] = "Ohne Befehlszeile l\xE4sst sich kein Eintrag anlegen.";
-inline constexpr char kNoMessage[] = "Ohne Nachricht l\xE4sst sich kein Eintrag anlegen.";
+inline constexpr const auto& kNoCommand =
+    "Ohne Befehlszeile lässt sich kein Eintrag anlegen."_cp_array;
+inline constexpr const auto& kNoMessage =
+    "Ohne Nachricht lässt sich kein Eintrag anlegen."_cp_array;
 // The dialog's field holds no more; only a text from outside can be longer.
-inline constexpr char kDescriptionTooLong[] =
-    "Die Beschreibung darf h\xF6"
-    "chstens 40 Zeichen lang sein.";
-inline constexpr char kDeleteCaption[] = "L\xF6schen eines Eintrages";
+inline constexpr const auto& kDescriptionTooLong =
+    "Die Beschreibung darf höchstens 40 Zeichen lang sein."_cp_array;
+inline constexpr const auto& kDeleteCaption = "Löschen eines Eintrages"_cp_array;
 inline constexpr char kDescriptionSubject[] = "Die Beschreibung";
 inline constexpr char kCommandSubject[] = "Die Befehlszeile";
 inline constexpr char kMessageSubject[] = "Die Nachricht";
-inline constexpr char kUnstorableText[] =
-    " enth\xE4lt Zeichen, die nicht gespeichert werden k\xF6nnen: ";
+inline constexpr const auto& kUnstorableText =
+    " enthält Zeichen, die nicht gespeichert werden können: "_cp_array;
 
 // The description of an entry left without one: for a program its file name
 // with the name cut to 8 characters and the extension (with its dot) to 4,

@@ -7,6 +7,7 @@
 #include "app/common/entryoptions.h"
 #include "forms/entrylogic.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "schedule/entrylist.h"
 
 namespace app {
@@ -93,7 +94,7 @@ bool Read(forms::TEntryForm& form, std::string_view key, std::string_view value)
 
 // A description (Windows-1252) in German quotes, for a result in UTF-8.
 std::string QuotedCp1252AsUtf8(const std::string& cp1252) {
-  return platform::Cp1252ToUtf8("\x84" + cp1252 + "\x93");
+  return platform::Cp1252ToUtf8("„"_cp + cp1252 + "“"_cp);
 }
 
 TRequestResult Add(schedule::TEntryList& list, const forms::TEntryForm& form,
@@ -109,12 +110,10 @@ TRequestResult Add(schedule::TEntryList& list, const forms::TEntryForm& form,
   const std::string description = entry->Description;
   if (!list.Append(std::move(entry))) {
     return {1,
-            platform::Cp1252ToUtf8("Die Liste ist voll: kein Platz f\xFCr ") +
-                QuotedCp1252AsUtf8(description),
+            std::string("Die Liste ist voll: kein Platz für ") + QuotedCp1252AsUtf8(description),
             {}};
   }
-  return {0, platform::Cp1252ToUtf8("Hinzugef\xFCgt: ") + QuotedCp1252AsUtf8(description),
-          description};
+  return {0, std::string("Hinzugefügt: ") + QuotedCp1252AsUtf8(description), description};
 }
 
 TRequestResult Remove(schedule::TEntryList& list, const forms::TEntryForm& form) {
@@ -122,13 +121,12 @@ TRequestResult Remove(schedule::TEntryList& list, const forms::TEntryForm& form)
   if (list.FindHeldOut(description)) {
     return {1,
             "Der Eintrag " + QuotedCp1252AsUtf8(description) +
-                platform::Cp1252ToUtf8(" wird gerade ge\xE4ndert und bleibt, wie er ist."),
+                std::string(" wird gerade geändert und bleibt, wie er ist."),
             {}};
   }
   if (!list.RemoveByDescription(description))
     return {1, "Kein Eintrag " + QuotedCp1252AsUtf8(description) + " vorhanden.", {}};
-  return {0, platform::Cp1252ToUtf8("Gel\xF6scht: ") + QuotedCp1252AsUtf8(description),
-          description};
+  return {0, std::string("Gelöscht: ") + QuotedCp1252AsUtf8(description), description};
 }
 
 }  // namespace
@@ -201,7 +199,7 @@ std::vector<TRequestResult> ApplyRequests(schedule::TEntryList& list,
 void MarkNotSaved(std::vector<TRequestResult>& results, const std::string& why,
                   const std::string& tail) {
   const std::string failure =
-      platform::Cp1252ToUtf8(" Die Datendatei lie\xDF sich nicht schreiben (" + why + ")" + tail);
+      platform::Cp1252ToUtf8(" Die Datendatei ließ sich nicht schreiben ("_cp + why + ")" + tail);
   for (TRequestResult& r : results) {
     if (r.Status != 0) continue;
     r.Status = 1;

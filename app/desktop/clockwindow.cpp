@@ -6,6 +6,7 @@
 #include "forms/entrylogic.h"
 #include "forms/numbertext.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/program.h"
 #include "platform/ui/desktop/application.h"
@@ -24,11 +25,7 @@ namespace app {
 namespace {
 
 // The about box's menu item and its caption.
-std::string AboutText() {
-  return "\xDC"
-         "ber " +
-         platform::Program().Name;
-}
+std::string AboutText() { return "Über "_cp + platform::Program().Name; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "clock/clockface.h"
 #include "clock/clocksettings.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/paths.h"
 #include "platform/core/program.h"
 #include "platform/ui/icon/iconwindow.h"
@@ -62,9 +63,7 @@ inline constexpr char kErrorNumber[] = "Fehlernummer: ";
 
 // Texts of the system menu.
 inline constexpr char kMoveItem[] = "Verschieben";
-inline constexpr char kCloseItem[] =
-    "Schlie\xDF"
-    "en";
+inline constexpr const auto& kCloseItem = "Schließen"_cp_array;
 inline constexpr char kSettingsPopup[] = "Einstellung";
 inline constexpr char kGeneralItem[] = "Allgemeines";
 inline constexpr char kColorsPopup[] = "Farben";
@@ -72,9 +71,9 @@ inline constexpr char kHourItem[] = "Stundenzeiger";
 inline constexpr char kMinuteItem[] = "Minutenzeiger";
 inline constexpr char kSecondItem[] = "Sekundenzeiger";
 inline constexpr char kBackgroundItem[] = "Hintergrund";
-inline constexpr char kEntryListItem[] = "Ausf\xFChrungsliste";
+inline constexpr const auto& kEntryListItem = "Ausführungsliste"_cp_array;
 inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
-inline constexpr char kReportMissedItem[] = "Verpasste Ausf\xFChrungen melden";
+inline constexpr const auto& kReportMissedItem = "Verpasste Ausführungen melden"_cp_array;
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.

@@ -7,6 +7,7 @@
 
 #include "app/desktop/clockwindow.h"
 #include "app/desktop/settings.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/profile.h"
 #include "platform/core/program.h"
 #include "platform/core/text.h"
@@ -17,8 +18,8 @@
 namespace app {
 namespace {
 
-constexpr char kFaultyBackground[] =
-    "In der Datei WIN.INI ist der Eintrag f\xFCr Background in der Rubrik [Colors] fehlerhaft !";
+constexpr const auto& kFaultyBackground =
+    "In der Datei WIN.INI ist der Eintrag für Background in der Rubrik [Colors] fehlerhaft !"_cp_array;
 
 // The dialog's custom colours, kept for the whole run; only the first one is
 // ever set, to the desktop colour of the last background command.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clock/clocksettings.h"
+#include "platform/core/cp1252literal.h"
 
 namespace app {
 
@@ -17,11 +18,11 @@ inline constexpr char kSecondSection[] = "Sekundenzeiger";
 inline constexpr char kBackgroundSection[] = "Hintergrund";
 inline constexpr char kGeneralSection[] = "Allgemeines";
 inline constexpr char kRedKey[] = "Rot";
-inline constexpr char kGreenKey[] = "Gr\xFCn";
+inline constexpr const auto& kGreenKey = "Grün"_cp_array;
 inline constexpr char kBlueKey[] = "Blau";
 inline constexpr char kStartKey[] = "Anfang";
 inline constexpr char kEndKey[] = "Ende";
-inline constexpr char kWidthKey[] = "St\xE4rke";
+inline constexpr const auto& kWidthKey = "Stärke"_cp_array;
 inline constexpr char kStyleKey[] = "Darstellung";
 inline constexpr char kShowKey[] = "Anzeigen";
 inline constexpr char kRememberKey[] = "BenutzerXY";

@@ -42,16 +42,14 @@ int ExportCalendar(const TFileNames& names, const std::string& file, const std::
     platform::ReplacementFile target(file);
     if (target.Write(text.data(), text.size()) != platform::FileStatus::Ok ||
         target.Commit() != platform::FileStatus::Ok) {
-      err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht schreiben: ") << file
+      err << program << ": " << std::string("Die Datei lässt sich nicht schreiben: ") << file
           << '\n';
       return 1;
     }
   }
   if (reading.Result == Outcome::Damaged) {
     err << program << ": "
-        << Cp1252ToUtf8(
-               "Die Datendatei ist besch\xE4"
-               "digt, ausgegeben ist nur ihr lesbarer Teil: ")
+        << std::string("Die Datendatei ist beschädigt, ausgegeben ist nur ihr lesbarer Teil: ")
         << names.DataFileName << '\n';
     return 1;
   }
@@ -65,7 +63,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
   std::string text(static_cast<std::size_t>(std::clamp(size, 0LL, kMaxCalendarBytes)), '\0');
   if (!input.IsOpen() || size < 0 || size > kMaxCalendarBytes ||
       input.Read(text.data(), text.size()) != platform::FileStatus::Ok) {
-    err << program << ": " << Cp1252ToUtf8("Die Datei l\xE4sst sich nicht lesen: ") << file << '\n';
+    err << program << ": " << std::string("Die Datei lässt sich nicht lesen: ") << file << '\n';
     return 1;
   }
   const auto toLocal = [](const schedule::TTimeStamp& utc) -> std::optional<schedule::TTimeStamp> {
@@ -81,7 +79,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
   }
   int skipped = 0;
   const auto skip = [&](const std::string& name, const std::string& reason) {
-    err << program << ": " << Cp1252ToUtf8("\xDC") << "bersprungen: \"" << name << "\": " << reason
+    err << program << ": " << std::string("Ü") << "bersprungen: \"" << name << "\": " << reason
         << '\n';
     ++skipped;
   };

@@ -10,6 +10,7 @@
 #include "platform/core/channel.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "platform/core/program.h"
@@ -31,8 +32,7 @@ std::optional<std::vector<TRequestResult>> ChangeFile(const std::vector<TEntryRe
   schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
   if (reading.Result == Outcome::Unreadable || reading.Result == Outcome::Damaged) {
     failure = Cp1252ToUtf8(reading.Result == Outcome::Damaged
-                               ? "Die Datendatei ist besch\xE4"
-                                 "digt; nichts ge\xE4ndert: "
+                               ? "Die Datendatei ist beschädigt; nichts geändert: "_cp
                                : "Die Datendatei kann nicht gelesen werden: ") +
               names.DataFileName;
     return std::nullopt;
@@ -107,9 +107,8 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
   const long long start = platform::ChannelClockMs();
   const auto elapsedMs = [start] { return platform::ChannelClockMs() - start; };
   const std::string notAnswering =
-      Cp1252ToUtf8(
-          platform::Program().Name +
-          " l\xE4uft, antwortet aber nicht; die \xC4nderung verf\xE4llt ungetan. Kanal: ") +
+      Cp1252ToUtf8(platform::Program().Name +
+                   " läuft, antwortet aber nicht; die Änderung verfällt ungetan. Kanal: "_cp) +
       channel;
   // An instance that starts holds the lock a moment before it listens, and
   // another command may hold it for its change: both are waited for.
@@ -128,11 +127,11 @@ std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequ
         auto results = DecodeResults(reply);
         if (results && results->size() == requests.size()) return results;
         failure =
-            Cp1252ToUtf8(platform::Program().Name + " hat keine verst\xE4ndliche Antwort gegeben.");
+            Cp1252ToUtf8(platform::Program().Name + " hat keine verständliche Antwort gegeben."_cp);
         return std::nullopt;
       }
       case platform::ExchangeResult::Stranger:
-        failure = "Der Kanal " + channel + Cp1252ToUtf8(" geh\xF6rt einem anderen Benutzer.");
+        failure = "Der Kanal " + channel + std::string(" gehört einem anderen Benutzer.");
         return std::nullopt;
       case platform::ExchangeResult::NoAnswer:
         failure = notAnswering;

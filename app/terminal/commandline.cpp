@@ -12,6 +12,7 @@
 #include "app/terminal/readcommands.h"
 #include "app/terminal/terminalcall.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/paths.h"
 #include "platform/core/program.h"
 #include "platform/core/text.h"
@@ -51,8 +52,7 @@ constexpr TOption kOptions[] = {
      0,
      0,
      true,
-     "  --liste           alle Eintr\xE4ge, die n\xE4"
-     "chste Ausf\xFChrung zuerst\n",
+     "  --liste           alle Einträge, die nächste Ausführung zuerst\n"_cp,
      nullptr,
      RunList},
     {{"--protokoll"},
@@ -66,7 +66,7 @@ constexpr TOption kOptions[] = {
      0,
      1,
      true,
-     "  --export [DATEI]  die Eintr\xE4ge als iCalendar (RFC 5545), ohne DATEI auf die Ausgabe\n",
+     "  --export [DATEI]  die Einträge als iCalendar (RFC 5545), ohne DATEI auf die Ausgabe\n"_cp,
      nullptr,
      RunExport},
     {{"--version", "-V"},
@@ -90,50 +90,45 @@ constexpr TOption kOptions[] = {
      "  --neu BESCHREIBUNG (--programm BEFEHL | --nachricht TEXT)\n"
      "        [--erste \"TT.MM.JJJJ HH:MM\"] [--abstand N EINHEIT] [--tage Mo,Di,Mi,Do,Fr,Sa,So]\n"
      "        [--nachholen alle|letzte|keine] [--nicht-als-symbol]\n"
-     "                    einen Eintrag hinzuf\xFCgen; EINHEIT: einmalig, minuten, stunden,\n"
+     "                    einen Eintrag hinzufügen; EINHEIT: einmalig, minuten, stunden,\n"
      "                    tage, monate, jahre. Ohne Angabe gilt, was der Eintragsdialog\n"
-     "                    vorschl\xE4gt (jetzt, alle 1 Tage, jeden Tag, letzte, als Symbol);\n"
-     "                    gepr\xFC"
-     "ft wird wie bei \"\xDC"
-     "bernehmen\". \"\" als Beschreibung: wie im Dialog.\n",
+     "                    vorschlägt (jetzt, alle 1 Tage, jeden Tag, letzte, als Symbol);\n"
+     "                    geprüft wird wie bei \"Übernehmen\". \"\" als Beschreibung: wie im Dialog.\n"_cp,
      nullptr,
      RunNew},
     {{"--loeschen"},
      0,
      kAnyValues,
      false,
-     "  --loeschen BESCHREIBUNG   diesen Eintrag l\xF6schen\n",
+     "  --loeschen BESCHREIBUNG   diesen Eintrag löschen\n"_cp,
      nullptr,
      RunDelete},
     {{"--import"},
      1,
      1,
      false,
-     "  --import DATEI    die Termine einer iCalendar-Datei hinzuf\xFCgen, die ein Eintrag\n"
-     "                    ausdr\xFC"
-     "cken kann; die anderen werden mit Grund genannt\n",
+     "  --import DATEI    die Termine einer iCalendar-Datei hinzufügen, die ein Eintrag\n"
+     "                    ausdrücken kann; die anderen werden mit Grund genannt\n"_cp,
      "--import braucht genau eine DATEI",
      RunImport},
 };
 
-constexpr char kHelpHead[] =
+constexpr const auto& kHelpHead =
     "Aufruf: %s [OPTION]\n"
-    "Ohne Option zeigt %s die Uhr im Symbol auf dem Desktop und f\xFChrt die Eintr\xE4ge aus.\n"
-    "\n";
+    "Ohne Option zeigt %s die Uhr im Symbol auf dem Desktop und führt die Einträge aus.\n"
+    "\n"_cp_array;
 // Between the options that only read and those that change.
-constexpr char kHelpReadNote[] =
+constexpr const auto& kHelpReadNote =
     "\n"
-    "Diese lesen nur und d\xFC"
-    "rfen laufen, w\xE4hrend %s auf dem Desktop l\xE4uft.\n"
-    "\n";
-constexpr char kHelpTail[] =
+    "Diese lesen nur und dürfen laufen, während %s auf dem Desktop läuft.\n"
+    "\n"_cp_array;
+constexpr const auto& kHelpTail =
     "\n"
-    "L\xE4uft %s auf dem Desktop, \xFC"
-    "bernimmt er die \xC4nderung und zeigt sie sofort;\n"
-    "sonst \xE4ndert der Aufruf die Datendatei selbst.\n"
+    "Läuft %s auf dem Desktop, übernimmt er die Änderung und zeigt sie sofort;\n"
+    "sonst ändert der Aufruf die Datendatei selbst.\n"
     "\n"
     "Beispiele:\n"
-    "  %s --neu Pause --nachricht \"Zeit f\xFCr die Mittagspause\" --erste \"21.12.2026 12:30\" "
+    "  %s --neu Pause --nachricht \"Zeit für die Mittagspause\" --erste \"21.12.2026 12:30\" "
     "\\\n"
     "      --tage Mo,Di,Mi,Do,Fr\n"
     "  %s --neu Sicherung --programm \"rsync -a /home/anna/Dokumente /media/sicherung\" \\\n"
@@ -141,12 +136,11 @@ constexpr char kHelpTail[] =
     "  %s --loeschen Pause\n"
     "  %s --export termine.ics && %s --import termine.ics\n"
     "\n"
-    "Ende: 0 erledigt, 1 nicht m\xF6glich (kein solcher Eintrag, Datei, keine Antwort,\n"
-    "beim Import ein Termin \xFC"
-    "bersprungen), 2 falscher Aufruf oder vom Dialog abgelehnt.\n"
+    "Ende: 0 erledigt, 1 nicht möglich (kein solcher Eintrag, Datei, keine Antwort,\n"
+    "beim Import ein Termin übersprungen), 2 falscher Aufruf oder vom Dialog abgelehnt.\n"
     "\n"
     "Qts eigene Startoptionen (-display ANZEIGE, -session ID, -style STIL, ...) starten\n"
-    "die Uhr auf dem Desktop wie ohne Option.\n";
+    "die Uhr auf dem Desktop wie ohne Option.\n"_cp_array;
 
 std::string HelpText(const std::string& program) {
   std::string help = kHelpHead;
@@ -190,7 +184,7 @@ int RunCommandLine(int argc, char** argv) {
   // A full disk behind a redirection must not pass for success.
   if (!std::cout.flush()) {
     std::cerr << platform::FileNamePart(platform::ProgramFilePath()) << ": "
-              << platform::Cp1252ToUtf8("Die Ausgabe lie\xDF sich nicht schreiben.") << '\n';
+              << std::string("Die Ausgabe ließ sich nicht schreiben.") << '\n';
     status = 1;
   }
   return status;

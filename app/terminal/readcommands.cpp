@@ -12,6 +12,7 @@
 #include "app/terminal/terminalcall.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "schedule/entrytexts.h"
 #include "schedule/outlook.h"
@@ -20,15 +21,8 @@ namespace app {
 namespace {
 
 constexpr std::array<const char*, 8> kColumnHeads = {
-    "N\xE4"
-    "chste Ausf\xFChrung",
-    "Verbleibend",
-    "Letzte Ausf\xFChrung",
-    "Abstand",
-    "Tage",
-    "Art",
-    "Beschreibung",
-    "Befehl / Nachricht"};
+    "Nächste Ausführung"_cp, "Verbleibend",       "Letzte Ausführung"_cp, "Abstand", "Tage", "Art",
+    "Beschreibung",          "Befehl / Nachricht"};
 
 // Characters on the terminal: every byte that does not continue a UTF-8 sequence.
 std::size_t Width(std::string_view utf8) {
@@ -38,7 +32,7 @@ std::size_t Width(std::string_view utf8) {
 }
 
 std::string EntryCount(int count) {
-  return std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xE4ge");
+  return std::to_string(count) + (count == 1 ? " Eintrag" : " Einträge"_cp);
 }
 
 using Row = std::array<std::string, kColumnHeads.size()>;
@@ -100,13 +94,11 @@ int ListEntries(const TFileNames& names, const std::string& program, std::ostrea
   }
   const int count = reading.List->Count();
   if (count > 0) PrintRows(rows, out);
-  out << TerminalText(count == 0 ? std::string("Keine Eintr\xE4ge") : EntryCount(count)) << '\n';
+  out << TerminalText(count == 0 ? std::string("Keine Einträge"_cp) : EntryCount(count)) << '\n';
   if (reading.Result == Outcome::Damaged) {
     err << program << ": "
-        << TerminalText(
-               "Die Datendatei ist besch\xE4"
-               "digt, gezeigt ist nur ihr lesbarer Teil (" +
-               EntryCount(count) + "): ")
+        << TerminalText("Die Datendatei ist beschädigt, gezeigt ist nur ihr lesbarer Teil ("_cp +
+                        EntryCount(count) + "): ")
         << names.DataFileName << '\n';
     return 1;
   }

@@ -20,6 +20,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/settingsdialog.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "resources/dialogids.h"
 #include "schedule/entrylist.h"
@@ -137,7 +138,7 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
   ModalDriver driver({
       [&](QDialog& d) {
         ExpectTreeAsTemplate(d, kList);
-        ExpectRead(d, kList, {{ListIds::Lines, "Ausf\xFChrungsbeschreibungen"}});
+        ExpectRead(d, kList, {{ListIds::Lines, "Ausführungsbeschreibungen"_cp}});
         testsupport::Click(ControlOf(d, kList, ListIds::Add));
         auto* lines = ControlOf<QListWidget>(d, kList, ListIds::Lines);
         testsupport::ClickLine(lines, "Kaffee");
@@ -147,7 +148,7 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
       },
       [&](QDialog& d) {
         ExpectTreeAsTemplate(d, kEntry);
-        const char* interval = "Ausf\xFChungsabstand";  // as the template spells it
+        const char* interval = "Ausfühungsabstand"_cp;  // as the template spells it
         ExpectRead(d, kEntry,
                    {{EntryIds::Description, "Beschreibung"},
                     {EntryIds::Command, "Befehlszeile"},
@@ -164,7 +165,7 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
                     {EntryIds::CountSpin, interval},
                     {EntryIds::Unit, interval},
                     {EntryIds::IntervalBox, interval},
-                    {EntryIds::FirstRunBox, "erste Ausf\xFChung"},
+                    {EntryIds::FirstRunBox, "erste Ausfühung"_cp},
                     {EntryIds::Program, "Programm"},
                     {EntryIds::Message, "Nachricht"},
                     {EntryIds::CatchUpAll, "alle"},
@@ -219,16 +220,14 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
             {{ViewIds::KindLabel, "Nachricht:"},
              {ViewIds::Description, "Beschreibung", "Kaffee"},
              {ViewIds::Command, "Nachricht", "Kaffee!"},
-             {ViewIds::FirstRun, "erste Ausf\xFChrung", "Montag, 6. Dezember 1993  09:00 Uhr"},
-             {ViewIds::LastRun, "bisher letzte Ausf\xFChrung",
-              "-- bisher noch nicht ausgef\xFChrt --"},
-             {ViewIds::NextRun,
-              "n\xE4"
-              "chste Ausf\xFChrung"},
-             {ViewIds::Interval, "Ausf\xFChungsabstand",
-              "einmalig -- keine Ausf\xFChrung nachholen"},
-             {ViewIds::Days, "Ausf\xFChungstage", "Mo  Di  Mi  Do  Fr  Sa  So  "},
-             {ViewIds::Kind, "Ausf\xFChungsart", "Nachricht"}});
+             {ViewIds::FirstRun, "erste Ausführung"_cp, "Montag, 6. Dezember 1993  09:00 Uhr"},
+             {ViewIds::LastRun, "bisher letzte Ausführung"_cp,
+              "-- bisher noch nicht ausgeführt --"_cp},
+             {ViewIds::NextRun, "nächste Ausführung"_cp},
+             {ViewIds::Interval, "Ausfühungsabstand"_cp,
+              "einmalig -- keine Ausführung nachholen"_cp},
+             {ViewIds::Days, "Ausfühungstage"_cp, "Mo  Di  Mi  Do  Fr  Sa  So  "},
+             {ViewIds::Kind, "Ausfühungsart"_cp, "Nachricht"}});
         QTest::keyClick(&d, Qt::Key_Escape);
       },
   });
@@ -256,16 +255,16 @@ TEST(Accessibility, SettingsDialog) {
                 {SettingsIds::HourStartNumber, "Anfang", "-5"},
                 {SettingsIds::HourEnd, "Ende"},
                 {SettingsIds::HourEndNumber, "Ende", "-4"},
-                {SettingsIds::HourWidth, "St\xE4rke"},
-                {SettingsIds::HourWidthNumber, "St\xE4rke", "01"},
+                {SettingsIds::HourWidth, "Stärke"_cp},
+                {SettingsIds::HourWidthNumber, "Stärke"_cp, "01"},
                 {SettingsIds::MinuteStart, "Anfang"},
                 {SettingsIds::SecondEnd, "Ende"},
                 {SettingsIds::SecondEndNumber, "Ende", "02"},
-                {SettingsIds::SecondWidth, "St\xE4rke"},
+                {SettingsIds::SecondWidth, "Stärke"_cp},
                 {SettingsIds::HourBox, "Stundenanzeige"},
                 {SettingsIds::MinuteTriangle, "Dreieck"},
                 {SettingsIds::ShowSeconds, "Anzeigen"},
-                {SettingsIds::KeepLog, "Protokoll f\xFChren"}});
+                {SettingsIds::KeepLog, "Protokoll führen"_cp}});
     EXPECT_TRUE(Of(d, kSettings, SettingsIds::MinuteTriangle)->state().checked);
     EXPECT_FALSE(Of(d, kSettings, SettingsIds::MinuteLine)->state().checked);
     QAccessibleValueInterface* end = Of(d, kSettings, SettingsIds::HourEnd)->valueInterface();

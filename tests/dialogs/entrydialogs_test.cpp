@@ -20,6 +20,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/viewdialog.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/dialog/filedialog.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/window/beep.h"
@@ -112,7 +113,7 @@ TEST_F(EntryDialogs, AddOpensOnTheCurrentDateAndOkFollowsTheCommandLine) {
         Click(InList(d, IDOK));
       },
       [](QDialog& d) {
-        EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - neuen Eintrag hinzuf\xFCgen");
+        EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - neuen Eintrag hinzufügen"_cp);
         const std::pair<int, const char*> shown[] = {
             {EntryIds::Hour, "08"},   {EntryIds::Minute, "05"},
             {EntryIds::Day, "05"},    {EntryIds::Month, "Dezember"},
@@ -179,7 +180,7 @@ TEST_F(EntryDialogs, DefaultDescriptionsAndDuplicates) {
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
   ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Text, "Die gew\xE4hlte Beschreibung ist bereits vorhanden");
+  EXPECT_EQ(boxes.Boxes[0].Text, "Die gewählte Beschreibung ist bereits vorhanden"_cp);
   EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
   EXPECT_EQ(boxes.Boxes[0].Style, 0x30u);
   EXPECT_EQ(beeps.Count, 1);
@@ -299,7 +300,7 @@ TEST_F(EntryDialogs, BrowseOffersTheSixFiltersAndFillsTheCommandLine) {
   ASSERT_EQ(files.Requests.size(), 3u);
   const platform::OpenFileName& ofn = files.Requests[0];
   ASSERT_EQ(ofn.Filters.size(), 6u);
-  EXPECT_EQ(ofn.Filters[0].Name, "ausf\xFChrbare Dateien");
+  EXPECT_EQ(ofn.Filters[0].Name, "ausführbare Dateien"_cp);
   EXPECT_TRUE(ofn.Filters[0].Executable);
   EXPECT_EQ(ofn.Filters[3].Pattern, "*.bat");
   EXPECT_EQ(ofn.Filters[5].Name, "alle Dateien");
@@ -332,7 +333,7 @@ TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
              },
              [&](QDialog& d) {
                EXPECT_EQ(testsupport::Ansi(d.windowTitle()),
-                         "Deroziri - bestehenden Eintrag ver\xE4ndern");
+                         "Deroziri - bestehenden Eintrag verändern"_cp);
                EXPECT_EQ(Shown(InEntry(d, EntryIds::Description)), "Apfel");
                EXPECT_EQ(Shown(InEntry(d, EntryIds::Month)), "April");
                EXPECT_EQ(Shown(InEntry(d, EntryIds::Hour)), "12");
@@ -374,19 +375,19 @@ TEST_F(EntryDialogs, DeleteAsksAndNoChangesNothing) {
   }});
   ASSERT_EQ(boxes.Boxes.size(), 2u);
   EXPECT_EQ(boxes.Boxes[0].Text,
-            "Sind Sie sicher, da\xDF der Eintrag \"Birne\" gel\xF6scht werden soll ?\"");
-  EXPECT_EQ(boxes.Boxes[0].Caption, "L\xF6schen eines Eintrages");
+            "Sind Sie sicher, daß der Eintrag \"Birne\" gelöscht werden soll ?\""_cp);
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Löschen eines Eintrages"_cp);
   EXPECT_EQ(boxes.Boxes[0].Style, 0x24u);
   EXPECT_EQ(Descriptions(), std::vector<std::string>{"apfel"});
   EXPECT_EQ(changed, 1);
 }
 
 TEST_F(EntryDialogs, LinesAreSortedWithoutRegardToCase) {
-  for (const char* d : {"Zitrone", "Birne", "apfel", "banane", "\xC4pfel"})
+  for (const char* d : {"Zitrone", "Birne", "apfel", "banane", "Äpfel"_cp})
     list.Append(Entry(d, "x"));
   RunList({[](QDialog& d) {
     EXPECT_EQ(testsupport::ListLines(Lines(d)),
-              (std::vector<std::string>{"apfel", "\xC4pfel", "banane", "Birne", "Zitrone"}));
+              (std::vector<std::string>{"apfel", "Äpfel"_cp, "banane", "Birne", "Zitrone"}));
     QTest::keyClick(&d, Qt::Key_Escape);
   }});
 }
@@ -414,17 +415,17 @@ TEST_F(EntryDialogs, ViewShowsTheEntrysTexts) {
         {ViewIds::Description, "Alle 5"},
         {ViewIds::Command, command80},
         {ViewIds::FirstRun, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
-        {ViewIds::Interval, "5 Minuten -- letzte Ausf\xFChrung nachholen"},
+        {ViewIds::Interval, "5 Minuten -- letzte Ausführung nachholen"_cp},
         {ViewIds::Days, "Mo  Mi  Fr  "},
-        {ViewIds::LastRun, "-- bisher noch nicht ausgef\xFChrt --"},
+        {ViewIds::LastRun, "-- bisher noch nicht ausgeführt --"_cp},
         {ViewIds::NextRun, "Sonntag, 5. Dezember 1993  08:05 Uhr"},
         {ViewIds::Kind, "Programm, als Symbol"}}},
       {"Einmal",
        {{ViewIds::KindLabel, "Nachricht:"},
         {ViewIds::Command, "Kaffee!"},
-        {ViewIds::Interval, "einmalig -- keine Ausf\xFChrung nachholen"},
+        {ViewIds::Interval, "einmalig -- keine Ausführung nachholen"_cp},
         {ViewIds::Days, "Mo  Di  Mi  Do  Fr  Sa  So  "},
-        {ViewIds::NextRun, "-- wird nicht wieder ausgef\xFChrt --"},
+        {ViewIds::NextRun, "-- wird nicht wieder ausgeführt --"_cp},
         {ViewIds::Kind, "Nachricht"}}},
   };
   for (const Case& c : cases) {
@@ -487,9 +488,7 @@ TEST_F(EntryDialogs, DroppedFileGoesStraightToTheEntryDialogAndMustFit) {
   EXPECT_EQ(result, platform::IDCANCEL);
   EXPECT_EQ(changed, 1);
   ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Text,
-            "Die Befehlszeile darf h\xF6"
-            "chstens 80 Zeichen lang sein.");
+  EXPECT_EQ(boxes.Boxes[0].Text, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."_cp);
   EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(std::string(list.EntryAt(0)->Command), path.substr(0, 80));
@@ -569,15 +568,13 @@ TEST_F(EntryDialogs, ADroppedNameWithALineBreakShowsABlank) {
 }
 
 std::string Unstorable(const std::string& subject, const std::string& named) {
-  return subject + " enth\xC3\xA4lt Zeichen, die nicht gespeichert werden k\xC3\xB6nnen: " + named +
-         ".";
+  return subject + " enthält Zeichen, die nicht gespeichert werden können: " + named + ".";
 }
 
 // Nothing becomes '?' unseen: "Übernehmen" names what cannot be stored and
 // selects the first of it; the text the user then makes is stored as shown.
 TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
-  const QString typed =
-      QString::fromUtf8("H\xC3\xA4kchen \xE2\x9C\x93 und \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC");
+  const QString typed = QString::fromUtf8("Häkchen ✓ und 日本 €");
   RunList({OpenAdd, [&](QDialog& d) {
              QLineEdit* description = Field(d, EntryIds::Description);
              Commit(description, typed);
@@ -585,30 +582,27 @@ TEST_F(EntryDialogs, CharactersWindows1252CannotHoldAreRefusedAndSelected) {
              testsupport::PressEnter(d);
              EXPECT_TRUE(d.isVisible());
              EXPECT_EQ(d.focusWidget(), description);
-             EXPECT_EQ(description->selectedText(), QString::fromUtf8("\xE2\x9C\x93"));
+             EXPECT_EQ(description->selectedText(), QString::fromUtf8("✓"));
              // The selection replaced, the next one is named.
              QTest::keyClick(description, Qt::Key_V);
              testsupport::PressEnter(d);
-             EXPECT_EQ(description->selectedText(), QString::fromUtf8("\xE6\x97\xA5"));
+             EXPECT_EQ(description->selectedText(), QString::fromUtf8("日"));
              description->selectAll();
-             Commit(description, testsupport::Qt1252("H\xE4kchen v und \x80"));
+             Commit(description, testsupport::Qt1252("Häkchen v und €"_cp));
              testsupport::PressEnter(d);
            }});
   ASSERT_EQ(boxes.Boxes.size(), 2u);
   EXPECT_TRUE(boxes.Boxes[0].Utf8);
-  EXPECT_EQ(
-      boxes.Boxes[0].Text,
-      Unstorable(
-          "Die Beschreibung",
-          "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713), \xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C "
-          "(U+65E5), \xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C)"));
+  EXPECT_EQ(boxes.Boxes[0].Text, Unstorable("Die Beschreibung",
+                                            "„✓“ (U+2713), „日“ "
+                                            "(U+65E5), „本“ (U+672C)"));
   EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
   EXPECT_EQ(boxes.Boxes[0].Style, 0x30u);
   EXPECT_EQ(boxes.Boxes[1].Text, Unstorable("Die Beschreibung",
-                                            "\xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C (U+65E5), "
-                                            "\xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C)"));
+                                            "„日“ (U+65E5), "
+                                            "„本“ (U+672C)"));
   ASSERT_EQ(list.Count(), 1);
-  EXPECT_STREQ(list.EntryAt(0)->Description, "H\xE4kchen v und \x80");
+  EXPECT_STREQ(list.EntryAt(0)->Description, "Häkchen v und €"_cp);
 }
 
 // A message or command line is refused alike, and so is a chosen file whose
@@ -617,23 +611,20 @@ TEST_F(EntryDialogs, AMessageOrAChosenFileThatCannotBeStoredIsRefused) {
   testsupport::ScriptedOpenFile files;
   RunList({OpenAdd, [&](QDialog& d) {
              TypeInto(Field(d, EntryIds::Command), "vorher");
-             files.ChoicePath = "/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh";
+             files.ChoicePath = "/home/b/häkchen✓.sh";
              Click(InEntry(d, EntryIds::Browse));
              EXPECT_EQ(Shown(InEntry(d, EntryIds::Command)), "vorher");
              Click(InEntry(d, EntryIds::Message));
              QLineEdit* message = Field(d, EntryIds::Command);
-             Commit(message, QString::fromUtf8(" \xF0\x9F\x98\x80!"));
+             Commit(message, QString::fromUtf8(" 😀!"));
              testsupport::PressEnter(d);
              EXPECT_EQ(d.focusWidget(), message);
-             EXPECT_EQ(message->selectedText(), QString::fromUtf8("\xF0\x9F\x98\x80"));
+             EXPECT_EQ(message->selectedText(), QString::fromUtf8("😀"));
              QTest::keyClick(&d, Qt::Key_Escape);
            }});
   ASSERT_EQ(boxes.Boxes.size(), 2u);
-  EXPECT_EQ(boxes.Boxes[0].Text,
-            Unstorable("Der Pfad \xE2\x80\x9E/home/b/h\xC3\xA4kchen\xE2\x9C\x93.sh\xE2\x80\x9C",
-                       "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713)"));
-  EXPECT_EQ(boxes.Boxes[1].Text,
-            Unstorable("Die Nachricht", "\xE2\x80\x9E\xF0\x9F\x98\x80\xE2\x80\x9C (U+1F600)"));
+  EXPECT_EQ(boxes.Boxes[0].Text, Unstorable("Der Pfad „/home/b/häkchen✓.sh“", "„✓“ (U+2713)"));
+  EXPECT_EQ(boxes.Boxes[1].Text, Unstorable("Die Nachricht", "„😀“ (U+1F600)"));
   EXPECT_EQ(list.Count(), 0);
 }
 

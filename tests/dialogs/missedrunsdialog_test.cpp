@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "support/stamps.h"
 
@@ -17,11 +18,9 @@ using testsupport::Stamp;
 TEST(MissedRunsLine, ARangeOrASingleRun) {
   EXPECT_EQ(
       MissedRunsLine({"Sicherung", 120, Stamp(21, 12, 2026, 10, 1), Stamp(21, 12, 2026, 12, 0)}),
-      "Sicherung: 120 \xFC"
-      "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00");
-  EXPECT_EQ(MissedRunsLine({"T\xE4glich", 1, Stamp(5, 1, 2027, 8, 0), Stamp(5, 1, 2027, 8, 0)}),
-            "T\xE4glich: 1 \xFC"
-            "bersprungen, 05.01.2027 08:00");
+      "Sicherung: 120 übersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00"_cp);
+  EXPECT_EQ(MissedRunsLine({"Täglich"_cp, 1, Stamp(5, 1, 2027, 8, 0), Stamp(5, 1, 2027, 8, 0)}),
+            "Täglich: 1 übersprungen, 05.01.2027 08:00"_cp);
 }
 
 // Modeless: Create returns at once with the window shown and nothing modal;

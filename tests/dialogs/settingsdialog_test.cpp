@@ -190,7 +190,7 @@ TEST(SettingsDialog, EveryControlCountsAndChangedBackIsNoChange) {
       {"Symbolposition merken", {Click(Ids::RememberIconPos)}, {Click(Ids::RememberIconPos)}},
       {"Uhr im Symbol anzeigen", {Click(Ids::ShowClock)}, {Click(Ids::ShowClock)}},
       {"automatisch starten", {Click(Ids::Autostart)}, {Click(Ids::Autostart)}},
-      {"Protokoll f\xC3\xBChren", {Click(Ids::KeepLog)}, {Click(Ids::KeepLog)}},
+      {"Protokoll führen", {Click(Ids::KeepLog)}, {Click(Ids::KeepLog)}},
   };
   for (const auto& c : cases) {
     TClockSettings record = Defaults();

@@ -14,6 +14,7 @@
 #include "dialogs/rangeedit.h"
 #include "forms/numbertext.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/dialog.h"
 #include "platform/ui/dialog/messagebox.h"
@@ -56,7 +57,7 @@ struct Record {
 };
 static_assert(sizeof(Record) == 3 + 5 + 2 + 2 + 6 + 11 + 1);  // one byte of tail padding
 
-const char* const kMonths[] = {"Januar", "Februar", "M\xE4rz",   "April",   "Mai",      "Juni",
+const char* const kMonths[] = {"Januar", "Februar", "März"_cp,   "April",   "Mai",      "Juni",
                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
 class TestDialog : public Dialog {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "forms/entryform.h"
+#include "platform/core/cp1252literal.h"
 #include "schedule/entrytexts.h"
 #include "support/stamps.h"
 
@@ -55,7 +56,7 @@ TEST(EntryLogic, LastDayOfMonthFollowsTheMonthAndTheLeapYear) {
 
 TEST(EntryLogic, DeleteQuestionHasItsThreeQuotationMarks) {
   EXPECT_EQ(dialogs::DeleteQuestion("Birne"),
-            "Sind Sie sicher, da\xDF der Eintrag \"Birne\" gel\xF6scht werden soll ?\"");
+            "Sind Sie sicher, daß der Eintrag \"Birne\" gelöscht werden soll ?\""_cp);
 }
 
 TEST(EntryLogic, AddRecordForTheCurrentTimeAndItsEntry) {
@@ -154,7 +155,7 @@ TEST(EntryLogic, ViewTexts) {
   EXPECT_EQ(t.Command, "/usr/bin/backup --all");
   EXPECT_EQ(t.FirstRunText, "Sonntag, 5. Dezember 1993  08:05 Uhr");
   EXPECT_EQ(t.LastRunText, "Sonntag, 5. Dezember 1993  08:05 Uhr");
-  EXPECT_EQ(t.IntervalText, "5 Minuten -- letzte Ausf\xFChrung nachholen");
+  EXPECT_EQ(t.IntervalText, "5 Minuten -- letzte Ausführung nachholen"_cp);
   EXPECT_EQ(t.DaysText, "Mo  Mi  Fr  ");
   EXPECT_EQ(t.KindText, "Programm, als Symbol");
   program.Minimized = 0;
@@ -163,18 +164,18 @@ TEST(EntryLogic, ViewTexts) {
   program.CatchUpAll = 1;
   EXPECT_EQ(schedule::ViewTexts(program).KindText, "Programm, nicht als Symbol");
   EXPECT_EQ(schedule::ViewTexts(program).IntervalText,
-            "999 Minuten -- alle Ausf\xFChungen nachholen");
+            "999 Minuten -- alle Ausfühungen nachholen"_cp);
 
-  TEntry message("Pause", "Zeit f\xFCr eine Pause", 12, 0, 1, 1, 1994, false, false, false, false,
+  TEntry message("Pause", "Zeit für eine Pause"_cp, 12, 0, 1, 1, 1994, false, false, false, false,
                  false, false, false, false, false, true, true, false, false, 1, 0);
   message.NextRun.SetZero();
   t = schedule::ViewTexts(message);
   EXPECT_EQ(t.KindLabel, "Nachricht:");
-  EXPECT_EQ(t.IntervalText, "einmalig -- keine Ausf\xFChrung nachholen");
+  EXPECT_EQ(t.IntervalText, "einmalig -- keine Ausführung nachholen"_cp);
   EXPECT_EQ(t.DaysText, "");
   EXPECT_EQ(t.KindText, "Nachricht");
-  EXPECT_EQ(t.LastRunText, "-- bisher noch nicht ausgef\xFChrt --");
-  EXPECT_EQ(t.NextRunText, "-- wird nicht wieder ausgef\xFChrt --");
+  EXPECT_EQ(t.LastRunText, "-- bisher noch nicht ausgeführt --"_cp);
+  EXPECT_EQ(t.NextRunText, "-- wird nicht wieder ausgeführt --"_cp);
 
   TEntry damaged;
   damaged.IntervalUnit = 2;
@@ -274,11 +275,10 @@ TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
        RefusalKind::TooLong, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."},
       {"description of 41", Typed(long41.c_str(), "x"), true, EntryField::Description,
        RefusalKind::TooLong, "Die Beschreibung darf höchstens 40 Zeichen lang sein."},
-      {"unstorable description", Typed("Haken \xE2\x9C\x93", "x"), true, EntryField::Description,
+      {"unstorable description", Typed("Haken ✓", "x"), true, EntryField::Description,
        RefusalKind::Unstorable,
        "Die Beschreibung enthält Zeichen, die nicht gespeichert werden können: „✓“ (U+2713)."},
-      {"unstorable message", Typed("P", "\xD0\x96"), true, EntryField::Command,
-       RefusalKind::Unstorable,
+      {"unstorable message", Typed("P", "Ж"), true, EntryField::Command, RefusalKind::Unstorable,
        "Die Nachricht enthält Zeichen, die nicht gespeichert werden können: „Ж“ (U+0416)."},
       {"taken", Typed("Belegt", "x"), true, EntryField::Description, RefusalKind::Duplicate,
        "Die gewählte Beschreibung ist bereits vorhanden", "Belegt"},

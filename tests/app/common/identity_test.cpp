@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/program.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
@@ -30,7 +31,7 @@ TEST(Identity, LayersBelowShowAndWriteTheNameAsBefore) {
       {schedule::LogHeader(), "Deroziri Protokolldatei\r\n\r\n"},
       {schedule::LogFailureCaption(), "Deroziri - Fehlerinformation"},
       {schedule::MessageCaption(), "Deroziri - Nachricht"},
-      {schedule::LaunchErrorCaption(), "Deroziri - Ausf\xFChrungsfehler"},
+      {schedule::LaunchErrorCaption(), "Deroziri - Ausführungsfehler"_cp},
       {schedule::SaveErrorCaption(), "Deroziri - Fehler beim Speichern"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Built, c.Expected);

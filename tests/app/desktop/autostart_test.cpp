@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/autostart.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
 #include "support/scoped_env.h"
@@ -55,7 +56,7 @@ TEST_F(Autostart, LoadLineDropsEveryOwnEntryAndAppendsThePath) {
        "a b \"/home/u/my dir/deroziri\" "},
       {"a \"/old place/DEROZIRI.EXE\" b", false, "/usr/bin/deroziri", "a b "},
       // The load line is Windows-1252, the system's path UTF-8.
-      {"x", true, "/home/j\xC3\xB6rg/deroziri", "x /home/j\xF6rg/deroziri "},
+      {"x", true, "/home/jörg/deroziri", "x /home/jörg/deroziri "_cp},
       // Without a name of its own the program removes nothing.
       {"C:\\ d:", true, "", "C:\\ d: "},
   };

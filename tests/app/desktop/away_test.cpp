@@ -11,6 +11,7 @@
 
 #include "app/desktop/settings.h"
 #include "dialogs/missedrunsdialog.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "running_window.h"
@@ -81,10 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  123,
                  4,
                  3,
-                 {"last: 119 \xFC"
-                  "bersprungen, 21.12.2026 10:01 bis 21.12.2026 11:59",
-                  "none: 120 \xFC"
-                  "bersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00"}},
+                 {"last: 119 übersprungen, 21.12.2026 10:01 bis 21.12.2026 11:59"_cp,
+                  "none: 120 übersprungen, 21.12.2026 10:01 bis 21.12.2026 12:00"_cp}},
         // By hand the clock moved while the program ran: None catches up as All.
         AwayCase{"SetByHand", false, 123, 4, 123, {}}),
     [](const testing::TestParamInfo<AwayCase>& row) { return std::string(row.param.Name); });
@@ -158,8 +157,7 @@ TEST(Away, AfterTheStartOneModelessWindowListsWhatWasSkipped) {
   ASSERT_NE(run.Window().MissedRunsWindow(), nullptr);
   ASSERT_EQ(run.Window().MissedRunsWindow()->Report().size(), 1u);
   EXPECT_EQ(dialogs::MissedRunsLine(run.Window().MissedRunsWindow()->Report()[0]),
-            "none: 1 \xFC"
-            "bersprungen, 21.12.2026 18:00");
+            "none: 1 übersprungen, 21.12.2026 18:00"_cp);
 }
 
 }  // namespace

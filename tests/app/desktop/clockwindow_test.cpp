@@ -19,6 +19,7 @@
 
 #include "app/desktop/settings.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/launcher.h"
 #include "platform/core/profile.h"
@@ -152,7 +153,7 @@ TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
   EXPECT_FALSE(window.CreateIcon());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Der Deroziri ist bereits aktiv !");
-  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausführungsfehler"_cp);
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
   // Nothing else of the set-up: no about box, no timer, no menu, no files.
   EXPECT_EQ(window.Abouts, 0);
@@ -173,7 +174,7 @@ TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
   EXPECT_FALSE(window.CreateIcon());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Kein freier Timer vorhanden");
-  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausführungsfehler"_cp);
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
   EXPECT_EQ(platform::ExitCode(), 1);  // a failure, for whoever started it
   platform::SetExitCode(0);
@@ -333,7 +334,7 @@ TEST(ClockWindow, SettingsDialogThatCannotBeCreatedEndsTheProgram) {
   window.SendMessage(platform::WM_SYSCOMMAND, 10);
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Fehlernummer: 1");
-  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausf\xFChrungsfehler");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausführungsfehler"_cp);
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
   EXPECT_FALSE(window.IsWindow());
   EXPECT_EQ(platform::ExitCode(), 1);
@@ -424,18 +425,16 @@ TEST(IconWindow, ADroppedFileWhosePathCannotBeStoredMakesNoEntry) {
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
   window.Show(platform::SW_MINIMIZE);
-  const std::string bad = files.File("h\xC3\xA4kchen\xE2\x9C\x93\xE6\x97\xA5\xE6\x9C\xAC.sh");
-  const std::string good = files.File("gr\xC3\xBCn.sh");
+  const std::string bad = files.File("häkchen✓日本.sh");
+  const std::string good = files.File("grün.sh");
   platform::PostDroppedFiles(window, {bad, good});
   ProcessPosted();
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_TRUE(boxes.Boxes[0].Utf8);
-  EXPECT_EQ(
-      boxes.Boxes[0].Text,
-      "Der Pfad \xE2\x80\x9E" + bad +
-          "\xE2\x80\x9C enth\xC3\xA4lt Zeichen, die nicht gespeichert werden k\xC3\xB6nnen: "
-          "\xE2\x80\x9E\xE2\x9C\x93\xE2\x80\x9C (U+2713), \xE2\x80\x9E\xE6\x97\xA5\xE2\x80\x9C "
-          "(U+65E5), \xE2\x80\x9E\xE6\x9C\xAC\xE2\x80\x9C (U+672C).");
+  EXPECT_EQ(boxes.Boxes[0].Text, "Der Pfad „" + bad +
+                                     "“ enthält Zeichen, die nicht gespeichert werden können: "
+                                     "„✓“ (U+2713), „日“ "
+                                     "(U+65E5), „本“ (U+672C).");
   EXPECT_EQ(boxes.Boxes[0].Caption, "Eingabefehler");
   EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   ASSERT_EQ(window.EntryLists.size(), 1u);
@@ -679,10 +678,8 @@ TEST(ClockWindow, ToolTipFollowsTheList) {
     return icon->ShownToolTip().toStdString();
   };
   const std::string today = "Montag, 21. Dezember 2026  10:00 Uhr\n";
-  const std::string next =
-      "N\xC3\xA4"
-      "chste Ausf\xC3\xBChrung: ";
-  EXPECT_EQ(hover(), today + next + "Marke\nMontag, 21. Dezember 2026  10:00 Uhr (f\xC3\xA4llig)");
+  const std::string next = "Nächste Ausführung: ";
+  EXPECT_EQ(hover(), today + next + "Marke\nMontag, 21. Dezember 2026  10:00 Uhr (fällig)");
 
   window.SendMessage(platform::WM_TIMER, kClockTimer);  // Marke runs and moves to tomorrow
   ASSERT_EQ(launcher.Launches.size(), 1u);
@@ -697,7 +694,7 @@ TEST(ClockWindow, ToolTipFollowsTheList) {
   for (const char* d : {"Neu", "Auch neu", "Pause"}) window.EntryList().RemoveByDescription(d);
   EXPECT_EQ(hover(), today + next + "Marke\nDienstag, 22. Dezember 2026  10:00 Uhr (in 1 Tag)");
   window.EntryList().RemoveByDescription("Marke");
-  EXPECT_EQ(hover(), today + "keine Ausf\xC3\xBChrung geplant");
+  EXPECT_EQ(hover(), today + "keine Ausführung geplant");
 }
 
 // Close chosen from the message loop of a message entry's box, or the end of

@@ -7,6 +7,7 @@
 #include "app/desktop/clockwindow.h"
 #include "app/desktop/settings.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/profile.h"
 #include "platform/ui/dialog/messagebox.h"
@@ -129,8 +130,8 @@ TEST_F(ColorChoice, BackgroundOffersTheDesktopColourOrReportsAFaultyEntry) {
     ASSERT_EQ(boxes.Boxes.size(), c.Reported ? 1u : 0u) << entry;
     if (c.Reported) {
       EXPECT_EQ(boxes.Boxes[0].Text,
-                "In der Datei WIN.INI ist der Eintrag f\xFCr Background in der Rubrik [Colors] "
-                "fehlerhaft !");
+                "In der Datei WIN.INI ist der Eintrag für Background in der Rubrik [Colors] "
+                "fehlerhaft !"_cp);
       EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Fehlerinformation");
       EXPECT_EQ(boxes.Boxes[0].Style, platform::MB_ICONERROR);
       EXPECT_EQ(boxes.Boxes[0].Owner, &window);
@@ -220,7 +221,7 @@ TEST_F(ColorChoice, NewMinuteColourRewritesAllFourSectionsAndRepaintsFromScratch
       return platform::GetPrivateProfileString(e.Section, key, "-", 127, "deroziri.INI");
     };
     EXPECT_EQ(value("Rot"), e.Red) << e.Section;
-    EXPECT_EQ(value("Gr\xFCn"), e.Green) << e.Section;
+    EXPECT_EQ(value("Grün"_cp), e.Green) << e.Section;
     EXPECT_EQ(value("Blau"), e.Blue) << e.Section;
   }
   EXPECT_EQ(platform::GetPrivateProfileString("Allgemeines", "Protokoll", "", 80, "deroziri.INI"),

@@ -15,6 +15,7 @@
 #include <ostream>
 
 #include "app/desktop/messagenotifier.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/program.h"
 #include "running_window.h"
 #include "support/scoped_env.h"
@@ -113,7 +114,7 @@ class NotificationServer {
 };
 
 // "Zähne putzen" and a markup character, due at 10:01.
-const std::string kText = "Z\xE4hne putzen & <gehen>";
+const std::string kText = "Zähne putzen & <gehen>"_cp;
 
 void MessageAt1001(schedule::TEntryList& list) {
   list.Append(testrun::Entry(kText, Mode::All, IntervalUnit::Once, 2026, 12, 21, 10, 1, true));

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/paths.h"
 #include "platform/ui/window/cursor.h"
@@ -156,7 +157,7 @@ TEST_F(SettingsFile, ColourKeepsTheLowEightBits) {
   } cases[] = {{"300", 44}, {"-1", 255}, {"256", 0}, {"$FF", 255}, {"70000", 127}, {"x", 127}};
   for (const auto& c : cases) {
     // The key "Grün" in Windows-1252, in the file's own letter case.
-    Write(std::string("[HINTERGRUND]\nGR\xDCN=") + c.Value + "\n");
+    Write(std::string("[HINTERGRUND]\nGRÜN="_cp) + c.Value + "\n");
     Load();
     EXPECT_EQ(colors_.Entries[3].Green, c.Expected) << c.Value;
   }
@@ -209,13 +210,13 @@ TEST_F(SettingsFile, EachWriterWritesExactlyItsKeysAndKeepsTheUsersLines) {
     return app::TScreenPoint{40, -7};
   };
 
-  std::set<std::string> settingsKeys = HandKeys({"Anfang", "Ende", "St\xE4rke", "Darstellung"});
+  std::set<std::string> settingsKeys = HandKeys({"Anfang", "Ende", "Stärke"_cp, "Darstellung"});
   for (const char* key : {"BenutzerXY", "Anzeigen", "Autostart", "Protokoll"}) {
     settingsKeys.insert(std::string("allgemeines/") + key);
   }
   settingsKeys.insert("Sekundenzeiger/Anzeigen");
-  std::set<std::string> colorKeys = HandKeys({"Rot", "Gr\xFCn", "Blau"});
-  for (const char* key : {"Rot", "Gr\xFCn", "Blau"})
+  std::set<std::string> colorKeys = HandKeys({"Rot", "Grün"_cp, "Blau"});
+  for (const char* key : {"Rot", "Grün"_cp, "Blau"})
     colorKeys.insert(std::string("Hintergrund/") + key);
   const std::set<std::string> positionKeys = {"allgemeines/X", "allgemeines/Y"};
   std::set<std::string> withPosition = settingsKeys;

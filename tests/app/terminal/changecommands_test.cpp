@@ -14,6 +14,7 @@
 #include "app/common/entryrequests.h"
 #include "app/parsed_request.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/instancelock.h"
 #include "platform/core/paths.h"
 #include "schedule/datafile.h"
@@ -133,7 +134,7 @@ TEST(EntryRequests, CarriedWholeAndHostileMessagesRefused) {
       "",
       "x",
       payload.substr(0, payload.size() - 1),
-      std::string("\xFF\xFF\xFF\xFF", 4) + "verb",
+      std::string("ÿÿÿÿ"_cp, 4) + "verb",
       field("verb", "formatieren"),
       field("beschreibung", "ohne verb"),
       field("verb", "neu") + field("art", "sound"),
@@ -223,7 +224,7 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   ASSERT_EQ(results.size(), 4u);
   EXPECT_EQ(results[0].Status, 0);
   EXPECT_EQ(results[0].Description, "xclock");
-  EXPECT_EQ(results[1].Description, "T\xE4glich") << "kept as the data file's Windows-1252";
+  EXPECT_EQ(results[1].Description, "Täglich"_cp) << "kept as the data file's Windows-1252";
   EXPECT_EQ(results[3].Status, 2);
   EXPECT_EQ(results[3].Text, "Die gewählte Beschreibung ist bereits vorhanden");
   ASSERT_EQ(list.Count(), 3);
@@ -239,7 +240,7 @@ TEST(EntryRequests, AppliedAsTheEntryDialogDoesBesideAnEntryBeingChanged) {
   EXPECT_TRUE(list.At(2).NextRun.IsZero()) << "an imported entry keeps its runs";
 
   // "Täglich" is open in its change dialog: held out of the list.
-  std::unique_ptr<schedule::TEntry> held = list.RemoveByDescription("T\xE4glich");
+  std::unique_ptr<schedule::TEntry> held = list.RemoveByDescription("Täglich"_cp);
   list.HoldOut(held.get());
   TEntryRequest remove;
   remove.Action = TEntryRequest::Verb::Remove;

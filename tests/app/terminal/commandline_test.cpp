@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/instancelock.h"
 #include "schedule/datafile.h"
 #include "schedule/eventlog.h"
@@ -99,7 +100,7 @@ TEST_F(CommandLine, OptionsAndWrongCalls) {
       {{"--liste"}, 0, ""},
       {{"--foo"}, 2, "deroziri: Unbekannte Option: \"--foo\"\n" + help},
       {{"liste"}, 2, "deroziri: Unbekannte Option: \"liste\"\n" + help},
-      {{"--\xC3\xBC"}, 2, "deroziri: Unbekannte Option: \"--\xC3\xBC\"\n" + help},
+      {{"--ü"}, 2, "deroziri: Unbekannte Option: \"--ü\"\n" + help},
       {{"-h"}, 0, ""},
       {{"--version"}, 0, ""},
       {{"-V"}, 0, ""},
@@ -142,14 +143,14 @@ TEST_F(CommandLine, OptionsAndWrongCalls) {
 }
 
 TEST_F(CommandLine, ListOfNoEntries) {
-  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");  // no data file
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Einträge\n");  // no data file
   MakeDataDirectory();
   WriteFileBytes(data_, "");
-  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Einträge\n");
   Save(TEntryList());
   const Result run = Call({"--liste"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_EQ(run.Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(run.Out, "Keine Einträge\n");
   EXPECT_EQ(run.Err, "");
 }
 
@@ -161,7 +162,7 @@ TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
   std::fill(std::begin(noDay->Days), std::end(noDay->Days), 0);
   list.Append(std::move(noDay));
   list.Append(Entry("Erinnerung", "Zahnarzt anrufen", {}, true, At(14, 12, 2026, 9, 0)));
-  list.Append(Entry("Notiz", "gedit /home/j\xFCrgen/Notiz.txt", At(21, 12, 2026, 17, 0)));
+  list.Append(Entry("Notiz", "gedit /home/jürgen/Notiz.txt"_cp, At(21, 12, 2026, 17, 0)));
   list.Append(
       Entry("Pause", "Mittagspause", At(21, 12, 2026, 12, 30), true, At(18, 12, 2026, 12, 30)));
   list.Append(Entry("Werktags", "make", At(20, 12, 2026, 11, 0)));
@@ -170,28 +171,27 @@ TEST_F(CommandLine, ListSortedByNextRunInTheEntryViewsTexts) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out,
-            "N\xC3\xA4"
-            "chste Ausf\xC3\xBChrung                    Verbleibend              "
-            "Letzte Ausf\xC3\xBChrung                      Abstand                              "
+            "Nächste Ausführung                    Verbleibend              "
+            "Letzte Ausführung                      Abstand                              "
             "    Tage                  Art                         Beschreibung  Befehl / "
             "Nachricht\n"
             "Montag, 21. Dezember 2026  11:00 Uhr  in 1 Tag 35 Min.         -- bisher noch "
-            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  "
+            "nicht ausgeführt --     1 Tage -- letzte Ausführung nachholen    Mo  "
             "Di  Mi  Do  Fr    Programm, nicht als Symbol  Werktags      make\n"
             "Montag, 21. Dezember 2026  12:30 Uhr  in 1 Tag 2 Std. 5 Min.   Freitag, 18. "
-            "Dezember 2026  12:30 Uhr  1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  Di  "
+            "Dezember 2026  12:30 Uhr  1 Tage -- letzte Ausführung nachholen    Mo  Di  "
             "Mi  Do  Fr    Nachricht                   Pause         Mittagspause\n"
             "Montag, 21. Dezember 2026  17:00 Uhr  in 1 Tag 6 Std. 35 Min.  -- bisher noch "
-            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen    Mo  "
+            "nicht ausgeführt --     1 Tage -- letzte Ausführung nachholen    Mo  "
             "Di  Mi  Do  Fr    Programm, nicht als Symbol  Notiz         gedit "
-            "/home/j\xC3\xBCrgen/Notiz.txt\n"
-            "-- wird nicht wieder ausgef\xC3\xBChrt --    -                        -- bisher noch "
-            "nicht ausgef\xC3\xBChrt --     1 Tage -- letzte Ausf\xC3\xBChrung nachholen        "
+            "/home/jürgen/Notiz.txt\n"
+            "-- wird nicht wieder ausgeführt --    -                        -- bisher noch "
+            "nicht ausgeführt --     1 Tage -- letzte Ausführung nachholen        "
             "                  Programm, nicht als Symbol  Ohne Tage     true\n"
-            "-- wird nicht wieder ausgef\xC3\xBChrt --    -                        Montag, 14. "
-            "Dezember 2026  09:00 Uhr   einmalig -- letzte Ausf\xC3\xBChrung nachholen  Mo  Di  "
+            "-- wird nicht wieder ausgeführt --    -                        Montag, 14. "
+            "Dezember 2026  09:00 Uhr   einmalig -- letzte Ausführung nachholen  Mo  Di  "
             "Mi  Do  Fr    Nachricht                   Erinnerung    Zahnarzt anrufen\n"
-            "5 Eintr\xC3\xA4ge\n");
+            "5 Einträge\n");
 }
 
 TEST_F(CommandLine, ListOfTheLargestFile) {
@@ -214,7 +214,7 @@ TEST_F(CommandLine, ListOfTheLargestFile) {
   std::getline(lines, first);
   EXPECT_EQ(first.rfind("Freitag, 1. Januar 2027  00:01 Uhr", 0), 0u) << first;
   EXPECT_NE(first.find(" E16379  "), std::string::npos) << first;
-  EXPECT_TRUE(run.Out.ends_with("\n16380 Eintr\xC3\xA4ge\n"));
+  EXPECT_TRUE(run.Out.ends_with("\n16380 Einträge\n"));
 }
 
 TEST_F(CommandLine, DamagedFileListsItsIntactPart) {
@@ -233,7 +233,7 @@ TEST_F(CommandLine, DamagedFileListsItsIntactPart) {
       {"cut in the list header", whole.substr(0, 5), ""},
       {"not a list", "\x00\x00" + whole.substr(2), ""},
       {"an entry where a stamp belongs",
-       whole.substr(0, 8 + 223 + 181) + "\xE8\x03" + whole.substr(8 + 223 + 183), "eins"},
+       whole.substr(0, 8 + 223 + 181) + "è\x03"_cp + whole.substr(8 + 223 + 183), "eins"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
@@ -245,10 +245,9 @@ TEST_F(CommandLine, DamagedFileListsItsIntactPart) {
             ? 0
             : static_cast<int>(std::count(r.Entries.begin(), r.Entries.end(), ' ')) + 1;
     EXPECT_EQ(run.Err,
-              "deroziri: Die Datendatei ist besch\xC3\xA4"
-              "digt, gezeigt ist nur ihr lesbarer Teil (" +
-                  std::to_string(count) + (count == 1 ? " Eintrag" : " Eintr\xC3\xA4ge") +
-                  "): " + data_ + "\n");
+              "deroziri: Die Datendatei ist beschädigt, gezeigt ist nur ihr lesbarer Teil (" +
+                  std::to_string(count) + (count == 1 ? " Eintrag" : " Einträge") + "): " + data_ +
+                  "\n");
     std::string names;
     std::istringstream lines(run.Out);
     std::string line;
@@ -292,10 +291,10 @@ TEST_F(CommandLine, LogTail) {
   MakeDataDirectory();
   std::vector<std::string> expected = {"Deroziri Protokolldatei", ""};
   for (int i = 0; i < 3000; ++i) {
-    const std::string text = "kopiere M\xFCll " + std::to_string(i);
+    const std::string text = "kopiere Müll "_cp + std::to_string(i);
     schedule::WriteLog(nullptr, log_, true, At(21, 12, 2026, 10, 0), text, false, i % 7 == 0);
     expected.push_back(std::string(i % 7 == 0 ? "- " : "  ") +
-                       "Mo 21.12.2026 10:00:00 P kopiere M\xC3\xBCll " + std::to_string(i));
+                       "Mo 21.12.2026 10:00:00 P kopiere Müll " + std::to_string(i));
   }
   const auto last = [&](std::size_t n) {
     std::string text;
@@ -349,12 +348,8 @@ TEST_F(CommandLine, LogTailOfAFewMegabytes) {
 TEST_F(CommandLine, LogBytesThatWouldSteerTheTerminalShowAsQuestionMarks) {
   MakeDataDirectory();
   const std::string header = "Deroziri Protokolldatei\r\n\r\n";
-  const std::string steering =
-      "  Mo 21.12.2026 10:00:00 N \x1B]0;x\x07\x9B"
-      "2J\x81 ok\r\n";
-  const std::string shown =
-      "  Mo 21.12.2026 10:00:00 N ?]0;x?\xE2\x80\xBA"
-      "2J? ok\n";
+  const std::string steering = "  Mo 21.12.2026 10:00:00 N \x1B]0;x\x07›2J\u0081 ok\r\n"_cp;
+  const std::string shown = "  Mo 21.12.2026 10:00:00 N ?]0;x?›2J? ok\n";
   WriteFileBytes(log_, header + steering);
   EXPECT_EQ(Call({"--protokoll", "1"}).Out, shown);
   // A Ctrl-Z among the last 128 bytes ends the text, as for the log's writer;
@@ -385,7 +380,7 @@ TEST_F(CommandLine, FindsTheFilesAsTheDesktopInstanceDoesAndCreatesNothing) {
   std::ostringstream out, err;
   EXPECT_EQ(app::RunCommandLine({"--liste"}, "/opt/uhr.bin", out, err), 0);
   EXPECT_NE(out.str().find("Mittagspause"), std::string::npos) << out.str();
-  EXPECT_EQ(Call({"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(Call({"--liste"}).Out, "Keine Einträge\n");
 }
 
 #ifdef DEROZIRI_EXE
@@ -466,7 +461,7 @@ TEST(CommandLineProgram, RunsWithoutADisplayBesideTheDesktopInstanceAndChangesNo
   // Output that cannot be written is no success.
   const Result full = RunProgram(dir, {"--liste"}, "/dev/full");
   EXPECT_EQ(full.Status, 1);
-  EXPECT_EQ(full.Err, "deroziri: Die Ausgabe lie\xC3\x9F sich nicht schreiben.\n");
+  EXPECT_EQ(full.Err, "deroziri: Die Ausgabe ließ sich nicht schreiben.\n");
   EXPECT_EQ(Tree(dir.File("home")), before);
   EXPECT_EQ(ReadFileBytes(data), bytes);
 
@@ -474,15 +469,12 @@ TEST(CommandLineProgram, RunsWithoutADisplayBesideTheDesktopInstanceAndChangesNo
   const Result damaged = RunProgram(dir, {"--liste"});
   EXPECT_EQ(damaged.Status, 1);
   EXPECT_EQ(Lines(damaged.Out), 4u);
-  EXPECT_NE(damaged.Err.find("besch\xC3\xA4"
-                             "digt"),
-            std::string::npos)
-      << damaged.Err;
+  EXPECT_NE(damaged.Err.find("beschädigt"), std::string::npos) << damaged.Err;
 
   // Without any of the program's directories, nothing is made.
   std::filesystem::remove_all(dir.File("home"));
   std::filesystem::create_directory(dir.File("home"));
-  EXPECT_EQ(RunProgram(dir, {"--liste"}).Out, "Keine Eintr\xC3\xA4ge\n");
+  EXPECT_EQ(RunProgram(dir, {"--liste"}).Out, "Keine Einträge\n");
   EXPECT_EQ(RunProgram(dir, {"--protokoll"}).Status, 0);
   EXPECT_TRUE(Tree(dir.File("home")).empty());
 }
