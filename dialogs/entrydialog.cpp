@@ -46,8 +46,9 @@ constexpr NumberWidth kNumbers[] = {{Ids::HourSpin, Ids::Hour, 2},
 
 }  // namespace
 
-TEntryDialog::TEntryDialog(platform::Window* parent, const std::string& name, EntryDialogMode mode,
-                           schedule::TEntryList& entryList, TEntryDialogData& record)
+TEntryDialog::TEntryDialog(platform::Window* parent, const std::string& name,
+                           forms::EntryDialogMode mode, schedule::TEntryList& entryList,
+                           forms::TEntryDialogData& record)
     : Dialog(parent, name), Mode(mode), EntryList(entryList) {
   BindTransfer(CommandLabel, record.CommandLabel);
   BindTransfer(Description, record.Description);
@@ -95,14 +96,15 @@ void TEntryDialog::SetCommandText(const std::string& text) {
 // A text longer than the field takes is shown whole: the field then takes as
 // many characters, and CanClose asks for it to be shortened.
 void TEntryDialog::ShowCommand() {
-  if (FullCommand.size() > kCommandLength) Command.LimitText(static_cast<int>(FullCommand.size()));
+  if (FullCommand.size() > forms::kCommandLength)
+    Command.LimitText(static_cast<int>(FullCommand.size()));
   Command.SetText(FullCommand);
 }
 
 void TEntryDialog::SetupWindow() {
   Dialog::SetupWindow();
   if (!FullCommand.empty()) ShowCommand();
-  SetCaption(platform::Program().Name + (Mode == EntryDialogMode::Add
+  SetCaption(platform::Program().Name + (Mode == forms::EntryDialogMode::Add
                                              ? " - neuen Eintrag hinzufügen"_cp
                                              : " - bestehenden Eintrag verändern"_cp));
   for (const char* month : kMonthNames) Month.AddString(month);
@@ -141,12 +143,12 @@ void TEntryDialog::SpinChanged(Message& msg) {
 void TEntryDialog::FollowYear() {
   if (Month.GetCurSel() != 1) return;
   const bool was29 = DaySpin.GetPosition() == 29;
-  DaySpin.SetRange(1, LastDayOfMonth(1, YearSpin.GetPosition()));
+  DaySpin.SetRange(1, forms::LastDayOfMonth(1, YearSpin.GetPosition()));
   if (was29) ShowSpin(DaySpin);
 }
 
 void TEntryDialog::ApplyMonthRule() {
-  const int last = LastDayOfMonth(Month.GetCurSel(), YearSpin.GetPosition());
+  const int last = forms::LastDayOfMonth(Month.GetCurSel(), YearSpin.GetPosition());
   if (last > 0) DaySpin.SetRange(1, last);
   ShowSpin(DaySpin);
 }
@@ -160,7 +162,7 @@ void TEntryDialog::FieldChanged(Message& msg) {
   if (!field || !field->IsModified()) return;
   const std::string text = field->GetText();
   if (text.empty()) return;
-  const std::optional<int32_t> value = ReadNumber(text);
+  const std::optional<int32_t> value = forms::ReadNumber(text);
   if (!value || *value < field->Min || *value > field->Max) return;
   for (const NumberWidth& n : kNumbers)
     if (n.Field == field->Id())
@@ -186,7 +188,7 @@ void TEntryDialog::UnitChanged(Message&) {
 void TEntryDialog::MessageChosen(Message&) {
   if (MessageMode || MessageButton.GetCheck() != platform::BF_CHECKED) return;
   MessageMode = 1;
-  CommandLabel.SetText(kMessageLabel);
+  CommandLabel.SetText(forms::kMessageLabel);
   Minimized.Enable(false);
   if (platform::Control* browse = Item(Ids::Browse)) browse->Enable(false);
 }
@@ -194,7 +196,7 @@ void TEntryDialog::MessageChosen(Message&) {
 void TEntryDialog::ProgramChosen(Message&) {
   if (!MessageMode || ProgramButton.GetCheck() != platform::BF_CHECKED) return;
   MessageMode = 0;
-  CommandLabel.SetText(kCommandLabel);
+  CommandLabel.SetText(forms::kCommandLabel);
   Minimized.Enable(true);
   if (platform::Control* browse = Item(Ids::Browse)) browse->Enable(true);
 }
@@ -208,8 +210,8 @@ void TEntryDialog::Browse(Message&) {
       platform::OFN_HIDEREADONLY | platform::OFN_PATHMUSTEXIST | platform::OFN_FILEMUSTEXIST;
   ofn.DefExt = "exe";
   if (!platform::GetOpenFileName(ofn)) return;
-  if (const std::string refusal = UnstorablePathMessage(ofn.Path); !refusal.empty()) {
-    platform::MessageBoxUtf8(this, refusal, kInputErrorCaption,
+  if (const std::string refusal = forms::UnstorablePathMessage(ofn.Path); !refusal.empty()) {
+    platform::MessageBoxUtf8(this, refusal, forms::kInputErrorCaption,
                              platform::MB_OK | platform::MB_ICONEXCLAMATION);
     return;
   }
@@ -218,35 +220,35 @@ void TEntryDialog::Browse(Message&) {
 
 bool TEntryDialog::CanClose() {
   if (!Dialog::CanClose()) return false;
-  const auto checked = CheckEntryTexts(
+  const auto checked = forms::CheckEntryTexts(
       Description.ShownText(), Command.ShownText(), MessageMode != 0,
       ProgramButton.GetCheck() == platform::BF_CHECKED,
       [this](const std::string& d) { return EntryList.FindByDescription(d) != nullptr; });
-  if (const auto* texts = std::get_if<TEntryTexts>(&checked)) {
+  if (const auto* texts = std::get_if<forms::TEntryTexts>(&checked)) {
     if (Description.GetText().empty()) Description.SetText(texts->Description);
     return true;
   }
-  const TEntryRefusal& refusal = std::get<TEntryRefusal>(checked);
-  platform::Edit& field = refusal.Field == EntryField::Command ? Command : Description;
+  const forms::TEntryRefusal& refusal = std::get<forms::TEntryRefusal>(checked);
+  platform::Edit& field = refusal.Field == forms::EntryField::Command ? Command : Description;
   // The default made for an empty description is shown, selected.
-  if (refusal.Kind == RefusalKind::Duplicate) Description.SetText(refusal.Taken);
+  if (refusal.Kind == forms::RefusalKind::Duplicate) Description.SetText(refusal.Taken);
   const unsigned style = platform::MB_OK | platform::MB_ICONEXCLAMATION;
   switch (refusal.Kind) {
-    case RefusalKind::Unstorable:
+    case forms::RefusalKind::Unstorable:
       // Nothing becomes '?' unseen: the first character that cannot be
       // stored is selected.
-      platform::MessageBoxUtf8(this, refusal.Message, kInputErrorCaption, style);
+      platform::MessageBoxUtf8(this, refusal.Message, forms::kInputErrorCaption, style);
       field.SetFocus();
       field.SelectFirstUnstorable();
       break;
-    case RefusalKind::TooLong:
-      platform::MessageBox(this, refusal.Message, kInputErrorCaption, style);
+    case forms::RefusalKind::TooLong:
+      platform::MessageBox(this, refusal.Message, forms::kInputErrorCaption, style);
       field.SetFocus();
-      field.SetSelection(static_cast<int>(kCommandLength), 32767);  // what does not fit
+      field.SetSelection(static_cast<int>(forms::kCommandLength), 32767);  // what does not fit
       break;
     default:
       platform::MessageBeep(0);
-      platform::MessageBox(this, refusal.Message, kInputErrorCaption, style);
+      platform::MessageBox(this, refusal.Message, forms::kInputErrorCaption, style);
       field.SetFocus();
       field.SetSelection(0, 32767);
       break;

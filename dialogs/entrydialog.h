@@ -22,8 +22,8 @@ namespace dialogs {
 // stored.
 class TEntryDialog : public platform::Dialog {
  public:
-  TEntryDialog(platform::Window* parent, const std::string& name, EntryDialogMode mode,
-               schedule::TEntryList& entryList, TEntryDialogData& record);
+  TEntryDialog(platform::Window* parent, const std::string& name, forms::EntryDialogMode mode,
+               schedule::TEntryList& entryList, forms::TEntryDialogData& record);
 
   // The command line to show whole, also beyond the record's 80 characters
   // (a long dropped path); the dialog refuses it until it fits.
@@ -47,16 +47,16 @@ class TEntryDialog : public platform::Dialog {
   void FollowYear();
   void ShowCommand();
 
-  // Control objects in the order of TEntryDialogData.
+  // Control objects in the order of forms::TEntryDialogData.
   using Ids = resources::EntryIds;
   platform::Static CommandLabel{*this, Ids::CommandLabel};
   platform::Edit Description{*this, Ids::Description, 41};
   platform::Edit Command{*this, Ids::Command, 81};
-  TRangeEdit Hour{*this, Ids::Hour, 3, kHourRange.Min, kHourRange.Max};
-  TRangeEdit Minute{*this, Ids::Minute, 3, kMinuteRange.Min, kMinuteRange.Max};
-  TRangeEdit Day{*this, Ids::Day, 3, kDayRange.Min, kDayRange.Max};
-  TRangeEdit Year{*this, Ids::Year, 5, kYearRange.Min, kYearRange.Max};
-  TRangeEdit Count{*this, Ids::Count, 4, kCountRange.Min, kCountRange.Max};
+  TRangeEdit Hour{*this, Ids::Hour, 3, forms::kHourRange.Min, forms::kHourRange.Max};
+  TRangeEdit Minute{*this, Ids::Minute, 3, forms::kMinuteRange.Min, forms::kMinuteRange.Max};
+  TRangeEdit Day{*this, Ids::Day, 3, forms::kDayRange.Min, forms::kDayRange.Max};
+  TRangeEdit Year{*this, Ids::Year, 5, forms::kYearRange.Min, forms::kYearRange.Max};
+  TRangeEdit Count{*this, Ids::Count, 4, forms::kCountRange.Min, forms::kCountRange.Max};
   platform::ScrollBar HourSpin{*this, Ids::HourSpin};
   platform::ScrollBar MinuteSpin{*this, Ids::MinuteSpin};
   platform::ScrollBar DaySpin{*this, Ids::DaySpin};
@@ -77,7 +77,7 @@ class TEntryDialog : public platform::Dialog {
   uint8_t IntervalEnabled = 0;
   uint8_t MessageMode = 0;
   uint8_t OkEnabled = 0;
-  EntryDialogMode Mode;
+  forms::EntryDialogMode Mode;
   schedule::TEntryList& EntryList;
   std::string FullCommand;
 };

@@ -36,7 +36,7 @@ TListDialog::TListDialog(platform::Window* parent, const std::string& name,
   BindCommand(ListIds::Change, &TListDialog::ChangeClicked);
   BindCommand(ListIds::Delete, &TListDialog::DeleteClicked);
   if (!droppedFile.empty()) {
-    EditEntry(droppedFile, EntryDialogMode::Add);
+    EditEntry(droppedFile, forms::EntryDialogMode::Add);
     CloseAtOnce = 1;
   }
 }
@@ -77,19 +77,19 @@ void TListDialog::ListBoxNotify(platform::Message& msg) {
 }
 
 void TListDialog::AddClicked(platform::Message&) {
-  EditEntry({}, EntryDialogMode::Add);
+  EditEntry({}, forms::EntryDialogMode::Add);
   UpdateButtons();
 }
 
 void TListDialog::ChangeClicked(platform::Message&) {
-  if (HasSelection) EditEntry(SelectedLine(), EntryDialogMode::Change);
+  if (HasSelection) EditEntry(SelectedLine(), forms::EntryDialogMode::Change);
 }
 
 void TListDialog::DeleteClicked(platform::Message&) {
   platform::ListBox* lines = Lines();
   if (!lines || lines->GetCurSel() == platform::LB_ERR) return;
   const std::string text = lines->GetString(lines->GetCurSel());
-  if (platform::MessageBox(this, DeleteQuestion(text), kDeleteCaption,
+  if (platform::MessageBox(this, forms::DeleteQuestion(text), forms::kDeleteCaption,
                            platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return;
   // Removed from outside while the question was open: nothing left to do.
@@ -101,21 +101,21 @@ void TListDialog::DeleteClicked(platform::Message&) {
   HasSelection = 0;
 }
 
-void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
+void TListDialog::EditEntry(const std::string& text, forms::EntryDialogMode mode) {
   std::unique_ptr<schedule::TEntry> old;
-  if (mode == EntryDialogMode::Add) {
-    FillAddData(EntryData, platform::GetLocalTime(), text);
+  if (mode == forms::EntryDialogMode::Add) {
+    forms::FillAddData(EntryData, platform::GetLocalTime(), text);
   } else {
     old = EntryList.RemoveByDescription(text);
     if (!old) return;
-    FillChangeData(EntryData, *old);
+    forms::FillChangeData(EntryData, *old);
   }
   // Out of the list while the dialog is open, so the tick does not run it;
   // a save made meanwhile still writes it, where a cancel puts it back.
   EntryList.HoldOut(old.get());
   auto dialog =
       std::make_unique<TEntryDialog>(this, resources::EntryDialogName, mode, EntryList, EntryData);
-  if (mode == EntryDialogMode::Add) dialog->SetCommandText(text);
+  if (mode == forms::EntryDialogMode::Add) dialog->SetCommandText(text);
   const int result = platform::ExecDialog(std::move(dialog));
   EntryList.EndHold(old.get());
 
@@ -130,7 +130,7 @@ void TListDialog::EditEntry(const std::string& text, EntryDialogMode mode) {
   const std::string description = schedule::FieldText(EntryData.Description);
   // The new line is selected by its index: a search by its beginning could
   // find another line that starts with the same text ("Backup" in "backup alt").
-  if (EntryList.Append(EntryFromData(EntryData)) && lines)
+  if (EntryList.Append(forms::EntryFromData(EntryData)) && lines)
     lines->SetCurSel(lines->AddString(description));
 }
 
@@ -152,7 +152,7 @@ void TListDialog::ShowEntry(const std::string& description) {
   const schedule::TEntry* entry = EntryList.FindByDescription(description);
   if (!entry) return;
   const schedule::TViewTexts texts = schedule::ViewTexts(*entry);
-  FillViewData(ViewData, texts);
+  forms::FillViewData(ViewData, texts);
   platform::ExecDialog(
       std::make_unique<TViewDialog>(this, resources::ViewDialogName, texts, ViewData));
 }

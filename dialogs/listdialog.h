@@ -25,7 +25,7 @@ class TListDialog : public platform::Dialog {
 
   // The entry dialog: Add with the command line to pre-fill, Change with the
   // description of the entry to change.
-  void EditEntry(const std::string& text, EntryDialogMode mode);
+  void EditEntry(const std::string& text, forms::EntryDialogMode mode);
   // The entry view of the entry with that description, if there is one.
   void ShowEntry(const std::string& description);
   // The change and delete buttons follow the list box's selection.
@@ -48,8 +48,8 @@ class TListDialog : public platform::Dialog {
   std::string SelectedLine() const;
 
   uint8_t HasSelection = 0;
-  TEntryDialogData EntryData{};
-  TViewDialogData ViewData{};
+  forms::TEntryDialogData EntryData{};
+  forms::TViewDialogData ViewData{};
   schedule::TEntryList& EntryList;
   uint16_t& ChangedFlag;
   uint8_t CloseAtOnce = 0;

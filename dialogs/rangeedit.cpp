@@ -10,8 +10,8 @@ TRangeEdit::TRangeEdit(platform::Window& parent, int resourceId, uint16_t textLe
     : Edit(parent, resourceId, textLen), Min(min), Max(max) {}
 
 bool TRangeEdit::CanClose() {
-  if (NumberInRange(GetText(), Min, Max)) return true;
-  platform::MessageBox(this, RangeMessage(Min, Max), kInputErrorCaption,
+  if (forms::NumberInRange(GetText(), Min, Max)) return true;
+  platform::MessageBox(this, forms::RangeMessage(Min, Max), forms::kInputErrorCaption,
                        platform::MB_OK | platform::MB_ICONEXCLAMATION);
   SetSelection(0, 32767);
   SetFocus();

@@ -7,7 +7,7 @@
 namespace dialogs {
 
 TViewDialog::TViewDialog(platform::Window* parent, const std::string& name,
-                         const schedule::TViewTexts& texts, TViewDialogData& record)
+                         const schedule::TViewTexts& texts, forms::TViewDialogData& record)
     : Dialog(parent, name), Texts(texts) {
   BindTransfer(KindLabel, record.KindLabel);
   BindTransfer(Description, record.Description);

@@ -16,7 +16,7 @@ namespace dialogs {
 class TViewDialog : public platform::Dialog {
  public:
   TViewDialog(platform::Window* parent, const std::string& name, const schedule::TViewTexts& texts,
-              TViewDialogData& record);
+              forms::TViewDialogData& record);
 
  protected:
   void SetupWindow() override;
@@ -26,7 +26,7 @@ class TViewDialog : public platform::Dialog {
   void FitTexts();
 
   // The value texts and the second row's label, in the order of
-  // TViewDialogData.
+  // forms::TViewDialogData.
   using Ids = resources::ViewIds;
   platform::Static KindLabel{*this, Ids::KindLabel};
   platform::Static Description{*this, Ids::Description};

@@ -7,17 +7,13 @@
 #include "platform/core/text.h"
 
 namespace forms {
-
-using dialogs::EntryField;
-using dialogs::TEntryRefusal;
-
 namespace {
 
 // The record the dialog opens with for a new entry, with the form's choices
 // that are no number fields.
-dialogs::TEntryDialogData Choices(const TEntryForm& form, const platform::LocalTime& now) {
-  dialogs::TEntryDialogData data{};
-  dialogs::FillAddData(data, now, "");
+TEntryDialogData Choices(const TEntryForm& form, const platform::LocalTime& now) {
+  TEntryDialogData data{};
+  FillAddData(data, now, "");
   data.IsMessage = form.IsMessage ? 1 : 0;
   data.IsProgram = form.IsMessage ? 0 : 1;
   if (form.NotMinimized) data.Minimized = 0;
@@ -35,9 +31,8 @@ dialogs::TEntryDialogData Choices(const TEntryForm& form, const platform::LocalT
 }  // namespace
 
 std::variant<std::unique_ptr<schedule::TEntry>, TEntryRefusal> AcceptEntryForm(
-    const TEntryForm& form, const platform::LocalTime& now,
-    const dialogs::DescriptionTaken& taken) {
-  dialogs::TEntryDialogData data = Choices(form, now);
+    const TEntryForm& form, const platform::LocalTime& now, const DescriptionTaken& taken) {
+  TEntryDialogData data = Choices(form, now);
   // What the dialog's number fields show for a new entry, unless typed
   // otherwise; in the order they are checked.
   const auto shown = [](int16_t n) { return std::to_string(n); };
@@ -49,40 +44,34 @@ std::variant<std::unique_ptr<schedule::TEntry>, TEntryRefusal> AcceptEntryForm(
   struct Number {
     EntryField Field;
     const std::string& Text;
-    dialogs::TNumberRange Range;
+    TNumberRange Range;
   };
-  const Number numbers[] = {{EntryField::Hour, first[3], dialogs::kHourRange},
-                            {EntryField::Minute, first[4], dialogs::kMinuteRange},
-                            {EntryField::Day, first[0], dialogs::kDayRange},
-                            {EntryField::Month, first[1], dialogs::kMonthRange},
-                            {EntryField::Year, first[2], dialogs::kYearRange},
-                            {EntryField::Count, count, dialogs::kCountRange}};
+  const Number numbers[] = {
+      {EntryField::Hour, first[3], kHourRange}, {EntryField::Minute, first[4], kMinuteRange},
+      {EntryField::Day, first[0], kDayRange},   {EntryField::Month, first[1], kMonthRange},
+      {EntryField::Year, first[2], kYearRange}, {EntryField::Count, count, kCountRange}};
   for (const Number& n : numbers) {
-    if (!dialogs::NumberInRange(n.Text, n.Range.Min, n.Range.Max)) {
-      return TEntryRefusal{n.Field,
-                           dialogs::RefusalKind::Range,
-                           dialogs::RangeMessage(n.Range.Min, n.Range.Max),
-                           {}};
+    if (!NumberInRange(n.Text, n.Range.Min, n.Range.Max)) {
+      return TEntryRefusal{n.Field, RefusalKind::Range, RangeMessage(n.Range.Min, n.Range.Max), {}};
     }
   }
-  auto texts = dialogs::CheckEntryTexts(form.Description, form.Command, data.IsMessage != 0,
-                                        data.IsProgram != 0, taken);
+  auto texts = CheckEntryTexts(form.Description, form.Command, data.IsMessage != 0,
+                               data.IsProgram != 0, taken);
   if (auto* refusal = std::get_if<TEntryRefusal>(&texts)) return std::move(*refusal);
   const auto value = [](const std::string& text) {
-    return static_cast<int16_t>(*dialogs::ReadNumber(text));
+    return static_cast<int16_t>(*ReadNumber(text));
   };
   data.HourSpin.Position = value(first[3]);
   data.MinuteSpin.Position = value(first[4]);
   data.MonthIndex = static_cast<int16_t>(value(first[1]) - 1);
   data.YearSpin.Position = value(first[2]);
-  data.DaySpin.High =
-      static_cast<int16_t>(dialogs::LastDayOfMonth(data.MonthIndex, data.YearSpin.Position));
+  data.DaySpin.High = static_cast<int16_t>(LastDayOfMonth(data.MonthIndex, data.YearSpin.Position));
   data.DaySpin.Position = std::min(value(first[0]), data.DaySpin.High);
   data.CountSpin.Position = value(count);
-  const dialogs::TEntryTexts& accepted = std::get<dialogs::TEntryTexts>(texts);
+  const TEntryTexts& accepted = std::get<TEntryTexts>(texts);
   platform::CopyText(data.Description, accepted.Description);
   platform::CopyText(data.Command, accepted.Command);
-  std::unique_ptr<schedule::TEntry> entry = dialogs::EntryFromData(data);
+  std::unique_ptr<schedule::TEntry> entry = EntryFromData(data);
   if (form.LastRun && form.NextRun) {
     schedule::CopyStamp(entry->LastRun, *form.LastRun);
     schedule::CopyStamp(entry->NextRun, *form.NextRun);

@@ -41,7 +41,7 @@ struct TEntryForm {
 // entry is what the dialog would have built: the day kept within the month
 // as the dialog's day spin keeps it (31 April becomes 30 April), an imported
 // entry's runs taken over.
-std::variant<std::unique_ptr<schedule::TEntry>, dialogs::TEntryRefusal> AcceptEntryForm(
-    const TEntryForm& form, const platform::LocalTime& now, const dialogs::DescriptionTaken& taken);
+std::variant<std::unique_ptr<schedule::TEntry>, TEntryRefusal> AcceptEntryForm(
+    const TEntryForm& form, const platform::LocalTime& now, const DescriptionTaken& taken);
 
 }  // namespace forms

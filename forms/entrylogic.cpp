@@ -9,7 +9,7 @@
 #include "platform/core/text.h"
 #include "schedule/timestamp.h"
 
-namespace dialogs {
+namespace forms {
 
 using platform::CopyText;
 using platform::FileNamePart;
@@ -185,4 +185,4 @@ void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts) {
   CopyText(data.KindText, texts.KindText);
 }
 
-}  // namespace dialogs
+}  // namespace forms

@@ -18,7 +18,7 @@
 
 // What the execution list, the entry dialog and the entry view compute,
 // apart from their widgets.
-namespace dialogs {
+namespace forms {
 
 enum class EntryDialogMode { Add = 1, Change = 2 };
 
@@ -136,4 +136,4 @@ std::unique_ptr<schedule::TEntry> EntryFromData(const TEntryDialogData& data);
 // The texts cut to the record's 50 characters each.
 void FillViewData(TViewDialogData& data, const schedule::TViewTexts& texts);
 
-}  // namespace dialogs
+}  // namespace forms

@@ -1,6 +1,6 @@
 #include "forms/numbertext.h"
 
-namespace dialogs {
+namespace forms {
 
 std::string RangeMessage(int32_t min, int32_t max) {
   return "Es sind nur Zahlen zwischen " + std::to_string(min) + " und " + std::to_string(max) +
@@ -12,4 +12,4 @@ bool NumberInRange(std::string_view text, int32_t min, int32_t max) {
   return value && min <= *value && *value <= max;
 }
 
-}  // namespace dialogs
+}  // namespace forms

@@ -7,7 +7,7 @@
 
 #include "platform/core/text.h"
 
-namespace dialogs {
+namespace forms {
 
 // The number fields read as the settings file does.
 using platform::ReadNumber;
@@ -21,4 +21,4 @@ bool NumberInRange(std::string_view text, int32_t min, int32_t max);
 
 inline constexpr char kInputErrorCaption[] = "Eingabefehler";
 
-}  // namespace dialogs
+}  // namespace forms

@@ -10,7 +10,7 @@
 
 #include "platform/core/scrollbardata.h"
 
-namespace dialogs {
+namespace forms {
 
 using TScrollBarData = platform::ScrollBarData;
 
@@ -53,4 +53,4 @@ struct TViewDialogData {
   char KindText[51];
 };
 
-}  // namespace dialogs
+}  // namespace forms

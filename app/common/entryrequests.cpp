@@ -103,7 +103,7 @@ TRequestResult Add(schedule::TEntryList& list, const forms::TEntryForm& form,
     return list.FindByDescription(d) || list.FindHeldOut(d);
   };
   auto accepted = forms::AcceptEntryForm(form, now, taken);
-  if (const auto* refusal = std::get_if<dialogs::TEntryRefusal>(&accepted))
+  if (const auto* refusal = std::get_if<forms::TEntryRefusal>(&accepted))
     return {2, refusal->Utf8(), {}};
   std::unique_ptr<schedule::TEntry> entry =
       std::move(std::get<std::unique_ptr<schedule::TEntry>>(accepted));

@@ -221,10 +221,10 @@ void TClockWindow::WMDropFiles(Message& msg) {
   const unsigned count = platform::DragQueryFile(drop, 0xFFFF);
   for (unsigned i = 0; i < count && IsWindow(); ++i) {
     // A name with '?' for what Windows-1252 cannot hold names no file.
-    const std::string refusal = dialogs::UnstorablePathMessage(platform::DragQueryPath(drop, i));
+    const std::string refusal = forms::UnstorablePathMessage(platform::DragQueryPath(drop, i));
     if (!refusal.empty()) {
       platform::DragAcceptFiles(*this, false);
-      platform::MessageBoxUtf8(this, refusal, dialogs::kInputErrorCaption,
+      platform::MessageBoxUtf8(this, refusal, forms::kInputErrorCaption,
                                platform::MB_OK | platform::MB_ICONEXCLAMATION);
       if (IsWindow()) platform::DragAcceptFiles(*this, true);
       continue;

@@ -202,9 +202,9 @@ TEST(RangeEdit, OnlyTheFirstWrongFieldReportsAndADisabledOneStillBlocks) {
   });
   EXPECT_EQ(dialog.Execute(), IDCANCEL);
   ASSERT_EQ(boxes.Boxes.size(), 2u);
-  EXPECT_EQ(boxes.Boxes[0].Text, RangeMessage(0, 23));
+  EXPECT_EQ(boxes.Boxes[0].Text, forms::RangeMessage(0, 23));
   EXPECT_FALSE(hourFocused);  // a disabled field cannot take the focus
-  EXPECT_EQ(boxes.Boxes[1].Text, RangeMessage(1991, 2000));
+  EXPECT_EQ(boxes.Boxes[1].Text, forms::RangeMessage(1991, 2000));
   EXPECT_STREQ(record.Hour, "24");
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using dialogs::TEntryDialogData;
+using forms::TEntryDialogData;
 using schedule::TEntry;
 using testsupport::Stamp;
 
@@ -39,7 +39,7 @@ TEST(EntryLogic, DefaultDescriptions) {
        "Bitte die Sicherung der Woche einlegen u"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(dialogs::DefaultDescription(c.Command, c.IsProgram), c.Expected) << c.Command;
+    EXPECT_EQ(forms::DefaultDescription(c.Command, c.IsProgram), c.Expected) << c.Command;
 }
 
 TEST(EntryLogic, LastDayOfMonthFollowsTheMonthAndTheLeapYear) {
@@ -50,19 +50,19 @@ TEST(EntryLogic, LastDayOfMonthFollowsTheMonthAndTheLeapYear) {
                         {3, 1993, 30}, {10, 1993, 30}, {0, 1993, 31}, {11, 1993, 31},
                         {-1, 1993, 0}, {12, 1993, 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(dialogs::LastDayOfMonth(c.MonthIndex, c.Year), c.Expected)
+    EXPECT_EQ(forms::LastDayOfMonth(c.MonthIndex, c.Year), c.Expected)
         << c.MonthIndex << " " << c.Year;
 }
 
 TEST(EntryLogic, DeleteQuestionHasItsThreeQuotationMarks) {
-  EXPECT_EQ(dialogs::DeleteQuestion("Birne"),
+  EXPECT_EQ(forms::DeleteQuestion("Birne"),
             "Sind Sie sicher, daß der Eintrag \"Birne\" gelöscht werden soll ?\""_cp);
 }
 
 TEST(EntryLogic, AddRecordForTheCurrentTimeAndItsEntry) {
-  TEntryDialogData data;
+  forms::TEntryDialogData data;
   std::memset(&data, 'x', sizeof data);
-  dialogs::FillAddData(data, {1993, 12, 5, 0, 8, 5, 40, 0}, "D:\\WIN\\NOTEPAD.EXE");
+  forms::FillAddData(data, {1993, 12, 5, 0, 8, 5, 40, 0}, "D:\\WIN\\NOTEPAD.EXE");
   EXPECT_STREQ(data.CommandLabel, "Befehlszeile :");
   EXPECT_STREQ(data.Description, "");
   EXPECT_STREQ(data.Command, "D:\\WIN\\NOTEPAD.EXE");
@@ -88,7 +88,7 @@ TEST(EntryLogic, AddRecordForTheCurrentTimeAndItsEntry) {
   // The numbers come from the spins, never from the texts.
   std::strcpy(data.HourText, "22");
   std::strcpy(data.Description, "Editor");
-  const auto entry = dialogs::EntryFromData(data);
+  const auto entry = forms::EntryFromData(data);
   EXPECT_STREQ(entry->Description, "Editor");
   EXPECT_STREQ(entry->Command, "D:\\WIN\\NOTEPAD.EXE");
   EXPECT_EQ(entry->FirstRun, Stamp(5, 12, 1993, 8, 5));
@@ -101,9 +101,9 @@ TEST(EntryLogic, AddRecordForTheCurrentTimeAndItsEntry) {
 }
 
 TEST(EntryLogic, AddRecordKeepsTheFirst80CharactersOfALongCommand) {
-  TEntryDialogData data;
+  forms::TEntryDialogData data;
   const std::string path = "/" + std::string(120, 'p');
-  dialogs::FillAddData(data, {2026, 12, 21, 1, 10, 0, 0, 0}, path);
+  forms::FillAddData(data, {2026, 12, 21, 1, 10, 0, 0, 0}, path);
   EXPECT_EQ(std::string(data.Command), path.substr(0, 80));
 }
 
@@ -114,16 +114,16 @@ TEST(EntryLogic, ChangeRecordRoundTripsAnEntryAndClearsItsRuns) {
              true, true, false, false, true, false, false, 999, 4);
   old.LastRun = Stamp(29, 2, 2000, 23, 59);
   old.NextRun = Stamp(29, 3, 2000, 23, 59);
-  TEntryDialogData data{};
+  forms::TEntryDialogData data{};
   std::strcpy(data.HourText, "07");
-  dialogs::FillChangeData(data, old);
+  forms::FillChangeData(data, old);
   EXPECT_STREQ(data.CommandLabel, "Nachricht :");
   EXPECT_STREQ(data.HourText, "07");  // the set-up shows the spins' numbers
   EXPECT_EQ(data.MonthIndex, 1);
   EXPECT_EQ(data.UnitIndex, 4);
   EXPECT_EQ(data.CountSpin.Position, 999);
 
-  const auto entry = dialogs::EntryFromData(data);
+  const auto entry = forms::EntryFromData(data);
   EXPECT_STREQ(entry->Description, "Nachricht");
   EXPECT_STREQ(entry->Command, "Kaffee!");
   EXPECT_EQ(entry->FirstRun, old.FirstRun);
@@ -137,11 +137,11 @@ TEST(EntryLogic, ChangeRecordRoundTripsAnEntryAndClearsItsRuns) {
   EXPECT_EQ(entry->IntervalUnit, 4);
 
   TEntry neither;
-  dialogs::FillChangeData(data, neither);
+  forms::FillChangeData(data, neither);
   EXPECT_STREQ(data.CommandLabel, "");
   old.IsMessage = 0;
   old.IsProgram = 1;
-  dialogs::FillChangeData(data, old);
+  forms::FillChangeData(data, old);
   EXPECT_STREQ(data.CommandLabel, "Befehlszeile :");
 }
 
@@ -200,9 +200,9 @@ TEST(EntryLogic, ViewRecordCutsEachTextTo50WhileTheTextsStayWhole) {
   const auto texts = schedule::ViewTexts(entry);
   EXPECT_EQ(texts.Command, std::string(80, 'c'));
   EXPECT_EQ(texts.Description, std::string(80, 'd'));
-  dialogs::TViewDialogData data;
+  forms::TViewDialogData data;
   std::memset(&data, 'x', sizeof data);
-  dialogs::FillViewData(data, texts);
+  forms::FillViewData(data, texts);
   EXPECT_EQ(std::string(data.Command), std::string(50, 'c'));
   EXPECT_EQ(std::string(data.Description), std::string(50, 'd'));
   EXPECT_STREQ(data.KindLabel, "Befehlszeile:");
@@ -218,8 +218,8 @@ struct CheckCase {
   const char* Name;
   forms::TEntryForm Typed;
   bool IsMessage;
-  std::optional<dialogs::EntryField> Field;
-  std::optional<dialogs::RefusalKind> Kind;
+  std::optional<forms::EntryField> Field;
+  std::optional<forms::RefusalKind> Kind;
   const char* Message;     // UTF-8
   const char* Taken = "";  // for a duplicate: the description found taken
 };
@@ -241,62 +241,66 @@ forms::TEntryForm Typed(const char* description, const char* command, const char
 // dialog's order: numbers (hour, minute, day, month, year, count), lengths,
 // characters Windows-1252 cannot hold, the duplicate.
 TEST(EntryLogic, TypedEntryGoesThroughTheDialogsChecks) {
-  using dialogs::EntryField;
-  using dialogs::RefusalKind;
+  using forms::EntryField;
+  using forms::RefusalKind;
   const std::string long81(81, 'x');
   const std::string long41(41, 'd');
   const CheckCase cases[] = {
       {"accepted", Typed("Pause", "Mittagspause"), true, {}, {}, ""},
-      {"hour 24", Typed("P", "x", "5", "12", "1993", "24"), true, EntryField::Hour,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
-      {"minute 60", Typed("P", "x", "5", "12", "1993", "8", "60"), true, EntryField::Minute,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 59 erlaubt."},
-      {"day 0", Typed("P", "x", "0"), true, EntryField::Day, RefusalKind::Range,
+      {"hour 24", Typed("P", "x", "5", "12", "1993", "24"), true, forms::EntryField::Hour,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"minute 60", Typed("P", "x", "5", "12", "1993", "8", "60"), true, forms::EntryField::Minute,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 59 erlaubt."},
+      {"day 0", Typed("P", "x", "0"), true, forms::EntryField::Day, forms::RefusalKind::Range,
        "Es sind nur Zahlen zwischen 1 und 31 erlaubt."},
-      {"month 13", Typed("P", "x", "5", "13"), true, EntryField::Month, RefusalKind::Range,
-       "Es sind nur Zahlen zwischen 1 und 12 erlaubt."},
-      {"year 1990", Typed("P", "x", "5", "12", "1990"), true, EntryField::Year, RefusalKind::Range,
-       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
-      {"year 2100", Typed("P", "x", "5", "12", "2100"), true, EntryField::Year, RefusalKind::Range,
-       "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
-      {"count 1000", Typed("P", "x", "5", "12", "1993", "8", "5", "1000"), true, EntryField::Count,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 1 und 999 erlaubt."},
-      {"no number", Typed("P", "x", "5", "12", "1993", "acht"), true, EntryField::Hour,
-       RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"month 13", Typed("P", "x", "5", "13"), true, forms::EntryField::Month,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 1 und 12 erlaubt."},
+      {"year 1990", Typed("P", "x", "5", "12", "1990"), true, forms::EntryField::Year,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"year 2100", Typed("P", "x", "5", "12", "2100"), true, forms::EntryField::Year,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 1991 und 2099 erlaubt."},
+      {"count 1000", Typed("P", "x", "5", "12", "1993", "8", "5", "1000"), true,
+       forms::EntryField::Count, forms::RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 1 und 999 erlaubt."},
+      {"no number", Typed("P", "x", "5", "12", "1993", "acht"), true, forms::EntryField::Hour,
+       forms::RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
       {"hour checked before minute", Typed("P", "x", "5", "12", "1993", "99", "99"), true,
-       EntryField::Hour, RefusalKind::Range, "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
-      {"no message", Typed("P", ""), true, EntryField::Command, RefusalKind::Empty,
+       forms::EntryField::Hour, forms::RefusalKind::Range,
+       "Es sind nur Zahlen zwischen 0 und 23 erlaubt."},
+      {"no message", Typed("P", ""), true, forms::EntryField::Command, forms::RefusalKind::Empty,
        "Ohne Nachricht lässt sich kein Eintrag anlegen."},
-      {"no command", Typed("", ""), false, EntryField::Command, RefusalKind::Empty,
+      {"no command", Typed("", ""), false, forms::EntryField::Command, forms::RefusalKind::Empty,
        "Ohne Befehlszeile lässt sich kein Eintrag anlegen."},
-      {"message of 81", Typed("P", long81.c_str()), true, EntryField::Command, RefusalKind::TooLong,
-       "Die Nachricht darf höchstens 80 Zeichen lang sein."},
-      {"command of 81", Typed("P", long81.c_str()), false, EntryField::Command,
-       RefusalKind::TooLong, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."},
-      {"description of 41", Typed(long41.c_str(), "x"), true, EntryField::Description,
-       RefusalKind::TooLong, "Die Beschreibung darf höchstens 40 Zeichen lang sein."},
-      {"unstorable description", Typed("Haken ✓", "x"), true, EntryField::Description,
-       RefusalKind::Unstorable,
+      {"message of 81", Typed("P", long81.c_str()), true, forms::EntryField::Command,
+       forms::RefusalKind::TooLong, "Die Nachricht darf höchstens 80 Zeichen lang sein."},
+      {"command of 81", Typed("P", long81.c_str()), false, forms::EntryField::Command,
+       forms::RefusalKind::TooLong, "Die Befehlszeile darf höchstens 80 Zeichen lang sein."},
+      {"description of 41", Typed(long41.c_str(), "x"), true, forms::EntryField::Description,
+       forms::RefusalKind::TooLong, "Die Beschreibung darf höchstens 40 Zeichen lang sein."},
+      {"unstorable description", Typed("Haken ✓", "x"), true, forms::EntryField::Description,
+       forms::RefusalKind::Unstorable,
        "Die Beschreibung enthält Zeichen, die nicht gespeichert werden können: „✓“ (U+2713)."},
-      {"unstorable message", Typed("P", "Ж"), true, EntryField::Command, RefusalKind::Unstorable,
+      {"unstorable message", Typed("P", "Ж"), true, forms::EntryField::Command,
+       forms::RefusalKind::Unstorable,
        "Die Nachricht enthält Zeichen, die nicht gespeichert werden können: „Ж“ (U+0416)."},
-      {"taken", Typed("Belegt", "x"), true, EntryField::Description, RefusalKind::Duplicate,
-       "Die gewählte Beschreibung ist bereits vorhanden", "Belegt"},
-      {"default description taken", Typed("", "/usr/bin/belegt.sh"), false, EntryField::Description,
-       RefusalKind::Duplicate, "Die gewählte Beschreibung ist bereits vorhanden", "belegt.sh"},
+      {"taken", Typed("Belegt", "x"), true, forms::EntryField::Description,
+       forms::RefusalKind::Duplicate, "Die gewählte Beschreibung ist bereits vorhanden", "Belegt"},
+      {"default description taken", Typed("", "/usr/bin/belegt.sh"), false,
+       forms::EntryField::Description, forms::RefusalKind::Duplicate,
+       "Die gewählte Beschreibung ist bereits vorhanden", "belegt.sh"},
       {"a line break becomes the blank of a taken one", Typed("Bel\negt", "x"), true,
-       EntryField::Description, RefusalKind::Duplicate,
+       forms::EntryField::Description, forms::RefusalKind::Duplicate,
        "Die gewählte Beschreibung ist bereits vorhanden", "Bel egt"},
       {"case differs", Typed("belegt", "x"), true, {}, {}, ""},
   };
-  const dialogs::DescriptionTaken taken = [](const std::string& d) {
+  const forms::DescriptionTaken taken = [](const std::string& d) {
     return d == "Belegt" || d == "Bel egt" || d == "belegt.sh";
   };
   for (const CheckCase& c : cases) {
     forms::TEntryForm form = c.Typed;
     form.IsMessage = c.IsMessage;
     const auto accepted = forms::AcceptEntryForm(form, {1993, 12, 5, 0, 8, 5, 0, 0}, taken);
-    const auto* refusal = std::get_if<dialogs::TEntryRefusal>(&accepted);
+    const auto* refusal = std::get_if<forms::TEntryRefusal>(&accepted);
     ASSERT_EQ(refusal != nullptr, c.Field.has_value()) << c.Name;
     if (!refusal) continue;
     EXPECT_EQ(refusal->Field, *c.Field) << c.Name;

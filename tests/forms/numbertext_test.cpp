@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dialogs {
+namespace forms {
 namespace {
 
 TEST(RangeMessage, NamesBothBounds) {
@@ -11,4 +11,4 @@ TEST(RangeMessage, NamesBothBounds) {
 }
 
 }  // namespace
-}  // namespace dialogs
+}  // namespace forms
