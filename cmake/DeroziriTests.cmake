@@ -4,6 +4,9 @@
 # cases. QT: the program runs a QApplication on the offscreen platform
 # (widget tests). RUN_IN: each test program runs as the last argument of
 # that command (a private session bus: dbus-run-session --).
+# A test reaches the headers of the libraries it links (a room's private
+# ones through <room>_private) and tests/ for its support; the source root
+# is not on its include path either.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -12,7 +15,7 @@ function(deroziri_tests name)
   foreach(test ${ARG_TESTS})
     set(target ${name}_${test})
     add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${test}.cpp)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     if(ARG_QT)
       target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support_qt GTest::gmock)
     else()
