@@ -1,4 +1,4 @@
-# deroziri_library(<name> [OBJECT] [OPEN] SOURCES <files...>)
+# deroziri_library(<name> SOURCES <files...>)
 # One folder's static library with an explicit source list. Its public
 # headers (every .h not ending in _p.h) are what a target linking <name> may
 # include, by their path from the source root; its private headers (_p.h)
@@ -6,14 +6,9 @@
 # libraries of the same layer and the library's own tests. Neither the source
 # root nor any other folder is on the include path, so a file that includes a
 # header its library does not link does not compile.
-# OPEN: the source root stays on the include path (while a folder moves).
 function(deroziri_library name)
-  cmake_parse_arguments(ARG "OBJECT;OPEN" "" "SOURCES" ${ARGN})
-  if(ARG_OBJECT)
-    add_library(${name} OBJECT ${ARG_SOURCES})
-  else()
-    add_library(${name} STATIC ${ARG_SOURCES})
-  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(public ${PROJECT_BINARY_DIR}/include/${name})
   set(private ${PROJECT_BINARY_DIR}/include_private/${name})
@@ -32,9 +27,6 @@ function(deroziri_library name)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${stage}/${folder}/${source} SYMBOLIC)
   endforeach()
   target_include_directories(${name} PUBLIC ${public} PRIVATE ${private})
-  if(ARG_OPEN)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  endif()
   add_library(${name}_private INTERFACE)
   target_include_directories(${name}_private INTERFACE ${private})
   target_link_libraries(${name}_private INTERFACE ${name})
