@@ -1,8 +1,11 @@
+#include <cstdio>
+
 #include "app/common/entryrequests.h"
 #include "app/desktop/clockwindow.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/missedrunsdialog.h"
 #include "platform/core/codepage.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/program.h"
 #include "platform/ui/desktop/channelserver.h"
 #include "platform/ui/dialog/dialog.h"
@@ -123,6 +126,13 @@ void TClockWindow::SaveAgain(platform::Message&) { SaveEntryList(); }
 void TClockWindow::ListenForCommands() {
   Channel_ = std::make_unique<platform::ChannelServer>(
       ChannelPathOf(Names), [this](const std::string& request) { return ChannelRequest(request); });
+  // Without a channel the terminal's commands wait in vain: said once, here.
+  if (!Channel_->Listening()) {
+    std::fprintf(stderr, "%s: %s%s\n", platform::Program().FileName.c_str(),
+                 platform::Cp1252ToUtf8("Kein Kanal für Befehle aus dem Terminal: "_cp).c_str(),
+                 Channel_->Failure().c_str());
+    std::fflush(stderr);
+  }
 }
 
 void TClockWindow::WMIconToolTip(platform::Message& msg) {

@@ -1,5 +1,6 @@
 #include "app/terminal/changecommands.h"
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -98,49 +99,125 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
   return r;
 }
 
-std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequest>& requests,
-                                                    const TFileNames& names, std::string& failure) {
+namespace {
+
+// Why a running instance has no channel at `channel`, for the terminal.
+std::string NoChannelText(const std::string& channel) {
+  std::string why;
+  struct stat st {};
+  if (channel.empty()) {
+    why = "sein Pfad wäre zu lang für einen Socket";
+  } else if (lstat(channel.c_str(), &st) != 0) {
+    why = "kein Socket unter " + channel;
+  } else if (S_ISSOCK(st.st_mode)) {
+    why = "niemand hört an " + channel;
+  } else {
+    why = std::string(S_ISDIR(st.st_mode)   ? "an seiner Stelle liegt ein Verzeichnis: "
+                      : S_ISLNK(st.st_mode) ? "an seiner Stelle liegt ein Verweis: "
+                                            : "an seiner Stelle liegt eine Datei: ") +
+          channel;
+  }
+  return Cp1252ToUtf8(platform::Program().Name + " läuft, hat aber keinen Kanal für Befehle ("_cp) +
+         why + Cp1252ToUtf8("); die Änderung verfällt ungetan."_cp);
+}
+
+// The requests from `first` on that fit into one message, at least one.
+std::size_t PartEnd(const std::vector<TEntryRequest>& requests, std::size_t first) {
+  std::size_t size = 0, end = first;
+  while (end < requests.size()) {
+    size += EncodeRequests({requests[end]}).size();
+    if (size > platform::kMaxChannelRequest && end > first) break;
+    ++end;
+  }
+  return end;
+}
+
+}  // namespace
+
+TCarriedOut CarryOutInParts(const std::vector<TEntryRequest>& requests, const TFileNames& names) {
+  TCarriedOut done;
   // The lock's directory, as the desktop instance makes it.
   platform::MakeDirectories(names.LockFileName.substr(0, names.LockFileName.rfind('/') + 1));
   const std::string channel = ChannelPathOf(names);
-  const std::string payload = EncodeRequests(requests);
-  const long long start = platform::ChannelClockMs();
-  const auto elapsedMs = [start] { return platform::ChannelClockMs() - start; };
   const std::string notAnswering =
       Cp1252ToUtf8(platform::Program().Name +
                    " läuft, antwortet aber nicht; die Änderung verfällt ungetan. Kanal: "_cp) +
       channel;
-  // An instance that starts holds the lock a moment before it listens, and
-  // another command may hold it for its change: both are waited for.
-  for (;;) {
-    {
-      const platform::InstanceLock lock(names.LockFileName);
-      if (lock.Held()) return ChangeFile(requests, names, failure);
+  // More than one message holds goes in parts, each carried out as a whole.
+  for (std::size_t first = 0; first < requests.size();) {
+    const std::size_t end = PartEnd(requests, first);
+    const std::vector<TEntryRequest> part(requests.begin() + static_cast<std::ptrdiff_t>(first),
+                                          requests.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::string payload = EncodeRequests(part);
+    if (payload.size() > platform::kMaxChannelRequest) {
+      // One entry that no message holds: the dialog would refuse it too.
+      done.Results.push_back({2, "Der Eintrag ist zu lang, um ihn zu übergeben.", {}});
+      first = end;
+      continue;
     }
-    const long long left = kAnswerTimeoutMs - elapsedMs();
-    std::string reply;
-    const platform::ExchangeResult result =
-        left > 0 ? platform::Exchange(channel, payload, static_cast<int>(left), reply)
-                 : platform::ExchangeResult::NoAnswer;
-    switch (result) {
-      case platform::ExchangeResult::Answered: {
-        auto results = DecodeResults(reply);
-        if (results && results->size() == requests.size()) return results;
-        failure =
-            Cp1252ToUtf8(platform::Program().Name + " hat keine verständliche Antwort gegeben."_cp);
-        return std::nullopt;
+    const long long start = platform::ChannelClockMs();
+    std::optional<std::vector<TRequestResult>> results;
+    // An instance that starts holds the lock a moment before it listens,
+    // and another command may hold it for its change: both are waited for.
+    while (!results && done.Failure.empty()) {
+      {
+        const platform::InstanceLock lock(names.LockFileName);
+        if (lock.Held()) {
+          const std::vector<TEntryRequest> rest(
+              requests.begin() + static_cast<std::ptrdiff_t>(first), requests.end());
+          auto changed = ChangeFile(rest, names, done.Failure);
+          if (changed) done.Results.insert(done.Results.end(), changed->begin(), changed->end());
+          return done;
+        }
       }
-      case platform::ExchangeResult::Stranger:
-        failure = "Der Kanal " + channel + std::string(" gehört einem anderen Benutzer.");
-        return std::nullopt;
-      case platform::ExchangeResult::NoAnswer:
-        failure = notAnswering;
-        return std::nullopt;
-      case platform::ExchangeResult::NoListener:
-        break;
+      const long long left = kAnswerTimeoutMs - (platform::ChannelClockMs() - start);
+      std::string reply;
+      const platform::ExchangeResult result =
+          left > 0 && !channel.empty()
+              ? platform::Exchange(channel, payload, static_cast<int>(left), reply)
+              : platform::ExchangeResult::NoListener;
+      switch (result) {
+        case platform::ExchangeResult::Answered:
+          results = DecodeResults(reply);
+          if (!results || results->size() != part.size())
+            done.Failure = Cp1252ToUtf8(platform::Program().Name +
+                                        " hat keine verständliche Antwort gegeben."_cp);
+          break;
+        case platform::ExchangeResult::Stranger:
+          done.Failure = "Der Kanal " + channel + std::string(" gehört einem anderen Benutzer.");
+          break;
+        case platform::ExchangeResult::NoAnswer:
+          done.Failure = notAnswering;
+          break;
+        case platform::ExchangeResult::Unconfirmed:
+          done.Failure = Cp1252ToUtf8(
+              platform::Program().Name +
+              " hat die Änderung angenommen, aber nicht bestätigt; ob sie gilt, zeigt --liste."_cp);
+          break;
+        case platform::ExchangeResult::NoListener:
+          // Nothing will listen there, or nothing has for the whole wait.
+          if (channel.empty() || left <= 0)
+            done.Failure = NoChannelText(channel);
+          else
+            Pause();
+          break;
+      }
     }
-    Pause();
+    if (!done.Failure.empty()) return done;
+    done.Results.insert(done.Results.end(), results->begin(), results->end());
+    first = end;
   }
+  return done;
+}
+
+std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequest>& requests,
+                                                    const TFileNames& names, std::string& failure) {
+  TCarriedOut done = CarryOutInParts(requests, names);
+  if (!done.Failure.empty()) {
+    failure = std::move(done.Failure);
+    return std::nullopt;
+  }
+  return std::move(done.Results);
 }
 
 int RunEntryRequest(const TEntryRequest& request, const TFileNames& names,

@@ -34,6 +34,15 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
 std::optional<std::vector<TRequestResult>> CarryOut(const std::vector<TEntryRequest>& requests,
                                                     const TFileNames& names, std::string& failure);
 
+// The requests carried out as CarryOut does, in parts when one message of
+// the channel cannot hold them all: Results for the first requests in order;
+// Failure (UTF-8) says why the rest, when there is a rest, was not done.
+struct TCarriedOut {
+  std::vector<TRequestResult> Results;
+  std::string Failure;
+};
+TCarriedOut CarryOutInParts(const std::vector<TEntryRequest>& requests, const TFileNames& names);
+
 // The options' work: the values are checked here, not by count.
 int RunNew(const TTerminalCall& call);
 int RunDelete(const TTerminalCall& call);

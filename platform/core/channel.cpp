@@ -9,11 +9,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/program.h"
 
@@ -37,11 +39,17 @@ bool Address(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-bool PeerIsUser(int fd) {
+enum class Peer { User, Stranger, Unknown };
+
+// A socket that is not connected has no peer (uid -1, pid 0): that is no
+// stranger, only no connection yet.
+Peer PeerOf(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-         peer.uid == geteuid();
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer ||
+      peer.pid == 0 || peer.uid == static_cast<uid_t>(-1))
+    return Peer::Unknown;
+  return peer.uid == geteuid() ? Peer::User : Peer::Stranger;
 }
 
 // The system call itself: a test's libfaketime changes what the library's
@@ -143,9 +151,16 @@ std::string MessageReader::Payload() const {
 
 ChannelListener::ChannelListener(std::string path) : path_(std::move(path)) {
   sockaddr_un address{};
-  if (!Address(path_, address)) return;
+  if (!Address(path_, address)) {
+    failure_ = path_.empty() ? "der Pfad ist zu lang für einen Socket"
+                             : "der Pfad ist zu lang für einen Socket: " + path_;
+    return;
+  }
   fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    failure_ = std::strerror(errno);
+    return;
+  }
   // The caller holds the lock: a socket there is a dead instance's. Only a
   // socket is replaced, never a file someone put in its place.
   struct stat st {};
@@ -153,8 +168,18 @@ ChannelListener::ChannelListener(std::string path) : path_(std::move(path)) {
   // Born 0600: there is no moment in which another user could connect.
   const mode_t old = umask(0177);
   const bool bound = bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const int bindError = errno;
   umask(old);
-  if (!bound || chmod(path_.c_str(), 0600) != 0 || listen(fd_, 8) != 0) {
+  // Room for many terminals at once: those beyond it wait for their turn.
+  if (!bound || chmod(path_.c_str(), 0600) != 0 || listen(fd_, 128) != 0) {
+    if (!bound && (bindError == EADDRINUSE || bindError == EEXIST)) {
+      failure_ = std::string(S_ISDIR(st.st_mode)   ? "an seiner Stelle liegt ein Verzeichnis"
+                             : S_ISLNK(st.st_mode) ? "an seiner Stelle liegt ein Verweis"
+                                                   : "an seiner Stelle liegt eine Datei") +
+                 ": " + path_;
+    } else {
+      failure_ = std::string(std::strerror(bound ? errno : bindError)) + ": " + path_;
+    }
     if (bound) unlink(path_.c_str());
     close(fd_);
     fd_ = -1;
@@ -175,7 +200,7 @@ int ChannelListener::Accept() {
       if (errno == EINTR) continue;
       return -1;
     }
-    if (PeerIsUser(fd)) return fd;
+    if (PeerOf(fd) == Peer::User) return fd;
     close(fd);
   }
 }
@@ -200,6 +225,24 @@ bool SendMessage(int fd, std::string_view payload, int timeoutMs) {
   return SendAll(fd, FrameMessage(payload), NowMs() + timeoutMs);
 }
 
+bool SendAvailable(int fd, std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n =
+        send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      bytes.erase(0, sent);
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+  bytes.clear();
+  return true;
+}
+
 long long ChannelClockMs() { return NowMs(); }
 
 std::optional<std::string> RequestStillAwaited(std::string_view message) {
@@ -212,39 +255,78 @@ std::optional<std::string> RequestStillAwaited(std::string_view message) {
   return std::string(message.substr(8));
 }
 
+namespace {
+
+// One whole message from `fd` until `deadline`; nothing when it did not come.
+std::optional<std::string> Receive(int fd, long long deadline) {
+  MessageReader reader;
+  while (reader.Current() == MessageReader::State::More) {
+    if (!WaitFor(fd, POLLIN, deadline)) return std::nullopt;
+    if (!ReadAvailable(fd, reader) && reader.Current() != MessageReader::State::Done)
+      return std::nullopt;
+  }
+  if (reader.Current() != MessageReader::State::Done) return std::nullopt;
+  return reader.Payload();
+}
+
+void Pause(long long deadline) {
+  const long long ms = std::min(20LL, deadline - NowMs());
+  if (ms <= 0) return;
+  const timespec pause{0, static_cast<long>(ms) * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
 ExchangeResult Exchange(const std::string& path, std::string_view request, int timeoutMs,
                         std::string& reply) {
   const long long deadline = NowMs() + timeoutMs;
   sockaddr_un address{};
-  if (!Address(path, address)) return ExchangeResult::NoListener;
-  Descriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (fd.get() < 0) return ExchangeResult::NoListener;
-  // A listener with a full backlog makes a blocking connect wait: it counts
-  // against the deadline like everything else.
-  const int flags = fcntl(fd.get(), F_GETFL);
-  fcntl(fd.get(), F_SETFL, flags | O_NONBLOCK);
-  if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    if (errno != EAGAIN && errno != EINPROGRESS) return ExchangeResult::NoListener;
-    if (!WaitFor(fd.get(), POLLOUT, deadline)) return ExchangeResult::NoAnswer;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+  if (!Address(path, address) || request.size() > kMaxChannelRequest)
+    return ExchangeResult::NoListener;
+  // A full backlog refuses the connection at once (EAGAIN) rather than
+  // queueing it: the sender tries again until its deadline.
+  std::optional<Descriptor> connection;
+  for (;;) {
+    connection.emplace(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (connection->get() < 0) return ExchangeResult::NoListener;
+    if (connect(connection->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+        0)
+      break;
+    if (errno != EAGAIN && errno != EINPROGRESS && errno != EINTR)
       return ExchangeResult::NoListener;
+    if (errno == EINPROGRESS && WaitFor(connection->get(), POLLOUT, deadline)) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      if (getsockopt(connection->get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+        break;
+    }
+    if (NowMs() >= deadline) return ExchangeResult::NoAnswer;
+    Pause(deadline);
   }
-  if (!PeerIsUser(fd.get())) return ExchangeResult::Stranger;
+  const int fd = connection->get();
+  switch (PeerOf(fd)) {
+    case Peer::Stranger:
+      return ExchangeResult::Stranger;
+    case Peer::Unknown:
+      return ExchangeResult::NoAnswer;
+    case Peer::User:
+      break;
+  }
   std::string message;
   for (int shift = 0; shift < 64; shift += 8)
     message += static_cast<char>((static_cast<uint64_t>(deadline) >> shift) & 0xFF);
   message += request;
-  if (!SendAll(fd.get(), FrameMessage(message), deadline)) return ExchangeResult::NoAnswer;
-  MessageReader reader;
-  while (reader.Current() == MessageReader::State::More) {
-    if (!WaitFor(fd.get(), POLLIN, deadline)) return ExchangeResult::NoAnswer;
-    if (!ReadAvailable(fd.get(), reader) && reader.Current() != MessageReader::State::Done)
-      return ExchangeResult::NoAnswer;
-  }
-  if (reader.Current() != MessageReader::State::Done) return ExchangeResult::NoAnswer;
-  reply = reader.Payload();
+  if (!SendAll(fd, FrameMessage(message), deadline)) return ExchangeResult::NoAnswer;
+  const std::optional<std::string> taken = Receive(fd, deadline);
+  if (!taken || !taken->empty()) return ExchangeResult::NoAnswer;
+  // The word is the point of no return: before it nothing was done, after it
+  // the reply is waited for.
+  if (NowMs() >= deadline || !SendAll(fd, FrameMessage({}), deadline))
+    return ExchangeResult::NoAnswer;
+  const std::optional<std::string> answer = Receive(fd, NowMs() + kCommittedWaitMs);
+  if (!answer) return ExchangeResult::Unconfirmed;
+  reply = *answer;
   return ExchangeResult::Answered;
 }
 

@@ -10,10 +10,16 @@ namespace platform {
 // The local channel through which the program started in a terminal hands a
 // change to the desktop instance: a Unix stream socket that only the user can
 // reach (a directory of the user's own, the socket 0600) and whose ends check
-// each other's user id (SO_PEERCRED). One request and one reply per
-// connection, each framed as "DRZ1", the payload's length (32 bits,
-// little-endian) and the payload.
+// each other's user id (SO_PEERCRED). Each message is framed as "DRZ1", the
+// payload's length (32 bits, little-endian) and the payload. One request per
+// connection, in four steps: the request; an empty message from the listener
+// (taken: it will be carried out on the word); an empty message back (the
+// word: the sender waits for the reply, whatever it takes); the reply. Until
+// the word the listener does nothing, after it the sender does not give up,
+// so that what the sender reports is what the listener did.
 inline constexpr std::size_t kMaxChannelPayload = 8u << 20;
+// What a request may carry besides the moment its sender stops waiting.
+inline constexpr std::size_t kMaxChannelRequest = kMaxChannelPayload - 8;
 
 // The socket's path for the program whose lock file is `lockPath`: in
 // $XDG_RUNTIME_DIR when that is a directory of the user's own that nobody
@@ -51,6 +57,8 @@ class ChannelListener {
   ChannelListener& operator=(const ChannelListener&) = delete;
 
   bool Listening() const { return fd_ >= 0; }
+  // Why it does not listen, for the log; empty when it does.
+  const std::string& Failure() const { return failure_; }
   int Fd() const { return fd_; }
   // The next waiting connection, non-blocking: its descriptor when the peer
   // runs as this user, else -1 (a stranger's connection is closed unread).
@@ -59,6 +67,7 @@ class ChannelListener {
  private:
   std::string path_;
   int fd_ = -1;
+  std::string failure_;
 };
 
 // Reads what a non-blocking connection has into `reader`; false when the peer
@@ -67,6 +76,9 @@ bool ReadAvailable(int fd, MessageReader& reader);
 // Sends the framed reply, waiting at most `timeoutMs` for room; false when it
 // could not all go.
 bool SendMessage(int fd, std::string_view payload, int timeoutMs);
+// Sends what of `bytes` the connection takes now, without waiting, and
+// removes it from `bytes`; false when the connection failed.
+bool SendAvailable(int fd, std::string& bytes);
 
 // A request travels with the moment its sender stops waiting for the reply
 // (milliseconds of the boot clock, read past any faked clock). The listener
@@ -78,13 +90,19 @@ std::optional<std::string> RequestStillAwaited(std::string_view message);
 // That clock, for a sender's own waiting.
 long long ChannelClockMs();
 
+// How long a sender that gave the word waits for the reply before it says
+// that the outcome is unknown (the listener is stopped, or hangs).
+inline constexpr int kCommittedWaitMs = 120 * 1000;
+
 // The terminal's end: connects to `path`, sends `request` and waits for the
-// reply, at most `timeoutMs` in all.
+// listener to take it, at most `timeoutMs` in all (a full backlog is waited
+// out within it); once taken, it waits for the reply up to kCommittedWaitMs.
 enum class ExchangeResult {
   Answered,
-  NoListener,  // nothing listens there (no socket, or one nobody serves)
-  NoAnswer,    // a listener that took the connection but did not answer in time
-  Stranger,    // the listener runs as another user: nothing was sent
+  NoListener,   // nothing listens there (no socket, or one nobody serves)
+  NoAnswer,     // a listener that did not take the request in time: nothing was done
+  Stranger,     // the listener runs as another user: nothing was sent
+  Unconfirmed,  // taken, then no reply: whether it was carried out is not known
 };
 ExchangeResult Exchange(const std::string& path, std::string_view request, int timeoutMs,
                         std::string& reply);

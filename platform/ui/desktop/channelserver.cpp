@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <list>
+#include <utility>
 
 #include "platform/core/channel.h"
 
@@ -13,19 +14,26 @@ namespace platform {
 namespace {
 
 constexpr int kMaxConnections = 8;
-constexpr qint64 kRequestTimeoutMs = 3000;
+// A step of the exchange that the other end does not take within this is
+// given up: a request not whole, the word not given, a reply not read.
+constexpr qint64 kStepTimeoutMs = 3000;
 constexpr int kSweepPeriodMs = 1000;
-constexpr int kReplyTimeoutMs = 2000;
 
 }  // namespace
 
 struct ChannelServer::Impl {
+  // Where a connection stands in the exchange (platform/core/channel.h).
+  enum class Step { Request, Word, Reply };
   struct Connection {
     int Fd;
-    std::unique_ptr<QSocketNotifier> Notifier;
+    Step At = Step::Request;
+    std::unique_ptr<QSocketNotifier> Reading, Writing;
     MessageReader Reader;
+    std::string Request, Outgoing;
     QElapsedTimer Age;
+    bool Working = false;  // the handler runs (it may spin a loop of its own)
   };
+  using Place = std::list<Connection>::iterator;
 
   Impl(const std::string& path, Handler h) : listener(path), handler(std::move(h)) {
     if (!listener.Listening()) return;
@@ -36,7 +44,8 @@ struct ChannelServer::Impl {
 
   ~Impl() {
     for (Connection& c : connections) {
-      c.Notifier.reset();
+      c.Reading.reset();
+      c.Writing.reset();
       close(c.Fd);
     }
   }
@@ -48,9 +57,12 @@ struct ChannelServer::Impl {
       Connection& c = connections.emplace_back();
       c.Fd = fd;
       c.Age.start();
-      c.Notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      c.Reading = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      c.Writing = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+      c.Writing->setEnabled(false);
       auto it = std::prev(connections.end());
-      QObject::connect(c.Notifier.get(), &QSocketNotifier::activated, [this, it] { Serve(it); });
+      QObject::connect(c.Reading.get(), &QSocketNotifier::activated, [this, it] { Read(it); });
+      QObject::connect(c.Writing.get(), &QSocketNotifier::activated, [this, it] { Write(it); });
     }
     // The sweep runs only while there is something to sweep: an idle program
     // wakes once a second for its clock and for nothing else.
@@ -59,23 +71,63 @@ struct ChannelServer::Impl {
     accepting->setEnabled(static_cast<int>(connections.size()) < kMaxConnections);
   }
 
-  void Serve(std::list<Connection>::iterator it) {
+  // Returns false when the connection was dropped.
+  bool Read(Place it) {
     Connection& c = *it;
     const bool open = ReadAvailable(c.Fd, c.Reader);
-    if (c.Reader.Current() == MessageReader::State::Done) {
-      c.Notifier->setEnabled(false);
-      if (const auto request = RequestStillAwaited(c.Reader.Payload()))
-        SendMessage(c.Fd, handler(*request), kReplyTimeoutMs);
-      Drop(it);
-    } else if (!open) {
-      Drop(it);
+    if (c.Reader.Current() != MessageReader::State::Done) {
+      if (!open) Drop(it);
+      return open;
     }
+    if (c.At == Step::Request) {
+      const auto request = RequestStillAwaited(c.Reader.Payload());
+      if (!request) {
+        Drop(it);
+        return false;
+      }
+      c.Request = *request;
+      c.Reader = MessageReader();
+      c.At = Step::Word;
+      c.Age.restart();
+      return Send(it, FrameMessage({}));
+    }
+    if (c.At == Step::Word && c.Reader.Payload().empty()) {
+      // The sender waits for the reply now, however long the work takes.
+      c.Reading->setEnabled(false);
+      c.At = Step::Reply;
+      c.Working = true;
+      const std::string reply = handler(std::exchange(c.Request, {}));
+      c.Working = false;
+      c.Age.restart();
+      return Send(it, FrameMessage(reply));
+    }
+    Drop(it);
+    return false;
   }
 
-  void Drop(std::list<Connection>::iterator it) {
-    it->Notifier->setEnabled(false);
-    // The notifier may be the one whose signal is being delivered.
-    it->Notifier.release()->deleteLater();
+  // Queues `bytes` and sends what goes now; the rest as the peer reads. A
+  // reply fully sent ends the connection.
+  bool Send(Place it, std::string bytes) {
+    it->Outgoing += bytes;
+    return Write(it);
+  }
+
+  bool Write(Place it) {
+    Connection& c = *it;
+    if (!SendAvailable(c.Fd, c.Outgoing) || (c.Outgoing.empty() && c.At == Step::Reply)) {
+      Drop(it);
+      return false;
+    }
+    c.Writing->setEnabled(!c.Outgoing.empty());
+    return true;
+  }
+
+  void Drop(Place it) {
+    // The notifiers may be the ones whose signal is being delivered.
+    for (std::unique_ptr<QSocketNotifier>* n : {&it->Reading, &it->Writing}) {
+      (*n)->setEnabled(false);
+      n->release()->deleteLater();
+    }
     close(it->Fd);
     connections.erase(it);
     if (connections.empty()) sweep.stop();
@@ -85,7 +137,10 @@ struct ChannelServer::Impl {
   void DropStale() {
     for (auto it = connections.begin(); it != connections.end();) {
       auto next = std::next(it);
-      if (it->Age.elapsed() > kRequestTimeoutMs && it->Notifier->isEnabled()) Drop(it);
+      // A word that came while the loop was busy still counts.
+      if (!it->Working && it->Age.elapsed() > kStepTimeoutMs &&
+          (it->At != Step::Word || Read(it)) && it->Age.elapsed() > kStepTimeoutMs)
+        Drop(it);
       it = next;
     }
   }
@@ -103,5 +158,7 @@ ChannelServer::ChannelServer(const std::string& path, Handler handler)
 ChannelServer::~ChannelServer() = default;
 
 bool ChannelServer::Listening() const { return impl_->listener.Listening(); }
+
+std::string ChannelServer::Failure() const { return impl_->listener.Failure(); }
 
 }  // namespace platform

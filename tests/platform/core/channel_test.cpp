@@ -7,8 +7,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,28 +93,38 @@ TEST(Channel, PathInTheRuntimeDirectoryOnlyWhenItIsPrivate) {
       << "too long for a socket address";
 }
 
-// Serves one connection on a thread as the desktop instance does: the
-// request back in upper case, if its sender still waits.
+// One whole message from `fd`, waiting up to `ms` for each piece.
+std::optional<std::string> ReceiveWithin(int fd, int ms) {
+  MessageReader reader;
+  while (reader.Current() == State::More) {
+    pollfd q{fd, POLLIN, 0};
+    if (poll(&q, 1, ms) != 1 || !platform::ReadAvailable(fd, reader)) break;
+  }
+  if (reader.Current() != State::Done) return std::nullopt;
+  return reader.Payload();
+}
+
+// Serves connections on a thread as the desktop instance does: the request
+// back in upper case, if its sender still waits and gives the word.
 class Server {
  public:
-  explicit Server(platform::ChannelListener& listener) {
-    thread_ = std::thread([&listener, this] {
-      pollfd p{listener.Fd(), POLLIN, 0};
-      if (poll(&p, 1, 5000) != 1) return;
-      const int fd = listener.Accept();
-      if (fd < 0) return;
-      MessageReader reader;
-      while (reader.Current() == State::More) {
-        pollfd q{fd, POLLIN, 0};
-        if (poll(&q, 1, 5000) != 1 || !platform::ReadAvailable(fd, reader)) break;
+  explicit Server(platform::ChannelListener& listener, int connections = 1, int delayMs = 0) {
+    thread_ = std::thread([&listener, this, connections, delayMs] {
+      if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      for (int i = 0; i < connections; ++i) {
+        pollfd p{listener.Fd(), POLLIN, 0};
+        if (poll(&p, 1, 5000) != 1) return;
+        const int fd = listener.Accept();
+        if (fd < 0) return;
+        const auto request = platform::RequestStillAwaited(ReceiveWithin(fd, 5000).value_or(""));
+        if (request && platform::SendMessage(fd, "", 1000) && ReceiveWithin(fd, 3000) == "") {
+          served_ += *request;
+          std::string reply = *request;
+          for (char& c : reply) c = static_cast<char>(toupper(c));
+          platform::SendMessage(fd, reply, 1000);
+        }
+        close(fd);
       }
-      if (const auto request = platform::RequestStillAwaited(reader.Payload())) {
-        served_ = *request;
-        std::string reply = *request;
-        for (char& c : reply) c = static_cast<char>(toupper(c));
-        platform::SendMessage(fd, reply, 1000);
-      }
-      close(fd);
     });
   }
   ~Server() {
@@ -185,6 +198,114 @@ TEST(Channel, ARequestWhoseSenderGaveUpIsDropped) {
   EXPECT_FALSE(platform::RequestStillAwaited("short"));
   EXPECT_FALSE(platform::RequestStillAwaited(std::string(8, '\0') + "x")) << "long past";
   EXPECT_EQ(platform::RequestStillAwaited(std::string(8, '\xFF') + "x"), "x");
+}
+
+// A full backlog refuses a connection at once; the socket that was refused
+// has no peer, which is neither a stranger nor an answer: the sender tries
+// again until its turn comes.
+TEST(Channel, AFullBacklogIsWaitedOutNotTakenForAStranger) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("busy.sock");
+  platform::ChannelListener listener(path);
+  ASSERT_TRUE(listener.Listening());
+  std::vector<int> idle;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, path.c_str());
+  for (;;) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ASSERT_EQ(errno, EAGAIN);
+      close(fd);
+      break;
+    }
+    idle.push_back(fd);
+    ASSERT_LT(idle.size(), 10000u);
+  }
+  std::string reply;
+  EXPECT_EQ(platform::Exchange(path, "x", 300, reply), ExchangeResult::NoAnswer)
+      << "nobody takes the queued connections";
+  // The listener takes the idle ones, then serves the request.
+  std::thread drain([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (std::size_t i = 0; i < idle.size(); ++i) {
+      pollfd p{listener.Fd(), POLLIN, 0};
+      if (poll(&p, 1, 2000) != 1) break;
+      close(listener.Accept());
+    }
+  });
+  drain.join();
+  Server server(listener);
+  EXPECT_EQ(platform::Exchange(path, "neu", 5000, reply), ExchangeResult::Answered);
+  EXPECT_EQ(reply, "NEU");
+  for (int fd : idle) close(fd);
+}
+
+TEST(Channel, ManySendersAtOnceAreEachServedOnce) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("many.sock");
+  platform::ChannelListener listener(path);
+  ASSERT_TRUE(listener.Listening());
+  constexpr int kSenders = 200;
+  Server server(listener, kSenders, 200);
+  std::vector<std::thread> senders;
+  std::vector<ExchangeResult> results(kSenders, ExchangeResult::NoListener);
+  for (int i = 0; i < kSenders; ++i) {
+    senders.emplace_back([&, i] {
+      std::string reply;
+      results[static_cast<std::size_t>(i)] = platform::Exchange(path, "a", 20000, reply);
+    });
+  }
+  for (std::thread& t : senders) t.join();
+  EXPECT_EQ(std::count(results.begin(), results.end(), ExchangeResult::Answered), kSenders);
+  EXPECT_EQ(server.Served(), std::string(kSenders, 'a'));
+}
+
+// The sender gives its word only while it still waits; once given, it waits
+// for the reply: a slow listener is then no "no answer".
+TEST(Channel, AfterTheWordTheReplyIsWaitedFor) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("slow.sock");
+  platform::ChannelListener listener(path);
+  ASSERT_TRUE(listener.Listening());
+  std::thread slow([&] {
+    pollfd p{listener.Fd(), POLLIN, 0};
+    if (poll(&p, 1, 5000) != 1) return;
+    const int fd = listener.Accept();
+    if (platform::RequestStillAwaited(ReceiveWithin(fd, 5000).value_or("")) &&
+        platform::SendMessage(fd, "", 1000) && ReceiveWithin(fd, 3000) == "") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+      platform::SendMessage(fd, "fertig", 1000);
+    }
+    close(fd);
+  });
+  std::string reply;
+  EXPECT_EQ(platform::Exchange(path, "x", 1500, reply), ExchangeResult::Answered);
+  EXPECT_EQ(reply, "fertig");
+  slow.join();
+}
+
+// What is in the socket's place is named, so that the log can say it.
+TEST(Channel, AListenerThatCannotListenSaysWhy) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.File("file.sock")) << "keep";
+  ASSERT_EQ(mkdir(dir.File("dir.sock").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(dir.File("nowhere").c_str(), dir.File("link.sock").c_str()), 0);
+  const struct {
+    std::string Path, Says;
+  } cases[] = {{dir.File("file.sock"), "eine Datei"},
+               {dir.File("dir.sock"), "ein Verzeichnis"},
+               {dir.File("link.sock"), "ein Verweis"},
+               {"", "zu lang"},
+               {"/" + std::string(200, 'd') + "/x.sock", "zu lang"}};
+  for (const auto& c : cases) {
+    platform::ChannelListener listener(c.Path);
+    EXPECT_FALSE(listener.Listening()) << c.Path;
+    EXPECT_NE(listener.Failure().find(c.Says), std::string::npos) << listener.Failure();
+  }
+  platform::ChannelListener fine(dir.File("fine.sock"));
+  EXPECT_TRUE(fine.Listening());
+  EXPECT_EQ(fine.Failure(), "");
 }
 
 TEST(Channel, ListenerGoesWithItsSocketFile) {
