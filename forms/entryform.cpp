@@ -1,9 +1,11 @@
 #include "forms/entryform.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "forms/numbertext.h"
 #include "forms/transferrecords.h"
+#include "platform/core/cp1252literal.h"
 #include "platform/core/text.h"
 
 namespace forms {
@@ -26,6 +28,14 @@ TEntryDialogData Choices(const TEntryForm& form, const platform::LocalTime& now)
     data.CatchUpNone = *form.CatchUpMode == TEntryForm::CatchUp::None;
   }
   return data;
+}
+
+bool RunInRange(const schedule::TTimeStamp& run) {
+  if (run.IsZero()) return true;
+  return run.Year >= kYearRange.Min && run.Year <= kYearRange.Max && run.Month >= 1 &&
+         run.Month <= 12 && run.Day >= 1 && run.Day <= schedule::MonthLength(run.Month, run.Year) &&
+         run.Hour >= 0 && run.Hour <= 23 && run.Minute >= 0 && run.Minute <= 59 &&
+         run.Second >= 0 && run.Second <= 59;
 }
 
 }  // namespace
@@ -53,6 +63,22 @@ std::variant<std::unique_ptr<schedule::TEntry>, TEntryRefusal> AcceptEntryForm(
   for (const Number& n : numbers) {
     if (!NumberInRange(n.Text, n.Range.Min, n.Range.Max)) {
       return TEntryRefusal{n.Field, RefusalKind::Range, RangeMessage(n.Range.Min, n.Range.Max), {}};
+    }
+  }
+  // Runs taken over from a file are held to what the dialog lets a first run
+  // be: a year of its range and a time of day.
+  for (const auto& [run, name] :
+       {std::pair{&form.LastRun, "letzte"}, {&form.NextRun, "nächste"_cp}}) {
+    if (*run && !RunInRange(**run)) {
+      const schedule::TTimeStamp& t = **run;
+      char when[64];
+      std::snprintf(when, sizeof when, "%02d.%02d.%04d %02d:%02d", t.Day, t.Month, t.Year, t.Hour,
+                    t.Minute);
+      return TEntryRefusal{EntryField::Year,
+                           RefusalKind::Range,
+                           std::string("Die ") + name + " Ausführung "_cp + when +
+                               " liegt nicht zwischen 1991 und 2099.",
+                           {}};
     }
   }
   auto texts = CheckEntryTexts(form.Description, form.Command, data.IsMessage != 0,

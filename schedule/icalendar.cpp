@@ -249,6 +249,30 @@ std::string Count(const Properties& properties, const char* name) {
                                       [name](const Property& p) { return p.Name == name; }));
 }
 
+constexpr const char* kMonthNames[12] = {"Januar",    "Februar", "März",     "April",
+                                         "Mai",       "Juni",    "Juli",     "August",
+                                         "September", "Oktober", "November", "Dezember"};
+
+// An entry that repeats by months keeps the first run's day only where the
+// month has it: from the 31st it runs on 3 March after a February. Such a
+// rule is not taken; the reason names the first month it would go wrong in.
+std::string ShiftingDay(const TCalendarEntry& entry) {
+  const TTimeStamp& first = entry.FirstRun;
+  const bool monthly = entry.Unit == 4, yearly = entry.Unit == 5;
+  if ((!monthly || first.Day <= 28) && (!yearly || first.Day <= 28)) return {};
+  for (int k = 1; k <= 400; ++k) {
+    const int months = (monthly ? k * entry.Count : 12 * k * entry.Count) + first.Month - 1;
+    const int year = first.Year + months / 12, month = months % 12 + 1;
+    if (year > 9999) break;
+    if (first.Day <= MonthLength(static_cast<int16_t>(month), static_cast<int16_t>(year))) continue;
+    return "Der Termin wiederholt sich am " + std::to_string(first.Day) + "." +
+           (yearly ? std::string(" ") + kMonthNames[first.Month - 1] : std::string()) +
+           "; ein Eintrag liefe, wo es diesen Tag nicht gibt, Tage später (zuerst im " +
+           kMonthNames[month - 1] + " " + std::to_string(year) + ").";
+  }
+  return {};
+}
+
 // Why the rule cannot be an entry's interval, or empty when it can.
 std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   std::map<std::string, std::string> parts;
@@ -257,7 +281,7 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
     const std::string_view part = rule.substr(0, semicolon);
     rule = semicolon == std::string_view::npos ? std::string_view() : rule.substr(semicolon + 1);
     const std::size_t equals = part.find('=');
-    if (equals == std::string_view::npos) return "RRULE ist nicht lesbar";
+    if (equals == std::string_view::npos) return "Die Wiederholung (RRULE) ist nicht lesbar.";
     parts[Upper(part.substr(0, equals))] = Upper(part.substr(equals + 1));
   }
   const std::string frequency = parts["FREQ"];
@@ -266,12 +290,13 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   const auto* unit = std::find(std::begin(kFrequencies) + 1, std::end(kFrequencies), frequency);
   const bool weekly = frequency == "WEEKLY";
   if (unit == std::end(kFrequencies) && !weekly)
-    return "RRULE mit FREQ=" + frequency + " ist kein Abstand eines Eintrags";
+    return "Eine Wiederholung mit FREQ=" + frequency + " hat kein Eintrag.";
   int interval = 1;
   if (parts.count("INTERVAL")) {
     const std::optional<int> n = Digits(parts["INTERVAL"]);
     if (!n || *n < 1 || *n > 999)
-      return "RRULE mit INTERVAL=" + parts["INTERVAL"] + " liegt nicht zwischen 1 und 999";
+      return "Der Abstand der Wiederholung (INTERVAL=" + parts["INTERVAL"] +
+             ") liegt nicht zwischen 1 und 999.";
     interval = *n;
     parts.erase("INTERVAL");
   }
@@ -280,14 +305,19 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   const bool byDay = parts.count("BYDAY") != 0;
   if (byDay) {
     const auto days = ParseDays(parts["BYDAY"]);
-    if (!days) return "RRULE mit BYDAY=" + parts["BYDAY"] + " nennt mehr als Wochentage";
+    if (!days)
+      return "Die Wiederholung nennt mehr als Wochentage (BYDAY=" + parts["BYDAY"] +
+             "), etwa den wievielten im Monat.";
     entry.Days = *days;
     parts.erase("BYDAY");
   }
   if (weekly) {
     // Every week on some weekdays is every day on those; every n weeks on
     // the first run's weekday is every 7n days.
-    if (byDay && interval != 1) return "RRULE mit FREQ=WEEKLY, INTERVAL und BYDAY";
+    if (byDay && interval != 1)
+      return "Alle " + std::to_string(interval) +
+             " Wochen an bestimmten Wochentagen (FREQ=WEEKLY mit INTERVAL und BYDAY) kann ein "
+             "Eintrag nicht: er kennt nur jeden Tag an diesen Wochentagen.";
     entry.Count = static_cast<int16_t>(byDay ? 1 : std::min(7 * interval, 1000));
   }
   const auto sameAs = [&](const char* key, int value) {
@@ -300,14 +330,19 @@ std::string ReadRule(std::string_view rule, TCalendarEntry& entry) {
   // limit; without them BYDAY would add runs on those weekdays.
   if (byDay && entry.Unit >= 4 &&
       (!parts.count("BYMONTHDAY") || (entry.Unit == 5 && !parts.count("BYMONTH"))))
-    return "RRULE mit BYDAY ohne BYMONTHDAY: weitere Ausführungen an diesen Wochentagen";
+    return "Die Wiederholung fügt Ausführungen an Wochentagen hinzu (BYDAY ohne BYMONTHDAY); "
+           "ein Eintrag kann Wochentage nur auslassen.";
   if (entry.Unit >= 4 && !sameAs("BYMONTHDAY", entry.FirstRun.Day))
-    return "RRULE mit BYMONTHDAY außer dem Tag der ersten Ausführung";
+    return "Die Wiederholung nennt andere Tage des Monats als den des Beginns (BYMONTHDAY).";
   if (entry.Unit == 5 && !sameAs("BYMONTH", entry.FirstRun.Month))
-    return "RRULE mit BYMONTH außer dem Monat der ersten Ausführung";
+    return "Die Wiederholung nennt andere Monate als den des Beginns (BYMONTH).";
+  if (parts.count("COUNT") || parts.count("UNTIL"))
+    return std::string("Eine Wiederholung mit Ende (") +
+           (parts.count("COUNT") ? "COUNT" : "UNTIL") +
+           ") kann ein Eintrag nicht ausdrücken: er wiederholt sich ohne Ende.";
   if (!parts.empty())
-    return "RRULE mit " + parts.begin()->first + " lässt sich nicht als Eintrag ausdrücken";
-  return {};
+    return "Eine Wiederholung mit " + parts.begin()->first + " kann ein Eintrag nicht ausdrücken.";
+  return ShiftingDay(entry);
 }
 
 std::optional<TTimeStamp> ReadRun(const Property* p) {
@@ -320,31 +355,39 @@ std::optional<TTimeStamp> ReadRun(const Property* p) {
 }
 
 // Why the event cannot be an entry, or empty with `entry` filled.
-std::string ReadEvent(const Properties& props, const std::string& zoneId, const UtcToLocal& toLocal,
-                      TCalendarEntry& entry) {
+// `sameClock` tells whether another zone's clock is the local one's.
+std::string ReadEvent(const Properties& props, const std::string& zoneId,
+                      const std::function<bool(const std::string&)>& sameClock,
+                      const UtcToLocal& toLocal, TCalendarEntry& entry) {
+  if (const Property* status = Find(props, "STATUS"); status && Upper(status->Value) == "CANCELLED")
+    return "Der Termin ist abgesagt (STATUS:CANCELLED).";
   for (const char* single : {"DTSTART", "RRULE", "SUMMARY", "DESCRIPTION"}) {
     if (Count(props, single) != "0" && Count(props, single) != "1")
-      return std::string("mehr als ein ") + single;
+      return std::string("Der Termin hat mehr als ein ") + single + ".";
   }
   for (const char* unsupported : {"RDATE", "EXDATE", "EXRULE", "RECURRENCE-ID"}) {
     if (Find(props, unsupported))
-      return std::string(unsupported) + " lässt sich nicht als Eintrag ausdrücken";
+      return std::string("Ausnahmen und Zusatztermine (") + unsupported +
+             ") kann ein Eintrag nicht ausdrücken.";
   }
   const Property* start = Find(props, "DTSTART");
-  if (!start) return "kein DTSTART";
+  if (!start) return "Der Termin hat keinen Beginn (DTSTART).";
   const auto value = start->Parameters.find("VALUE");
   if (value != start->Parameters.end() && Upper(value->second) == "DATE")
-    return "ganztägig: ein Eintrag braucht eine Uhrzeit";
+    return "Der Termin ist ganztägig; ein Eintrag braucht eine Uhrzeit.";
   bool utc = false;
   std::optional<TTimeStamp> first = ParseDateTime(start->Value, utc);
-  if (!first) return "DTSTART " + start->Value + " ist keine Zeitangabe";
+  if (!first) return "Der Beginn (DTSTART) " + start->Value + " ist keine Zeitangabe.";
   const auto tzid = start->Parameters.find("TZID");
   if (utc) {
     first = toLocal ? toLocal(*first) : std::nullopt;
-    if (!first) return "DTSTART in UTC lässt sich nicht in Ortszeit umrechnen";
-  } else if (tzid != start->Parameters.end() && tzid->second != zoneId) {
-    return "DTSTART in der Zeitzone " + tzid->second +
-           (zoneId.empty() ? std::string() : ", nicht in " + zoneId);
+    if (!first) return "Der Beginn in UTC lässt sich nicht in Ortszeit umrechnen.";
+  } else if (tzid != start->Parameters.end() && tzid->second != zoneId &&
+             !(sameClock && sameClock(tzid->second))) {
+    // A zone whose clock is the local one's gives the same local times.
+    return "Der Termin gilt in der Zeitzone " + tzid->second +
+           (zoneId.empty() ? std::string("; die eigene Zeitzone ist unbekannt.")
+                           : ", deren Uhr anders geht als die in " + zoneId + ".");
   }
   first->Second = 0;
   entry.FirstRun = *first;
@@ -353,13 +396,13 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
   }
   if (const Property* days = Find(props, "X-DEROZIRI-DAYS")) {
     const auto read = ParseDays(days->Value);
-    if (!read) return "X-DEROZIRI-DAYS:" + days->Value + " nennt mehr als Wochentage";
+    if (!read) return "X-DEROZIRI-DAYS:" + days->Value + " nennt nicht nur Wochentage.";
     entry.Days = *read;
   }
   if (const Property* kind = Find(props, "X-DEROZIRI-KIND")) {
     const std::string k = Upper(kind->Value);
     if (k != "MESSAGE" && k != "PROGRAM")
-      return "X-DEROZIRI-KIND:" + kind->Value + " ist unbekannt";
+      return "Die Art X-DEROZIRI-KIND:" + kind->Value + " ist unbekannt.";
     entry.IsMessage = k == "MESSAGE";
   }
   if (const Property* catchUp = Find(props, "X-DEROZIRI-CATCHUP")) {
@@ -367,13 +410,13 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
     const auto* found =
         std::find(std::begin(kCalendarCatchUpValues), std::end(kCalendarCatchUpValues), c);
     if (found == std::end(kCalendarCatchUpValues))
-      return "X-DEROZIRI-CATCHUP:" + catchUp->Value + " ist unbekannt";
+      return "Das Nachholen X-DEROZIRI-CATCHUP:" + catchUp->Value + " ist unbekannt.";
     entry.CatchUp = static_cast<int>(found - std::begin(kCalendarCatchUpValues));
   }
   if (const Property* minimized = Find(props, "X-DEROZIRI-MINIMIZED")) {
     const std::string m = Upper(minimized->Value);
     if (m != "TRUE" && m != "FALSE")
-      return "X-DEROZIRI-MINIMIZED:" + minimized->Value + " ist unbekannt";
+      return "X-DEROZIRI-MINIMIZED:" + minimized->Value + " ist unbekannt.";
     entry.Minimized = m == "TRUE";
   }
   const Property* last = Find(props, "X-DEROZIRI-LASTRUN");
@@ -382,7 +425,8 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
     entry.LastRun = ReadRun(last);
     entry.NextRun = ReadRun(next);
     if (!entry.LastRun || !entry.NextRun)
-      return "X-DEROZIRI-LASTRUN und X-DEROZIRI-NEXTRUN sind keine Zeitangaben";
+      return "Die Ausführungen (X-DEROZIRI-LASTRUN und X-DEROZIRI-NEXTRUN) sind keine "
+             "Zeitangaben.";
   }
   const Property* summary = Find(props, "SUMMARY");
   const Property* description = Find(props, "DESCRIPTION");
@@ -394,66 +438,6 @@ std::string ReadEvent(const Properties& props, const std::string& zoneId, const 
 }
 
 }  // namespace
-
-std::string CalendarText(const TEntryList& list, const TCalendarZone& zone,
-                         const std::string& stamp) {
-  std::string out;
-  AddLine(out, "BEGIN:VCALENDAR");
-  AddLine(out, "VERSION:2.0");
-  const platform::ProgramIdentity& program = platform::Program();
-  AddLine(out, "PRODID:-//" + program.Name + "//" + program.Name + " " + program.Version + "//DE");
-  AddLine(out, "CALSCALE:GREGORIAN");
-  out += zone.Definition;
-  for (int i = 0; i < list.Count(); ++i) AddEvent(out, list.At(i), zone, stamp);
-  AddLine(out, "END:VCALENDAR");
-  return out;
-}
-
-std::optional<std::vector<TCalendarEvent>> ReadCalendar(std::string_view text,
-                                                        const std::string& zoneId,
-                                                        const UtcToLocal& toLocal) {
-  std::vector<TCalendarEvent> events;
-  std::vector<std::string> open;  // the components around the current line
-  Properties props;
-  bool calendar = false;
-  for (const std::string& line : ContentLines(text)) {
-    const std::optional<Property> p = ParseLine(line);
-    if (!p) {
-      if (!open.empty() && open.back() == "VEVENT" && open.size() == 2)
-        props.push_back({"", {}, line});
-      continue;
-    }
-    if (p->Name == "BEGIN") {
-      open.push_back(Upper(p->Value));
-      if (open.size() == 1 && open[0] == "VCALENDAR") calendar = true;
-      if (open.size() == 2 && open[1] == "VEVENT") props.clear();
-      continue;
-    }
-    if (p->Name == "END") {
-      if (open.empty() || open.back() != Upper(p->Value)) return std::nullopt;
-      if (open.size() == 2 && open[1] == "VEVENT" && open[0] == "VCALENDAR") {
-        TCalendarEvent event;
-        const Property* summary = Find(props, "SUMMARY");
-        const Property* uid = Find(props, "UID");
-        event.Name = summary ? Unescaped(summary->Value)
-                     : uid   ? uid->Value
-                             : "VEVENT " + std::to_string(events.size() + 1);
-        TCalendarEntry entry;
-        const bool damaged = std::any_of(props.begin(), props.end(),
-                                         [](const Property& q) { return q.Name.empty(); });
-        event.Reason =
-            damaged ? "eine Zeile ist nicht lesbar" : ReadEvent(props, zoneId, toLocal, entry);
-        if (event.Reason.empty()) event.Entry = entry;
-        events.push_back(std::move(event));
-      }
-      open.pop_back();
-      continue;
-    }
-    if (open.size() == 2 && open[1] == "VEVENT") props.push_back(*p);
-  }
-  if (!calendar || !open.empty()) return std::nullopt;
-  return events;
-}
 
 namespace {
 
@@ -506,6 +490,7 @@ std::string ZoneName(std::string_view& rule) {
 // "M3.5.0/2": month 3, last (5) Sunday (0), at 02:00.
 struct Change {
   int Month = 0, Week = 0, Day = 0, Hour = 2;
+  bool operator==(const Change&) const = default;
 };
 std::optional<Change> ReadChange(std::string_view& rule) {
   if (rule.empty() || rule[0] != 'M') return std::nullopt;
@@ -558,7 +543,220 @@ void AddObservance(std::string& out, const char* kind, const std::string& name, 
   AddLine(out, std::string("END:") + kind);
 }
 
+// What decides a zone's clock from now on: its offsets (minutes east) and,
+// with summer time, when it begins and ends.
+struct ZoneRule {
+  int Standard = 0;
+  std::optional<int> Summer;
+  Change Begins, Ends;
+};
+
+bool SameClock(const ZoneRule& a, const ZoneRule& b) {
+  return a.Standard == b.Standard && a.Summer == b.Summer &&
+         (!a.Summer || (a.Begins == b.Begins && a.Ends == b.Ends));
+}
+
+std::optional<ZoneRule> PosixZoneRule(std::string_view rule) {
+  ZoneRule zone;
+  if (ZoneName(rule).empty()) return std::nullopt;
+  const std::optional<int> standard = Offset(rule);
+  if (!standard) return std::nullopt;
+  zone.Standard = *standard;
+  if (rule.empty()) return zone;
+  if (ZoneName(rule).empty()) return std::nullopt;
+  // Without its own offset, summer time is an hour ahead.
+  std::optional<int> summer = *standard + 60;
+  if (!rule.empty() && rule[0] != ',') summer = Offset(rule);
+  if (!summer || rule.empty() || rule[0] != ',') return std::nullopt;
+  rule.remove_prefix(1);
+  const std::optional<Change> begins = ReadChange(rule);
+  if (!begins || rule.empty() || rule[0] != ',') return std::nullopt;
+  rule.remove_prefix(1);
+  const std::optional<Change> ends = ReadChange(rule);
+  if (!ends || !rule.empty()) return std::nullopt;
+  zone.Summer = *summer;
+  zone.Begins = *begins;
+  zone.Ends = *ends;
+  return zone;
+}
+
+// "+0100", "-053000" as minutes east.
+std::optional<int> UtcOffset(std::string_view text) {
+  if (text.size() != 5 && text.size() != 7) return std::nullopt;
+  const auto hours = Digits(text.substr(1, 2)), minutes = Digits(text.substr(3, 2));
+  if ((text[0] != '+' && text[0] != '-') || !hours || !minutes) return std::nullopt;
+  return (text[0] == '-' ? -1 : 1) * (*hours * 60 + *minutes);
+}
+
+// One STANDARD or DAYLIGHT of a VTIMEZONE: the offset it brings and, when it
+// repeats every year on a weekday of a month, when.
+struct Observance {
+  bool Summer = false;
+  TTimeStamp Start;
+  std::optional<int> To;
+  std::optional<Change> Yearly;
+  bool Ends = false;  // a rule with UNTIL or COUNT: a past one
+};
+
+Observance ReadObservance(bool summer, const Properties& props) {
+  Observance o;
+  o.Summer = summer;
+  if (const Property* to = Find(props, "TZOFFSETTO")) o.To = UtcOffset(to->Value);
+  bool utc = false;
+  const Property* start = Find(props, "DTSTART");
+  const auto begins = start ? ParseDateTime(start->Value, utc) : std::nullopt;
+  if (begins) o.Start = *begins;
+  const Property* rule = Find(props, "RRULE");
+  if (!rule || !begins) return o;
+  std::map<std::string, std::string> parts;
+  for (std::string_view rest = rule->Value; !rest.empty();) {
+    const std::size_t semicolon = rest.find(';');
+    const std::string_view part = rest.substr(0, semicolon);
+    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    const std::size_t equals = part.find('=');
+    if (equals != std::string_view::npos)
+      parts[Upper(part.substr(0, equals))] = Upper(part.substr(equals + 1));
+  }
+  o.Ends = parts.count("UNTIL") || parts.count("COUNT");
+  static constexpr const char* kSundayFirst[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  const std::string day = parts["BYDAY"];
+  const std::optional<int> month = Digits(parts["BYMONTH"]);
+  if (parts["FREQ"] != "YEARLY" || !month || day.size() < 3) return o;
+  const std::string code = day.substr(day.size() - 2);
+  const std::string week = day.substr(0, day.size() - 2);
+  const auto* found = std::find(std::begin(kSundayFirst), std::end(kSundayFirst), code);
+  const std::optional<int> n = week == "-1" ? 5 : Digits(week);
+  if (found == std::end(kSundayFirst) || !n || *n < 1 || *n > 5 || begins->Minute != 0) return o;
+  o.Yearly = Change{*month, *n, static_cast<int>(found - std::begin(kSundayFirst)), begins->Hour};
+  return o;
+}
+
+// A VTIMEZONE's clock from now on: its latest observances.
+std::optional<ZoneRule> CalendarZoneRule(const std::vector<Observance>& observances) {
+  const Observance* latest[2] = {nullptr, nullptr};
+  for (const Observance& o : observances) {
+    if (!o.To || o.Ends) continue;
+    const Observance*& slot = latest[o.Summer ? 1 : 0];
+    if (!slot || Compare(slot->Start, o.Start) < 0) slot = &o;
+  }
+  if (!latest[0]) return std::nullopt;
+  ZoneRule zone;
+  zone.Standard = *latest[0]->To;
+  if (!latest[1] && !latest[0]->Yearly) return zone;
+  if (!latest[1] || !latest[0]->Yearly || !latest[1]->Yearly) return std::nullopt;
+  zone.Summer = *latest[1]->To;
+  zone.Begins = *latest[1]->Yearly;
+  zone.Ends = *latest[0]->Yearly;
+  return zone;
+}
+
 }  // namespace
+
+std::string CalendarText(const TEntryList& list, const TCalendarZone& zone,
+                         const std::string& stamp) {
+  std::string out;
+  AddLine(out, "BEGIN:VCALENDAR");
+  AddLine(out, "VERSION:2.0");
+  const platform::ProgramIdentity& program = platform::Program();
+  AddLine(out, "PRODID:-//" + program.Name + "//" + program.Name + " " + program.Version + "//DE");
+  AddLine(out, "CALSCALE:GREGORIAN");
+  out += zone.Definition;
+  for (int i = 0; i < list.Count(); ++i) AddEvent(out, list.At(i), zone, stamp);
+  AddLine(out, "END:VCALENDAR");
+  return out;
+}
+
+std::optional<TCalendarReading> ReadCalendarParts(std::string_view text, const TLocalZone& zone,
+                                                  const UtcToLocal& toLocal) {
+  // A byte-order mark, as some programs write one before UTF-8.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  struct Component {
+    std::string Kind;
+    Properties Props;
+  };
+  std::vector<Component> components;  // the calendar's own, in order
+  std::map<std::string, std::vector<Observance>> zones;
+  std::vector<std::string> open;  // the components around the current line
+  Properties props, observance;
+  bool calendar = false;
+  for (const std::string& line : ContentLines(text)) {
+    const std::optional<Property> p = ParseLine(line);
+    if (!p) {
+      if (open.size() == 2) props.push_back({"", {}, line});
+      continue;
+    }
+    if (p->Name == "BEGIN") {
+      open.push_back(Upper(p->Value));
+      if (open.size() == 1 && open[0] == "VCALENDAR") calendar = true;
+      if (open.size() == 2) props.clear();
+      if (open.size() == 3) observance.clear();
+      continue;
+    }
+    if (p->Name == "END") {
+      if (open.empty() || open.back() != Upper(p->Value)) return std::nullopt;
+      if (open.size() == 3 && open[1] == "VTIMEZONE" &&
+          (open[2] == "STANDARD" || open[2] == "DAYLIGHT")) {
+        const Property* id = Find(props, "TZID");
+        if (id) zones[id->Value].push_back(ReadObservance(open[2] == "DAYLIGHT", observance));
+      }
+      if (open.size() == 2 && open[0] == "VCALENDAR" && open[1] != "VTIMEZONE")
+        components.push_back({open[1], std::move(props)});
+      open.pop_back();
+      continue;
+    }
+    if (open.size() == 2) props.push_back(*p);
+    if (open.size() == 3) observance.push_back(*p);
+  }
+  if (!calendar || !open.empty()) return std::nullopt;
+
+  const std::optional<ZoneRule> local = zone.Rule.empty() ? std::nullopt : PosixZoneRule(zone.Rule);
+  const auto sameClock = [&](const std::string& id) {
+    if (!local) return false;
+    // The calendar's own definition counts first, else the zone database's.
+    const auto defined = zones.find(id);
+    std::optional<ZoneRule> other;
+    if (defined != zones.end()) {
+      other = CalendarZoneRule(defined->second);
+    } else if (zone.RuleOf) {
+      const std::string rule = zone.RuleOf(id);
+      if (!rule.empty()) other = PosixZoneRule(rule);
+    }
+    return other && SameClock(*other, *local);
+  };
+  TCalendarReading reading;
+  for (const Component& c : components) {
+    TCalendarEvent event;
+    const Property* summary = Find(c.Props, "SUMMARY");
+    const Property* uid = Find(c.Props, "UID");
+    std::vector<TCalendarEvent>& into = c.Kind == "VEVENT" ? reading.Events : reading.Others;
+    event.Name = summary ? Unescaped(summary->Value)
+                 : uid   ? uid->Value
+                         : c.Kind + " " + std::to_string(into.size() + 1);
+    if (c.Kind != "VEVENT") {
+      event.Reason = c.Kind == "VTODO"      ? "Eine Aufgabe (VTODO) ist kein Termin."
+                     : c.Kind == "VJOURNAL" ? "Ein Tagebucheintrag (VJOURNAL) ist kein Termin."
+                                            : "Ein " + c.Kind + " ist kein Termin.";
+      into.push_back(std::move(event));
+      continue;
+    }
+    TCalendarEntry entry;
+    const bool damaged = std::any_of(c.Props.begin(), c.Props.end(),
+                                     [](const Property& q) { return q.Name.empty(); });
+    event.Reason = damaged ? "Eine Zeile des Termins ist nicht lesbar."
+                           : ReadEvent(c.Props, zone.Id, sameClock, toLocal, entry);
+    if (event.Reason.empty()) event.Entry = entry;
+    into.push_back(std::move(event));
+  }
+  return reading;
+}
+
+std::optional<std::vector<TCalendarEvent>> ReadCalendar(std::string_view text,
+                                                        const std::string& zoneId,
+                                                        const UtcToLocal& toLocal) {
+  auto reading = ReadCalendarParts(text, {zoneId, {}, nullptr}, toLocal);
+  if (!reading) return std::nullopt;
+  return std::move(reading->Events);
+}
 
 std::string TimeZoneDefinition(const std::string& id, std::string_view rule) {
   const std::string standardName = ZoneName(rule);

@@ -62,6 +62,31 @@ std::optional<std::vector<TCalendarEvent>> ReadCalendar(std::string_view text,
                                                         const std::string& zoneId,
                                                         const UtcToLocal& toLocal);
 
+// The local zone as the reader compares other zones with it: its name, its
+// POSIX TZ rule, and where the rule of another zone of the zone database is
+// found (empty for one it does not know). A DTSTART in another zone is taken
+// when that zone's clock goes as the local one does from now on: the same
+// offsets, and summer time that begins and ends at the same moments. The
+// calendar's own VTIMEZONE of that name counts before the zone database.
+struct TLocalZone {
+  std::string Id;
+  std::string Rule;
+  std::function<std::string(const std::string& id)> RuleOf;
+};
+
+// A calendar as read: its VEVENTs in order, and the components that are no
+// events (VTODO, VJOURNAL, ...), each with its reason.
+struct TCalendarReading {
+  std::vector<TCalendarEvent> Events;
+  std::vector<TCalendarEvent> Others;
+};
+
+// As ReadCalendar, with other zones compared by their rules; a leading
+// UTF-8 byte-order mark is passed over. Nothing when `text` holds no
+// VCALENDAR.
+std::optional<TCalendarReading> ReadCalendarParts(std::string_view text, const TLocalZone& zone,
+                                                  const UtcToLocal& toLocal);
+
 // The VTIMEZONE for a zone whose rule is a POSIX TZ text ("CET-1CEST,M3.5.0,
 // M10.5.0/3", the last line of a zoneinfo file); empty when the rule is not
 // of that form.

@@ -5,9 +5,11 @@
 #include <ostream>
 #include <vector>
 
+#include "app/common/entryoptions.h"
 #include "app/common/entryrequests.h"
 #include "app/terminal/changecommands.h"
 #include "app/terminal/readcommands.h"
+#include "forms/entrylogic.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
 #include "platform/core/file.h"
@@ -58,6 +60,11 @@ int ExportCalendar(const TFileNames& names, const std::string& file, const std::
 
 int ImportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
                    std::ostream& out, std::ostream& err) {
+  return ImportCalendar(names, file, false, program, out, err);
+}
+
+int ImportCalendar(const TFileNames& names, const std::string& file, bool withPrograms,
+                   const std::string& program, std::ostream& out, std::ostream& err) {
   platform::File input = platform::File::Open(file, platform::File::Mode::ReadOnly);
   const long long size = input.Size();
   std::string text(static_cast<std::size_t>(std::clamp(size, 0LL, kMaxCalendarBytes)), '\0');
@@ -72,56 +79,97 @@ int ImportCalendar(const TFileNames& names, const std::string& file, const std::
     if (!local) return std::nullopt;
     return schedule::StampOf(*local);
   };
-  const auto events = schedule::ReadCalendar(text, platform::LocalZone().Name, toLocal);
-  if (!events) {
+  const platform::SystemZone zone = platform::LocalZone();
+  const auto reading =
+      schedule::ReadCalendarParts(text, {zone.Name, zone.Rule, platform::ZoneRule}, toLocal);
+  if (!reading) {
     err << program << ": " << Cp1252ToUtf8("Keine iCalendar-Datei (VCALENDAR): ") << file << '\n';
     return 1;
   }
+  if (reading->Events.empty() && reading->Others.empty()) {
+    err << program << ": " << std::string("Die Datei enthält keine Termine: ") << file << '\n';
+    return 1;
+  }
   int skipped = 0;
+  // Names and reasons come from the file: shown, never obeyed by the terminal.
   const auto skip = [&](const std::string& name, const std::string& reason) {
-    err << program << ": " << std::string("Ü") << "bersprungen: \"" << name << "\": " << reason
-        << '\n';
+    err << program << ": " << std::string("Übersprungen: „") << TerminalUtf8(name)
+        << std::string("“: ") << TerminalUtf8(reason) << '\n';
     ++skipped;
   };
+  for (const schedule::TCalendarEvent& other : reading->Others) skip(other.Name, other.Reason);
+  const schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
   std::vector<TEntryRequest> requests;
   std::vector<const schedule::TCalendarEvent*> asked;
-  for (const schedule::TCalendarEvent& event : *events) {
+  std::vector<std::vector<std::string>> notes;  // said once the entry is there
+  for (const schedule::TCalendarEvent& event : reading->Events) {
     if (!event.Entry) {
       skip(event.Name, event.Reason);
       continue;
     }
     const schedule::TCalendarEntry& e = *event.Entry;
+    // A calendar from elsewhere is data: a command from it runs only when
+    // asked for, and then the terminal shows what it is.
+    if (!e.IsMessage && !withPrograms) {
+      skip(event.Name, "Der Termin würde den Befehl „" + e.Command +
+                           "“ ausführen (X-DEROZIRI-KIND:PROGRAM); Programme nur mit "
+                           "--mit-programmen.");
+      continue;
+    }
+    const schedule::TTimeStamp& f = e.FirstRun;
+    const bool past = schedule::Compare(f, now) < 0;
+    const std::string when = f.DateText() + " " + f.TimeText().substr(0, 5);
+    // Without its own word on catching up, a past appointment is history:
+    // once, it is not taken; repeated, only its runs to come count.
+    if (!e.CatchUp && past && e.Unit == 0) {
+      skip(event.Name, "Der einmalige Termin ist vorbei (" + when + ").");
+      continue;
+    }
+    std::vector<std::string> note;
+    if (!e.IsMessage) note.push_back("  Befehl: " + e.Command);
+    if (!e.CatchUp && past)
+      note.push_back("  Begann am " + when + "; versäumte Ausführungen werden nicht nachgeholt.");
     forms::TEntryForm& r = requests.emplace_back().Form;
     r.Description = e.Summary;
     r.Command = e.Command;
     r.IsMessage = e.IsMessage;
-    const schedule::TTimeStamp& f = e.FirstRun;
     r.FirstRun = {std::to_string(f.Day), std::to_string(f.Month), std::to_string(f.Year),
                   std::to_string(f.Hour), std::to_string(f.Minute)};
     r.Count = std::to_string(e.Count);
     r.Unit = e.Unit;
     r.Days = e.Days;
     if (e.CatchUp) r.CatchUpMode = static_cast<forms::TEntryForm::CatchUp>(*e.CatchUp);
+    if (!e.CatchUp && past) r.CatchUpMode = forms::TEntryForm::CatchUp::None;
     r.NotMinimized = e.Minimized && !*e.Minimized;
     r.LastRun = e.LastRun;
     r.NextRun = e.NextRun;
     asked.push_back(&event);
+    notes.push_back(std::move(note));
   }
-  if (!requests.empty()) {
-    std::string failure;
-    const auto results = CarryOut(requests, names, failure);
-    if (!results) {
-      err << program << ": " << failure << '\n';
-      return 1;
+  if (requests.empty()) return skipped > 0 ? 1 : 0;
+  const TCarriedOut done = CarryOutInParts(requests, names);
+  const std::string duplicate = Cp1252ToUtf8(forms::kDuplicateDescription);
+  for (std::size_t i = 0; i < done.Results.size(); ++i) {
+    const TRequestResult& r = done.Results[i];
+    if (r.Status == 0 || !r.Description.empty()) {
+      // Done (or done and not yet saved, which the text says).
+      out << TerminalUtf8(r.Text) << '\n';
+      for (const std::string& line : notes[i]) out << TerminalUtf8(line) << '\n';
+      if (r.Status != 0) ++skipped;
+    } else if (r.Status == 2 && r.Text.rfind(duplicate, 0) == 0) {
+      // The user chose no description here: the calendar brought it.
+      skip(asked[i]->Name, "Ein Eintrag dieses Namens ist bereits vorhanden.");
+    } else {
+      skip(asked[i]->Name, r.Text);
     }
-    for (std::size_t i = 0; i < results->size(); ++i) {
-      const TRequestResult& r = (*results)[i];
-      if (r.Status == 0) {
-        out << r.Text << '\n';
-      } else {
-        skip(asked[i]->Name, r.Text);
-      }
-    }
+  }
+  if (!done.Failure.empty()) {
+    const std::size_t left = requests.size() - done.Results.size();
+    err << program << ": " << done.Failure;
+    if (!done.Results.empty())
+      err << " (" << left << (left == 1 ? " Termin" : " Termine") << " nicht übernommen)";
+    err << '\n';
+    return 1;
   }
   return skipped > 0 ? 1 : 0;
 }
@@ -132,7 +180,12 @@ int RunExport(const TTerminalCall& call) {
 }
 
 int RunImport(const TTerminalCall& call) {
-  return ImportCalendar(call.Names, call.Values.at(0), call.Program, call.Out, call.Err);
+  const std::vector<std::string>& v = call.Values;
+  const bool withPrograms = v.size() == 2;
+  if (withPrograms && v[1] != kWithPrograms)
+    return WrongCall("Unbekannte Angabe zu --import: " + QuotedUtf8AsCp1252(v[1]), call.Program,
+                     call.Err);
+  return ImportCalendar(call.Names, v.at(0), withPrograms, call.Program, call.Out, call.Err);
 }
 
 }  // namespace app

@@ -11,13 +11,21 @@
 // the exit status; `program` names the program in messages.
 namespace app {
 
-// The options' work: --export takes at most a file, --import exactly one.
+// What --import needs after its file before an entry may run a program.
+inline constexpr char kWithPrograms[] = "--mit-programmen";
+
+// The options' work: --export takes at most a file, --import exactly one
+// (and kWithPrograms).
 int RunExport(const TTerminalCall& call);
 int RunImport(const TTerminalCall& call);
 
 // To `file`, or to `out` when `file` is empty or "-".
 int ExportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
                    std::ostream& out, std::ostream& err);
+// Program entries only `withPrograms`, each command shown; without, they are
+// skipped with the reason.
+int ImportCalendar(const TFileNames& names, const std::string& file, bool withPrograms,
+                   const std::string& program, std::ostream& out, std::ostream& err);
 int ImportCalendar(const TFileNames& names, const std::string& file, const std::string& program,
                    std::ostream& out, std::ostream& err);
 

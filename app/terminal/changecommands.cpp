@@ -40,9 +40,15 @@ std::optional<std::vector<TRequestResult>> ChangeFile(const std::vector<TEntryRe
   }
   std::vector<TRequestResult> results =
       ApplyRequests(*reading.List, requests, platform::GetLocalTime());
+  // Not written, the changed list goes with this process: nothing is done,
+  // which is said once for all the requests.
   if (AnyDone(results)) {
-    if (const int16_t status = schedule::WriteEntries(*reading.List, names.DataFileName))
-      MarkNotSaved(results, schedule::StreamErrorText(status), ".");
+    if (const int16_t status = schedule::WriteEntries(*reading.List, names.DataFileName)) {
+      failure = Cp1252ToUtf8("Die Datendatei ließ sich nicht schreiben ("_cp +
+                             schedule::StreamErrorText(status) + "); nichts geändert: "_cp) +
+                names.DataFileName;
+      return std::nullopt;
+    }
   }
   return results;
 }

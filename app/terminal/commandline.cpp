@@ -105,11 +105,15 @@ constexpr TOption kOptions[] = {
      RunDelete},
     {{"--import"},
      1,
-     1,
+     2,
      false,
-     "  --import DATEI    die Termine einer iCalendar-Datei hinzufügen, die ein Eintrag\n"
-     "                    ausdrücken kann; die anderen werden mit Grund genannt\n"_cp,
-     "--import braucht genau eine DATEI",
+     "  --import DATEI [--mit-programmen]\n"
+     "                    die Termine einer iCalendar-Datei hinzufügen, die ein Eintrag\n"
+     "                    ausdrücken kann; die anderen werden mit Grund genannt.\n"
+     "                    Einträge, die ein Programm starten, nur mit --mit-programmen;\n"
+     "                    jeder Befehl wird gezeigt. Was vorbei ist, wird nicht nachgeholt:\n"
+     "                    ein vergangener einmaliger Termin wird übersprungen\n"_cp,
+     "--import braucht eine DATEI (und höchstens --mit-programmen)"_cp,
      RunImport},
 };
 

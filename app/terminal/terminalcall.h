@@ -29,6 +29,11 @@ std::string FillName(std::string_view pattern, const std::string& name);
 // steer the terminal; they show as '?' (a tab too, which would break columns).
 std::string TerminalText(std::string_view text);
 
+// UTF-8 `text` from outside (a calendar's names and values) for the terminal:
+// control characters, C1 ones too, show escaped as "\x1B", so that none
+// steers the terminal.
+std::string TerminalUtf8(std::string_view text);
+
 // The message (Windows-1252) and the pointer to the help on `err`; returns 2.
 int WrongCall(const std::string& message, const std::string& program, std::ostream& err);
 

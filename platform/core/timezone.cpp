@@ -72,6 +72,8 @@ SystemZone LocalZone() {
   return zone;
 }
 
+std::string ZoneRule(const std::string& name) { return ZoneName(name) ? RuleOf(name) : ""; }
+
 std::string UtcNowText() {
   const time_t now = time(nullptr);
   tm utc{};

@@ -17,6 +17,10 @@ struct SystemZone {
 };
 SystemZone LocalZone();
 
+// The POSIX TZ rule of the zone database's zone `name` ("Europe/Vienna"), as
+// LocalZone's Rule; empty for a name the database does not have.
+std::string ZoneRule(const std::string& name);
+
 // Now in UTC as iCalendar writes it: "20261220T103000Z".
 std::string UtcNowText();
 

@@ -238,6 +238,85 @@ TEST(ICalendar, UtcStartIsTurnedIntoLocalTimeAndNonCalendarsAreRefused) {
   EXPECT_TRUE(nested->front().Entry) << "an alarm inside the event is passed over";
 }
 
+// Outlook names the zone by its Windows name and defines it alongside.
+const char kOutlookBerlin[] =
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+    "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+TEST(ICalendar, AnotherZoneIsTakenWhenItsClockGoesAsTheLocalOne) {
+  const schedule::TLocalZone berlin{"Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3",
+                                    [](const std::string& id) -> std::string {
+                                      if (id == "Europe/Vienna" || id == "Europe/Zurich")
+                                        return "CET-1CEST,M3.5.0,M10.5.0/3";
+                                      if (id == "Europe/London") return "GMT0BST,M3.5.0/1,M10.5.0";
+                                      if (id == "America/New_York") return "EST5EDT,M3.2.0,M11.1.0";
+                                      if (id == "Africa/Lagos") return "WAT-1";
+                                      return "";
+                                    }};
+  struct Case {
+    const char* Zone;
+    std::string Definition;  // VTIMEZONE of the calendar, if any
+    bool Taken;
+  };
+  // Vienna as defined by a calendar that got it wrong: its own word counts.
+  std::string wrongVienna = kOutlookBerlin;
+  wrongVienna.replace(wrongVienna.find("W. Europe Standard Time"), 23, "Europe/Vienna");
+  wrongVienna.replace(wrongVienna.find("BYMONTH=10"), 10, "BYMONTH=11");
+  const Case cases[] = {
+      {"Europe/Vienna", "", true},
+      {"Europe/Zurich", "", true},
+      {"W. Europe Standard Time", kOutlookBerlin, true},
+      {"W. Europe Standard Time", "", false},
+      {"Europe/Vienna", wrongVienna, false},
+      {"Europe/London", "", false},
+      {"America/New_York", "", false},
+      {"Africa/Lagos", "", false},  // the winter's offset, but no summer time
+      {"Mars/Olympus", "", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + c.Definition +
+                             "BEGIN:VEVENT\r\nSUMMARY:P\r\nDTSTART;TZID=\"" + c.Zone +
+                             "\":20261221T123000\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n";
+    const auto reading = schedule::ReadCalendarParts(text, berlin, nullptr);
+    ASSERT_TRUE(reading && reading->Events.size() == 1) << c.Zone;
+    const schedule::TCalendarEvent& e = reading->Events.front();
+    EXPECT_EQ(e.Entry.has_value(), c.Taken) << c.Zone << ": " << e.Reason;
+    if (c.Taken) {
+      EXPECT_EQ(e.Entry->FirstRun, Stamp(21, 12, 2026, 12, 30)) << c.Zone;
+    } else {
+      EXPECT_EQ(e.Reason, std::string("Der Termin gilt in der Zeitzone ") + c.Zone +
+                              ", deren Uhr anders geht als die in Europe/Berlin.");
+    }
+  }
+}
+
+TEST(ICalendar, ComponentsThatAreNoEventsAndCalendarsFromElsewhere) {
+  const auto reading = schedule::ReadCalendarParts(
+      "\xEF\xBB\xBF"
+      "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Steuer\r\nEND:VTODO\r\n"
+      "BEGIN:VJOURNAL\r\nEND:VJOURNAL\r\n"
+      "BEGIN:VEVENT\r\nSUMMARY:Ab\r\nDTSTART:20261221T123000\r\nSTATUS:CANCELLED\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n",
+      {"Europe/Berlin", "", nullptr}, nullptr);
+  ASSERT_TRUE(reading) << "a byte-order mark is passed over";
+  ASSERT_EQ(reading->Others.size(), 2u);
+  EXPECT_EQ(reading->Others[0].Name, "Steuer");
+  EXPECT_EQ(reading->Others[0].Reason, "Eine Aufgabe (VTODO) ist kein Termin.");
+  EXPECT_EQ(reading->Others[1].Name, "VJOURNAL 2");
+  ASSERT_EQ(reading->Events.size(), 1u);
+  EXPECT_EQ(reading->Events[0].Reason, "Der Termin ist abgesagt (STATUS:CANCELLED).");
+  // Monthly from a day not every month has, in either reader.
+  const auto shifting = schedule::ReadCalendar(
+      Calendar("SUMMARY:M\r\nDTSTART:20270131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=3\r\n"), "",
+      nullptr);
+  ASSERT_TRUE(shifting && shifting->size() == 1);
+  EXPECT_THAT(shifting->front().Reason, HasSubstr("(zuerst im April 2027)"));
+}
+
 TEST(ICalendar, ExportReadBackKeepsEverythingOfTheEntries) {
   TEntryList list;
   list.Append(Entry("Pause, Mittag", "Zeit für die Mittagspause; jetzt"_cp, 3, 1));

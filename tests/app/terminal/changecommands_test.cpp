@@ -289,12 +289,13 @@ TEST(ScheduleCommands, WithoutAnInstanceTheFileIsChangedAndALockHolderIsNeverByp
   EXPECT_THAT(failure, HasSubstr("Die Datendatei ist beschädigt; nichts geändert"));
   EXPECT_EQ(testsupport::ReadFileBytes(data), whole.substr(0, whole.size() - 3));
   testsupport::WriteFileBytes(data, whole);
-  // Someone holds the lock and does not answer: waited for, reported, bypassed never.
+  // Someone holds the lock and has no channel: waited for, reported as that
+  // (not as "no answer"), bypassed never.
   const platform::InstanceLock holder(home.Data() + "deroziri.lock");
   ASSERT_TRUE(holder.Held());
   results = FromTerminal({Parsed({"Neu", "--nachricht", "x"})}, failure);
   EXPECT_FALSE(results);
-  EXPECT_THAT(failure, HasSubstr("antwortet aber nicht"));
+  EXPECT_THAT(failure, HasSubstr("läuft, hat aber keinen Kanal für Befehle (kein Socket unter "));
   EXPECT_EQ(testsupport::ReadFileBytes(data), whole);
 }
 
