@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/filenames.h"
 #include "app/desktop/messagenotifier.h"
@@ -99,6 +100,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // channel: carried out on the list, shown in an open execution list,
   // saved; the reply says what became of each part.
   std::string ChannelRequest(const std::string& payload);
+  void DropSnoozesOfGone(const std::vector<std::string>& before, const schedule::TEntryList& list);
 
   const std::string& DataFileName() const { return Names.DataFileName; }
   const std::string& IniFileName() const { return Names.IniFileName; }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "app/common/entryrequests.h"
@@ -12,11 +13,26 @@
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "schedule/entrytexts.h"
 #include "schedule/objectstream.h"
 #include "schedule/outlook.h"
 #include "schedule/scheduler.h"
 
 namespace app {
+
+namespace {
+
+// The texts of the list's message entries: what their snoozes show.
+std::vector<std::string> MessageTexts(const schedule::TEntryList& list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.Count(); ++i) {
+    const schedule::TEntry& e = list.At(i);
+    if (e.IsMessage) texts.push_back(schedule::FieldText(e.Command));
+  }
+  return texts;
+}
+
+}  // namespace
 
 TClockWindow::~TClockWindow() {
   MissedWindow_.reset();
@@ -92,16 +108,31 @@ int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) 
   auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
                                                        fileName, changed);
   dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
+  const std::vector<std::string> before = MessageTexts(EntryList());
   const int result = platform::ExecDialog(std::move(dialog));
   OpenList_ = outer;
+  DropSnoozesOfGone(before, EntryList());
   return result;
+}
+
+// A snooze belongs to its message entry: deleted (or changed to another
+// text), the entry takes it along.
+void TClockWindow::DropSnoozesOfGone(const std::vector<std::string>& before,
+                                     const schedule::TEntryList& list) {
+  const std::vector<std::string> now = MessageTexts(list);
+  std::vector<std::string> gone;
+  for (const std::string& text : before)
+    if (std::find(now.begin(), now.end(), text) == now.end()) gone.push_back(text);
+  if (!gone.empty()) Notifier_.DropSnoozesOf(gone);
 }
 
 std::string TClockWindow::ChannelRequest(const std::string& payload) {
   const auto requests = DecodeRequests(payload);
   if (!requests || ScheduleUi_.Ending()) return {};
   schedule::TEntryList& list = EntryList();
+  const std::vector<std::string> before = MessageTexts(list);
   std::vector<TRequestResult> results = ApplyRequests(list, *requests, platform::GetLocalTime());
+  DropSnoozesOfGone(before, list);
   for (std::size_t i = 0; i < results.size(); ++i) {
     if (results[i].Status != 0 || !OpenList_) continue;
     if ((*requests)[i].Action == TEntryRequest::Verb::Add) {

@@ -1,5 +1,6 @@
 #include "app/desktop/messagenotifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -88,7 +89,9 @@ bool SaveSnoozes(const std::string& fileName, const std::vector<TSnooze>& snooze
   std::string bytes;
   for (const TSnooze& s : snoozes)
     bytes += s.Due.DateText() + ' ' + s.Due.TimeText() + ' ' + Escaped(s.Text) + '\n';
-  platform::ReplacementFile file(fileName);
+  // The file is the program's own note, made and removed as snoozes come and
+  // go: a link in its place is replaced, never written through.
+  platform::ReplacementFile file(fileName, 0600, platform::ReplacementFile::Links::Replace);
   file.Write(bytes.data(), bytes.size());
   return file.Commit() == platform::FileStatus::Ok;
 }
@@ -121,19 +124,32 @@ void TMessageNotifier::Snooze(const std::string& text) {
 }
 
 void TMessageNotifier::Tick(const schedule::TTimeStamp& now) {
-  if (Snoozes_.empty()) return;
-  std::vector<std::string> due;
-  for (auto it = Snoozes_.begin(); it != Snoozes_.end();) {
-    if (schedule::Compare(it->Due, now) <= 0) {
-      due.push_back(it->Text);
-      it = Snoozes_.erase(it);
-    } else {
-      ++it;
-    }
+  // A box that shows runs a loop of its own, with ticks in it: the others
+  // wait for it to close.
+  if (Snoozes_.empty() || Showing_) return;
+  Showing_ = true;
+  // Each leaves the file only as it shows: ended with a box open, the
+  // program keeps the rest for the next start.
+  for (;;) {
+    const auto due = std::find_if(Snoozes_.begin(), Snoozes_.end(), [&now](const TSnooze& s) {
+      return schedule::Compare(s.Due, now) <= 0;
+    });
+    if (due == Snoozes_.end()) break;
+    const std::string text = due->Text;
+    Snoozes_.erase(due);
+    SaveSnoozes(SnoozeFileName, Snoozes_);
+    ShowAgain(text);
   }
-  if (due.empty()) return;
+  Showing_ = false;
+}
+
+void TMessageNotifier::DropSnoozesOf(const std::vector<std::string>& texts) {
+  const auto gone = std::remove_if(Snoozes_.begin(), Snoozes_.end(), [&texts](const TSnooze& s) {
+    return std::find(texts.begin(), texts.end(), s.Text) != texts.end();
+  });
+  if (gone == Snoozes_.end()) return;
+  Snoozes_.erase(gone, Snoozes_.end());
   SaveSnoozes(SnoozeFileName, Snoozes_);
-  for (const std::string& text : due) ShowAgain(text);
 }
 
 void TMessageNotifier::ShowAgain(const std::string& text) {

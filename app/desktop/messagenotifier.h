@@ -48,6 +48,8 @@ class TMessageNotifier {
   // Once a tick: the snoozed messages whose time has come are shown again.
   void Tick(const schedule::TTimeStamp& now);
   const std::vector<TSnooze>& Snoozes() const { return Snoozes_; }
+  // The entries of these message texts are gone: so are their snoozes.
+  void DropSnoozesOf(const std::vector<std::string>& texts);
 
  private:
   void Snooze(const std::string& text);
@@ -58,6 +60,7 @@ class TMessageNotifier {
   std::string SnoozeFileName;
   std::string DesktopEntry;
   std::vector<TSnooze> Snoozes_;
+  bool Showing_ = false;  // Tick shows snoozes (a box may be open)
   platform::DesktopNotifications Service;
 };
 

@@ -247,9 +247,14 @@ FileStatus File::Close() {
 }
 
 ReplacementFile::ReplacementFile(const std::string& path, unsigned permissions)
-    : target_(ResolveLink(path)) {
+    : ReplacementFile(path, permissions, Links::Follow) {}
+
+ReplacementFile::ReplacementFile(const std::string& path, unsigned permissions, Links links)
+    : target_(links == Links::Follow ? ResolveLink(path) : path) {
   struct stat st {};
-  const bool exists = stat(target_.c_str(), &st) == 0;
+  const bool exists =
+      (links == Links::Follow ? stat(target_.c_str(), &st) : lstat(target_.c_str(), &st)) == 0 &&
+      !S_ISLNK(st.st_mode);
   if (exists) permissions = st.st_mode & 07777;
   // Something other than a regular file (a FIFO, a directory, a link to
   // /dev/zero) is never replaced: it is not a file of ours.

@@ -81,8 +81,14 @@ class File {
 // target that exists but is not a regular file is an OpenError.
 class ReplacementFile {
  public:
-  // A new target gets `permissions`; an existing one keeps its own.
+  // A new target gets `permissions`; an existing one keeps its own. A
+  // symbolic link at `path` is followed and the file it leads to replaced,
+  // so that the link stays.
   explicit ReplacementFile(const std::string& path, unsigned permissions = 0600);
+  // With Links::Replace a link at `path` is itself replaced by the new file;
+  // what it led to is left alone.
+  enum class Links { Follow, Replace };
+  ReplacementFile(const std::string& path, unsigned permissions, Links links);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -52,7 +52,8 @@ start=$(date +%s)
 terminal --loeschen Wasser >"$work/gesperrt.out" 2>&1 || status=$?
 [ $status -eq 1 ] || fail "a lock holder that does not answer gave status $status"
 [ $(($(date +%s) - start)) -ge 4 ] || fail "gave up at once instead of waiting for an answer"
-grep -q 'antwortet aber nicht' "$work/gesperrt.out" || fail "no word of the silent instance"
+grep -q 'läuft, hat aber keinen Kanal für Befehle (kein Socket unter ' "$work/gesperrt.out" ||
+  fail "no word of the instance without a channel"
 [ "$(md5sum <"$data")" = "$before" ] || fail "the file changed behind the lock holder's back"
 kill "$holder"
 wait "$holder" 2>/dev/null || true
@@ -130,12 +131,13 @@ assert str(tz['TZID']) == 'Europe/Berlin'
 EOF
 terminal --liste >"$work/vorher.txt"
 mv "$data" "$work/alt.DAT"
-terminal --import "$work/termine.ics" >"$work/import.out" 2>&1 || fail "--import"
+# The export holds a program entry: taken only when asked for.
+terminal --import "$work/termine.ics" --mit-programmen >"$work/import.out" 2>&1 || fail "--import"
 terminal --liste >"$work/nachher.txt"
 diff "$work/vorher.txt" "$work/nachher.txt" >"$work/liste.out" || fail "the round trip changed --liste"
 status=0
-terminal --import "$work/termine.ics" >"$work/wieder.out" 2>&1 || status=$?
+terminal --import "$work/termine.ics" --mit-programmen >"$work/wieder.out" 2>&1 || status=$?
 [ $status -eq 1 ] || fail "importing every entry again gave status $status"
-[ "$(grep -c 'Übersprungen: ".*": Die gewählte Beschreibung ist bereits vorhanden' "$work/wieder.out")" -eq 4 ] ||
+[ "$(grep -c 'Übersprungen: „.*“: Ein Eintrag dieses Namens ist bereits vorhanden.' "$work/wieder.out")" -eq 4 ] ||
   fail "the duplicates were not named"
 echo "PASS"

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/common/entryrequests.h"
+#include "app/desktop/messagenotifier.h"
+#include "app/terminal/changecommands.h"
+#include "platform/core/instancelock.h"
+#include "running_window.h"
+#include "support/modal.h"
+#include "support/stamps.h"
+#include "support/temp_dir.h"
+
+// Snoozed messages against the running window: when they leave the snooze
+// file, and that they go with their entry.
+namespace {
+
+using testsupport::Stamp;
+
+std::string SnoozeFile(const testrun::RunningWindow& run) {
+  return run.Home().Data() + "deroziri.SNZ";
+}
+
+TEST(Snoozes, EachLeavesTheFileOnlyAsItShows) {
+  testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+  ASSERT_TRUE(app::SaveSnoozes(SnoozeFile(run), {{Stamp(21, 12, 2026, 9, 50), "eins"},
+                                                 {Stamp(21, 12, 2026, 9, 55), "zwei"},
+                                                 {Stamp(21, 12, 2026, 10, 30), "später"}}));
+  run.Start([](schedule::TEntryList&) {});
+  std::vector<std::size_t> leftInTheFile;
+  int mostOpen = 0;
+  run.boxes.OnShow = [&](const testsupport::ScriptedMessageBoxes::Shown&) {
+    leftInTheFile.push_back(app::LoadSnoozes(SnoozeFile(run)).size());
+    mostOpen = std::max(mostOpen, run.boxes.OpenCount);
+    run.Tick();  // the box's own loop ticks on
+  };
+  run.Tick();
+  ASSERT_EQ(run.boxes.Boxes.size(), 2u);
+  EXPECT_EQ(run.boxes.Boxes[0].Text, "eins");
+  EXPECT_EQ(run.boxes.Boxes[1].Text, "zwei");
+  EXPECT_EQ(leftInTheFile, (std::vector<std::size_t>{2, 1}))
+      << "ended with the first box open, the program keeps the second";
+  EXPECT_EQ(mostOpen, 1) << "one box at a time";
+}
+
+TEST(Snoozes, ADeletedEntryTakesItsSnoozeAlong) {
+  testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+  const platform::InstanceLock lock(platform::DataDirectory() + "deroziri.lock");
+  ASSERT_TRUE(lock.Held());
+  ASSERT_TRUE(app::SaveSnoozes(SnoozeFile(run), {{Stamp(21, 12, 2026, 10, 5), "Tee"},
+                                                 {Stamp(21, 12, 2026, 10, 5), "Pause"}}));
+  run.Start([](schedule::TEntryList& list) {
+    for (const char* text : {"Tee", "Pause"})
+      list.Append(testrun::Entry(text, testrun::Mode::None, schedule::IntervalUnit::Days, 2026, 12,
+                                 22, 9, 0, true));
+  });
+  app::TEntryRequest remove;
+  remove.Action = app::TEntryRequest::Verb::Remove;
+  remove.Form.Description = "Tee";
+  const app::TFileNames names =
+      app::MakeFileNames("/usr/bin/deroziri", platform::DataDirectoryPath());
+  std::string failure;
+  auto done =
+      std::async(std::launch::async, [&] { return app::CarryOut({remove}, names, failure); });
+  testsupport::WaitUntil(
+      [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+  const auto results = done.get();
+  ASSERT_TRUE(results) << failure;
+  ASSERT_EQ(results->front().Status, 0);
+  const std::vector<app::TSnooze> left{{Stamp(21, 12, 2026, 10, 5), "Pause"}};
+  EXPECT_EQ(run.Window().Notifier().Snoozes(), left);
+  EXPECT_EQ(app::LoadSnoozes(SnoozeFile(run)), left);
+  run.TickFor(6 * 60, 10);
+  EXPECT_EQ(run.Shown("Tee"), 0);
+  EXPECT_EQ(run.Shown("Pause"), 1);
+}
+
+// The snooze file is the program's own note, made and removed as snoozes come
+// and go: a link in its place is replaced, what it led to stays as it was.
+TEST(Snoozes, ALinkInTheFilesPlaceIsNotWrittenThrough) {
+  testsupport::TempDir dir;
+  const std::string file = dir.File("deroziri.SNZ"), other = dir.File("wichtig.txt");
+  testsupport::WriteFileBytes(other, "bleibt");
+  ASSERT_EQ(symlink(other.c_str(), file.c_str()), 0);
+  ASSERT_TRUE(app::SaveSnoozes(file, {{Stamp(21, 12, 2026, 10, 5), "Tee"}}));
+  EXPECT_EQ(testsupport::ReadFileBytes(other), "bleibt");
+  struct stat st {};
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(app::LoadSnoozes(file).size(), 1u);
+}
+
+}  // namespace
