@@ -157,12 +157,13 @@ void SaveSettings(const std::string& fileName, const TClockSettings& settings,
     WriteProfileNumber(hand.Section, kWidthKey, (settings.*hand.Width).Position, fileName);
   }
   for (const HandMembers& hand : kHands) {
-    // A hand with neither style keeps the entry it has; both set means line.
-    if (settings.*hand.Triangle != 0) {
-      platform::WritePrivateProfileString(hand.Section, kStyleKey, kTriangleStyle, fileName);
-    }
+    // "Linie", then "Dreieck", as the file is described: with both set the
+    // second write stands. A hand with neither keeps the entry it has.
     if (settings.*hand.Line != 0) {
       platform::WritePrivateProfileString(hand.Section, kStyleKey, kLineStyle, fileName);
+    }
+    if (settings.*hand.Triangle != 0) {
+      platform::WritePrivateProfileString(hand.Section, kStyleKey, kTriangleStyle, fileName);
     }
   }
   WriteProfileYesNo(kSecondSection, kShowKey, settings.ShowSeconds != 0, fileName);

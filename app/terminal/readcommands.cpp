@@ -115,46 +115,72 @@ int ShowLog(const TFileNames& names, long long lines, const std::string& program
   platform::File file = platform::File::Open(names.LogFileName, platform::File::Mode::ReadOnly);
   const long long size = file.Size();
   bool readable = file.IsOpen() && size >= 0;
-  constexpr long long kBlock = 64 * 1024;
-  long long start = size;
-  // The blocks from the end backwards; each is counted once and copied once.
-  std::vector<std::string> blocks;
-  long long lineFeeds = 0;
-  // One line more than asked for, since the last line ends in a line feed.
-  while (readable && start > 0 && lines > 0 && lineFeeds <= lines) {
-    const long long length = std::min(kBlock, start);
-    start -= length;
-    std::string& block = blocks.emplace_back(static_cast<std::size_t>(length), '\0');
-    readable =
-        file.Seek(start) && file.Read(block.data(), block.size()) == platform::FileStatus::Ok;
-    lineFeeds += std::count(block.begin(), block.end(), '\n');
+  const auto read = [&](long long at, std::string& bytes) {
+    readable = readable && file.Seek(at) &&
+               file.Read(bytes.data(), bytes.size()) == platform::FileStatus::Ok;
+  };
+  // As the log's writer does: a Ctrl-Z among the last 128 bytes ends the text.
+  long long end = readable ? size : 0;
+  {
+    std::string last(static_cast<std::size_t>(std::min<long long>(end, 128)), '\0');
+    read(end - static_cast<long long>(last.size()), last);
+    if (const std::size_t z = last.find('\x1A'); z != std::string::npos)
+      end -= static_cast<long long>(last.size() - z);
   }
-  std::string tail;
-  tail.reserve(static_cast<std::size_t>(size - start));
-  for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) tail += *block;
+  // The last line ends in a line feed, which starts no line of its own.
+  if (end > 0) {
+    std::string byte(1, '\0');
+    read(end - 1, byte);
+    if (byte[0] == '\n') --end;
+  }
+  // Backwards block by block to the start of the first line asked for; only
+  // the line feeds are counted, nothing is kept.
+  constexpr long long kBlock = 64 * 1024;
+  long long start = end;
+  for (long long found = 0; readable && lines > 0 && start > 0;) {
+    const long long length = std::min(kBlock, start);
+    std::string block(static_cast<std::size_t>(length), '\0');
+    read(start - length, block);
+    std::size_t at = block.size();
+    while (at > 0 && found < lines)
+      if (block[--at] == '\n') ++found;
+    if (found == lines && block[at] == '\n') {
+      start -= length - static_cast<long long>(at) - 1;
+      break;
+    }
+    start -= length;
+  }
   if (!readable) {
     err << program << ": " << TerminalText("Das Protokoll kann nicht gelesen werden: ")
         << names.LogFileName << '\n';
     return 1;
   }
-  // As the log's writer does: a Ctrl-Z among the last 128 bytes ends the text.
-  if (const std::size_t z =
-          tail.find('\x1A', tail.size() - std::min<std::size_t>(tail.size(), 128));
-      z != std::string::npos) {
-    tail.resize(z);
+  // Then forwards, a line at a time. The writer's lines are short: a longer
+  // one (a damaged log, one without line feeds) is shown cut.
+  constexpr std::size_t kShownLine = 4096;
+  std::string line;
+  bool cut = false;
+  const auto show = [&] {
+    if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+    out << TerminalText(line) << (cut ? TerminalText(" …"_cp) : std::string()) << '\n';
+    line.clear();
+    cut = false;
+  };
+  for (long long at = start; readable && at < end;) {
+    std::string block(static_cast<std::size_t>(std::min(kBlock, end - at)), '\0');
+    read(at, block);
+    at += static_cast<long long>(block.size());
+    for (char c : block) {
+      if (c == '\n') {
+        show();
+      } else if (line.size() < kShownLine) {
+        line += c;
+      } else {
+        cut = true;
+      }
+    }
   }
-  std::vector<std::string_view> found;
-  std::string_view rest(tail);
-  if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
-  while (lines > 0 && static_cast<long long>(found.size()) < lines && !rest.empty()) {
-    const std::size_t cut = rest.rfind('\n');
-    std::string_view line = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    found.push_back(line);
-    if (cut == std::string_view::npos) break;
-  }
-  for (auto line = found.rbegin(); line != found.rend(); ++line) out << TerminalText(*line) << '\n';
+  if (start < end) show();
   return 0;
 }
 

@@ -335,13 +335,14 @@ TEST_F(SettingsFile, HandWithoutStyleKeepsItsEntry) {
   Write("[Stundenzeiger]\nDarstellung=Dreieck\n[Minutenzeiger]\nDarstellung=Quatsch\n");
   TClockSettings settings{};
   settings.SecondLine = 1;
-  settings.SecondTriangle = 1;  // never made by the dialog; the line wins as in drawing
+  settings.SecondTriangle = 1;  // never made by the dialog
   app::SaveSettings(kIni, settings, {}, "/opt/deroziri");
   Load();
   EXPECT_EQ(settings_.HourTriangle, 1);
   EXPECT_EQ(settings_.MinuteLine + settings_.MinuteTriangle, 0);
-  EXPECT_EQ(settings_.SecondLine, 1);
-  EXPECT_EQ(settings_.SecondTriangle, 0);
+  // "Linie" is written first, "Dreieck" after it: the triangle stands.
+  EXPECT_EQ(settings_.SecondLine, 0);
+  EXPECT_EQ(settings_.SecondTriangle, 1);
 }
 
 struct SwitchesCase {

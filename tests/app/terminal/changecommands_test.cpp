@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/paths.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "support/file_faults.h"
 #include "support/home.h"
 #include "support/temp_dir.h"
 
@@ -297,6 +299,24 @@ TEST(ScheduleCommands, WithoutAnInstanceTheFileIsChangedAndALockHolderIsNeverByp
   EXPECT_FALSE(results);
   EXPECT_THAT(failure, HasSubstr("läuft, hat aber keinen Kanal für Befehle (kein Socket unter "));
   EXPECT_EQ(testsupport::ReadFileBytes(data), whole);
+}
+
+// Full: the entry is not saved, and the terminal says that, once; it does
+// not first say it was added.
+TEST(ScheduleCommands, AFullDiskIsSaidOnceAndNothingIsClaimed) {
+  testsupport::Home home;
+  platform::ScopedTestClock clock(2026, 12, 21, 10, 0);
+  const app::TFileNames names =
+      app::MakeFileNames("/usr/bin/deroziri", platform::DataDirectoryPath());
+  testsupport::ScopedFileFaults full({.WriteBudget = 0});
+  std::ostringstream out, err;
+  const auto parsed = app::ParseNewEntry({"Neu", "--nachricht", "x"});
+  ASSERT_TRUE(std::holds_alternative<TEntryRequest>(parsed));
+  EXPECT_EQ(app::RunEntryRequest(std::get<TEntryRequest>(parsed), names, "deroziri", out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_THAT(err.str(), testing::MatchesRegex("deroziri: Die Datendatei ließ sich nicht "
+                                               "schreiben \\(.*\\); nichts geändert: .*\n"));
+  EXPECT_THAT(err.str(), testing::Not(HasSubstr("Hinzugefügt")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -343,6 +344,24 @@ TEST_F(CommandLine, LogTailOfAFewMegabytes) {
     EXPECT_EQ(run.Out.size(), text.size());
     EXPECT_TRUE(run.Out == text);  // not printed whole when it fails
   }
+}
+
+// A log without line feeds (damaged, or not the log at all) is one line: it
+// is shown cut, and reading it costs no more than a short one.
+TEST_F(CommandLine, LogTailOfALogWithoutLineFeeds) {
+  MakeDataDirectory();
+  WriteFileBytes(log_, "");
+  std::filesystem::resize_file(log_, 64 << 20);  // sparse: no disk for the test
+  const std::string cut = std::string(4096, '?') + " …\n";
+  Result run = Call({"--protokoll", "1"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out.size(), cut.size());
+  EXPECT_TRUE(run.Out == cut);  // not printed whole when it fails
+  // Behind it, short lines again.
+  std::ofstream(log_, std::ios::app) << "\r\n  Mo 21.12.2026 10:00:00 P kurz\r\n";
+  run = Call({"--protokoll", "3"});
+  EXPECT_EQ(run.Out.size(), cut.size() + 32);
+  EXPECT_TRUE(run.Out == cut + "  Mo 21.12.2026 10:00:00 P kurz\n");
 }
 
 TEST_F(CommandLine, LogBytesThatWouldSteerTheTerminalShowAsQuestionMarks) {
