@@ -138,10 +138,11 @@ constexpr const auto& kHelpTail =
     "  %s --neu Sicherung --programm \"rsync -a /home/anna/Dokumente /media/sicherung\" \\\n"
     "      --abstand 2 stunden --nachholen keine\n"
     "  %s --loeschen Pause\n"
-    "  %s --export termine.ics && %s --import termine.ics\n"
+    "  %s --export termine.ics && %s --import termine.ics --mit-programmen\n"
     "\n"
     "Ende: 0 erledigt, 1 nicht möglich (kein solcher Eintrag, Datei, keine Antwort,\n"
-    "beim Import ein Termin übersprungen), 2 falscher Aufruf oder vom Dialog abgelehnt.\n"
+    "beim Import ein Termin übersprungen oder keiner in der Datei), 2 falscher Aufruf\n"
+    "oder vom Dialog abgelehnt.\n"
     "\n"
     "Qts eigene Startoptionen (-display ANZEIGE, -session ID, -style STIL, ...) starten\n"
     "die Uhr auf dem Desktop wie ohne Option.\n"_cp_array;

@@ -79,4 +79,25 @@ TEST(ScheduleCommands, RunningInstanceAddsShowsSavesAndRunsTheEntryAtItsMinute) 
             nullptr);
 }
 
+// More than one message of the channel holds (a large calendar) goes in
+// parts, each carried out and answered.
+TEST(ScheduleCommands, ALargeChangeGoesInParts) {
+  testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+  const platform::InstanceLock lock(platform::DataDirectory() + "deroziri.lock");
+  ASSERT_TRUE(lock.Held());
+  run.Start([](schedule::TEntryList&) {});
+  std::vector<TEntryRequest> requests;
+  for (int i = 0; i < 3000; ++i)  // each refused: a description of 3000 characters
+    requests.push_back(Parsed({std::string(3000, 'a') + std::to_string(i), "--nachricht", "x"}));
+  requests.push_back(Parsed({"Kurz", "--nachricht", "x"}));
+  ASSERT_GT(app::EncodeRequests(requests).size(), 8u << 20);
+  std::string failure;
+  const auto results = FromTerminal(requests, failure);
+  ASSERT_TRUE(results) << failure;
+  ASSERT_EQ(results->size(), requests.size());
+  EXPECT_EQ(results->front().Status, 2);
+  EXPECT_EQ(results->back().Status, 0);
+  EXPECT_NE(schedule::LoadEntries(run.Window().DataFileName())->FindByDescription("Kurz"), nullptr);
+}
+
 }  // namespace
