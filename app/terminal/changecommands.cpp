@@ -127,6 +127,12 @@ std::string NoChannelText(const std::string& channel) {
          why + Cp1252ToUtf8("); die Änderung verfällt ungetan."_cp);
 }
 
+// Something that is no socket where the channel's socket belongs.
+bool InTheChannelsPlace(const std::string& channel) {
+  struct stat st {};
+  return lstat(channel.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode);
+}
+
 // The requests from `first` on that fit into one message, at least one.
 std::size_t PartEnd(const std::vector<TEntryRequest>& requests, std::size_t first) {
   std::size_t size = 0, end = first;
@@ -201,8 +207,9 @@ TCarriedOut CarryOutInParts(const std::vector<TEntryRequest>& requests, const TF
               " hat die Änderung angenommen, aber nicht bestätigt; ob sie gilt, zeigt --liste."_cp);
           break;
         case platform::ExchangeResult::NoListener:
-          // Nothing will listen there, or nothing has for the whole wait.
-          if (channel.empty() || left <= 0)
+          // Nothing will listen there (an instance never replaces what is no
+          // socket), or nothing has for the whole wait.
+          if (channel.empty() || left <= 0 || InTheChannelsPlace(channel))
             done.Failure = NoChannelText(channel);
           else
             Pause();

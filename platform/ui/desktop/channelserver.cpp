@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <deque>
 #include <list>
 #include <utility>
 
@@ -13,7 +14,9 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxConnections = 8;
+// Enough for many terminals at once to be taken at once: the work waits,
+// they do not, each with its deadline.
+constexpr int kMaxConnections = 64;
 // A step of the exchange that the other end does not take within this is
 // given up: a request not whole, the word not given, a reply not read.
 constexpr qint64 kStepTimeoutMs = 3000;
@@ -31,7 +34,7 @@ struct ChannelServer::Impl {
     MessageReader Reader;
     std::string Request, Outgoing;
     QElapsedTimer Age;
-    bool Working = false;  // the handler runs (it may spin a loop of its own)
+    bool Working = false;  // given the word: its work waits or runs
   };
   using Place = std::list<Connection>::iterator;
 
@@ -40,6 +43,8 @@ struct ChannelServer::Impl {
     accepting = std::make_unique<QSocketNotifier>(listener.Fd(), QSocketNotifier::Read);
     QObject::connect(accepting.get(), &QSocketNotifier::activated, [this] { AcceptWaiting(); });
     QObject::connect(&sweep, &QTimer::timeout, [this] { DropStale(); });
+    work.setSingleShot(true);
+    QObject::connect(&work, &QTimer::timeout, [this] { WorkOne(); });
   }
 
   ~Impl() {
@@ -93,16 +98,31 @@ struct ChannelServer::Impl {
     }
     if (c.At == Step::Word && c.Reader.Payload().empty()) {
       // The sender waits for the reply now, however long the work takes.
+      // One piece of work per turn of the loop: between them, the senders
+      // that wait to be taken are taken.
       c.Reading->setEnabled(false);
       c.At = Step::Reply;
       c.Working = true;
-      const std::string reply = handler(std::exchange(c.Request, {}));
-      c.Working = false;
-      c.Age.restart();
-      return Send(it, FrameMessage(reply));
+      worded.push_back(it);
+      if (!work.isActive()) work.start(0);
+      return true;
     }
     Drop(it);
     return false;
+  }
+
+  void WorkOne() {
+    // A handler that spins a loop of its own does not start the next one.
+    if (worded.empty() || busy) return;
+    const Place it = worded.front();
+    worded.pop_front();
+    busy = true;
+    const std::string reply = handler(std::exchange(it->Request, {}));
+    busy = false;
+    it->Working = false;
+    it->Age.restart();
+    Send(it, FrameMessage(reply));
+    if (!worded.empty()) work.start(0);
   }
 
   // Queues `bytes` and sends what goes now; the rest as the peer reads. A
@@ -149,7 +169,9 @@ struct ChannelServer::Impl {
   Handler handler;
   std::unique_ptr<QSocketNotifier> accepting;
   std::list<Connection> connections;
-  QTimer sweep;
+  std::deque<Place> worded;  // given the word, their work still to do
+  bool busy = false;         // a handler runs
+  QTimer sweep, work;
 };
 
 ChannelServer::ChannelServer(const std::string& path, Handler handler)
