@@ -196,15 +196,28 @@ std::vector<TRequestResult> ApplyRequests(schedule::TEntryList& list,
   return results;
 }
 
+namespace {
+
+constexpr std::string_view kNotSaved = " Die Datendatei ließ sich nicht schreiben ("_cp_sv;
+
+}  // namespace
+
 void MarkNotSaved(std::vector<TRequestResult>& results, const std::string& why,
                   const std::string& tail) {
-  const std::string failure =
-      platform::Cp1252ToUtf8(" Die Datendatei ließ sich nicht schreiben ("_cp + why + ")" + tail);
+  const std::string failure = platform::Cp1252ToUtf8(std::string(kNotSaved) + why + ")" + tail);
   for (TRequestResult& r : results) {
     if (r.Status != 0) continue;
     r.Status = 1;
     r.Text += failure;
   }
+}
+
+std::optional<TNotSaved> SplitNotSaved(const TRequestResult& result) {
+  const std::string mark = platform::Cp1252ToUtf8(kNotSaved);
+  const std::size_t at = result.Text.find(mark);
+  if (result.Status != 1 || result.Description.empty() || at == std::string::npos)
+    return std::nullopt;
+  return TNotSaved{result.Text.substr(0, at), result.Text.substr(at + 1)};
 }
 
 bool AnyDone(const std::vector<TRequestResult>& results) {

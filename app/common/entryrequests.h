@@ -53,6 +53,13 @@ std::vector<TRequestResult> ApplyRequests(schedule::TEntryList& list,
 void MarkNotSaved(std::vector<TRequestResult>& results, const std::string& why,
                   const std::string& tail);
 
+// A result that MarkNotSaved marked, split: what was done ("Hinzugefügt:
+// …") and why it is not in the file, with `tail`; nothing for any other.
+struct TNotSaved {
+  std::string Done, Why;
+};
+std::optional<TNotSaved> SplitNotSaved(const TRequestResult& result);
+
 // Whether any result changed the list.
 bool AnyDone(const std::vector<TRequestResult>& results);
 

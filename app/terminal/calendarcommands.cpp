@@ -149,13 +149,14 @@ int ImportCalendar(const TFileNames& names, const std::string& file, bool withPr
   if (requests.empty()) return skipped > 0 ? 1 : 0;
   const TCarriedOut done = CarryOutInParts(requests, names);
   const std::string duplicate = Cp1252ToUtf8(forms::kDuplicateDescription);
+  std::string notSaved;  // the running clock's save failed: said once
   for (std::size_t i = 0; i < done.Results.size(); ++i) {
     const TRequestResult& r = done.Results[i];
-    if (r.Status == 0 || !r.Description.empty()) {
-      // Done (or done and not yet saved, which the text says).
-      out << TerminalUtf8(r.Text) << '\n';
+    const std::optional<TNotSaved> split = SplitNotSaved(r);
+    if (r.Status == 0 || split) {
+      out << TerminalUtf8(split ? split->Done : r.Text) << '\n';
       for (const std::string& line : notes[i]) out << TerminalUtf8(line) << '\n';
-      if (r.Status != 0) ++skipped;
+      if (split) notSaved = split->Why;
     } else if (r.Status == 2 && r.Text.rfind(duplicate, 0) == 0) {
       // The user chose no description here: the calendar brought it.
       skip(asked[i]->Name, "Ein Eintrag dieses Namens ist bereits vorhanden.");
@@ -163,6 +164,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, bool withPr
       skip(asked[i]->Name, r.Text);
     }
   }
+  if (!notSaved.empty()) err << program << ": " << notSaved << '\n';
   if (!done.Failure.empty()) {
     const std::size_t left = requests.size() - done.Results.size();
     err << program << ": " << done.Failure;
@@ -171,7 +173,7 @@ int ImportCalendar(const TFileNames& names, const std::string& file, bool withPr
     err << '\n';
     return 1;
   }
-  return skipped > 0 ? 1 : 0;
+  return skipped > 0 || !notSaved.empty() ? 1 : 0;
 }
 
 int RunExport(const TTerminalCall& call) {

@@ -107,24 +107,25 @@ std::variant<TEntryRequest, TWrongCall> ParseDeletion(const std::vector<std::str
 
 namespace {
 
-// Why a running instance has no channel at `channel`, for the terminal.
+// Why nobody answers at `channel` while the lock is held, for the terminal:
+// a running instance without a channel, or (no socket there) perhaps another
+// command that changes the file.
 std::string NoChannelText(const std::string& channel) {
-  std::string why;
+  const std::string tail = Cp1252ToUtf8("); die Änderung verfällt ungetan."_cp);
   struct stat st {};
-  if (channel.empty()) {
-    why = "sein Pfad wäre zu lang für einen Socket";
-  } else if (lstat(channel.c_str(), &st) != 0) {
-    why = "kein Socket unter " + channel;
-  } else if (S_ISSOCK(st.st_mode)) {
-    why = "niemand hört an " + channel;
-  } else {
-    why = std::string(S_ISDIR(st.st_mode)   ? "an seiner Stelle liegt ein Verzeichnis: "
-                      : S_ISLNK(st.st_mode) ? "an seiner Stelle liegt ein Verweis: "
-                                            : "an seiner Stelle liegt eine Datei: ") +
-          channel;
+  if (!channel.empty() && (lstat(channel.c_str(), &st) != 0 || S_ISSOCK(st.st_mode))) {
+    return Cp1252ToUtf8(
+               platform::Program().Name +
+               " oder ein anderer Aufruf hält die Datendatei, doch kein Kanal antwortet ("_cp) +
+           (S_ISSOCK(st.st_mode) ? "niemand hört an " : "kein Socket unter ") + channel + tail;
   }
+  const std::string why =
+      channel.empty()       ? Cp1252ToUtf8("sein Pfad wäre zu lang für einen Socket"_cp)
+      : S_ISDIR(st.st_mode) ? "an seiner Stelle liegt ein Verzeichnis: " + channel
+      : S_ISLNK(st.st_mode) ? "an seiner Stelle liegt ein Verweis: " + channel
+                            : "an seiner Stelle liegt eine Datei: " + channel;
   return Cp1252ToUtf8(platform::Program().Name + " läuft, hat aber keinen Kanal für Befehle ("_cp) +
-         why + Cp1252ToUtf8("); die Änderung verfällt ungetan."_cp);
+         why + tail;
 }
 
 // Something that is no socket where the channel's socket belongs.

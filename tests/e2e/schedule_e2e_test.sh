@@ -52,8 +52,8 @@ start=$(date +%s)
 terminal --loeschen Wasser >"$work/gesperrt.out" 2>&1 || status=$?
 [ $status -eq 1 ] || fail "a lock holder that does not answer gave status $status"
 [ $(($(date +%s) - start)) -ge 4 ] || fail "gave up at once instead of waiting for an answer"
-grep -q 'läuft, hat aber keinen Kanal für Befehle (kein Socket unter ' "$work/gesperrt.out" ||
-  fail "no word of the instance without a channel"
+grep -q 'Deroziri oder ein anderer Aufruf hält die Datendatei, doch kein Kanal antwortet (kein Socket unter ' \
+  "$work/gesperrt.out" || fail "no word of the lock holder without a channel"
 [ "$(md5sum <"$data")" = "$before" ] || fail "the file changed behind the lock holder's back"
 kill "$holder"
 wait "$holder" 2>/dev/null || true

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <algorithm>
 #include <future>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/common/entryrequests.h"
 #include "app/parsed_request.h"
+#include "app/terminal/calendarcommands.h"
 #include "app/terminal/changecommands.h"
 #include "platform/core/instancelock.h"
 #include "running_window.h"
 #include "schedule/datafile.h"
 #include "schedule/entrylist.h"
+#include "support/file_faults.h"
 #include "support/modal.h"
 
 // A change from a terminal into a running desktop instance, over the channel.
@@ -98,6 +102,35 @@ TEST(ScheduleCommands, ALargeChangeGoesInParts) {
   EXPECT_EQ(results->front().Status, 2);
   EXPECT_EQ(results->back().Status, 0);
   EXPECT_NE(schedule::LoadEntries(run.Window().DataFileName())->FindByDescription("Kurz"), nullptr);
+}
+
+// The running clock cannot save (a full disk): the terminal is told what was
+// added, and once why it is not in the file yet.
+TEST(ScheduleCommands, AnImportTheClockCannotSaveIsSaidOnce) {
+  testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+  const platform::InstanceLock lock(platform::DataDirectory() + "deroziri.lock");
+  ASSERT_TRUE(lock.Held());
+  run.Start([](schedule::TEntryList&) {});
+  const std::string file = run.Home().Data() + "termine.ics";
+  std::string events;
+  for (const char* name : {"Eins", "Zwei"})
+    events += std::string("BEGIN:VEVENT\r\nSUMMARY:") + name +
+              "\r\nDTSTART:20261222T090000\r\nEND:VEVENT\r\n";
+  testsupport::WriteFileBytes(file, "BEGIN:VCALENDAR\r\n" + events + "END:VCALENDAR\r\n");
+  testsupport::ScopedFileFaults full({.WriteBudget = 0});
+  const app::TFileNames names =
+      app::MakeFileNames("/usr/bin/deroziri", platform::DataDirectoryPath());
+  std::ostringstream out, err;
+  auto done = std::async(std::launch::async,
+                         [&] { return app::ImportCalendar(names, file, "deroziri", out, err); });
+  testsupport::WaitUntil(
+      [&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000);
+  EXPECT_EQ(done.get(), 1);
+  EXPECT_EQ(out.str(), "Hinzugefügt: „Eins“\nHinzugefügt: „Zwei“\n");
+  EXPECT_EQ(err.str().rfind("deroziri: Die Datendatei ließ sich nicht schreiben (", 0), 0u)
+      << err.str();
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

@@ -297,7 +297,8 @@ TEST(ScheduleCommands, WithoutAnInstanceTheFileIsChangedAndALockHolderIsNeverByp
   ASSERT_TRUE(holder.Held());
   results = FromTerminal({Parsed({"Neu", "--nachricht", "x"})}, failure);
   EXPECT_FALSE(results);
-  EXPECT_THAT(failure, HasSubstr("läuft, hat aber keinen Kanal für Befehle (kein Socket unter "));
+  EXPECT_THAT(failure, HasSubstr("Deroziri oder ein anderer Aufruf hält die Datendatei, doch kein "
+                                 "Kanal antwortet (kein Socket unter "));
   EXPECT_EQ(testsupport::ReadFileBytes(data), whole);
 }
 
