@@ -226,15 +226,7 @@ TEST(Channel, AFullBacklogIsWaitedOutNotTakenForAStranger) {
   EXPECT_EQ(platform::Exchange(path, "x", 300, reply), ExchangeResult::NoAnswer)
       << "nobody takes the queued connections";
   // The listener takes the idle ones, then serves the request.
-  std::thread drain([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (std::size_t i = 0; i < idle.size(); ++i) {
-      pollfd p{listener.Fd(), POLLIN, 0};
-      if (poll(&p, 1, 2000) != 1) break;
-      close(listener.Accept());
-    }
-  });
-  drain.join();
+  for (std::size_t i = 0; i < idle.size(); ++i) close(listener.Accept());
   Server server(listener);
   EXPECT_EQ(platform::Exchange(path, "neu", 5000, reply), ExchangeResult::Answered);
   EXPECT_EQ(reply, "NEU");
