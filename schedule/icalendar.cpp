@@ -521,15 +521,22 @@ std::optional<Change> ReadChange(std::string_view& rule) {
   return c;
 }
 
+// The day of the month on which change `c` falls in `year`.
+int ChangeDay(const Change& c, int year) {
+  const auto month = static_cast<int16_t>(c.Month);
+  const auto y = static_cast<int16_t>(year);
+  const int firstDay = TTimeStamp(1, month, y, 0, 0, 0).DayOfWeek();
+  int day = 1 + (c.Day - firstDay + 7) % 7 + 7 * (c.Week - 1);
+  while (day > MonthLength(month, y)) day -= 7;
+  return day;
+}
+
 void AddObservance(std::string& out, const char* kind, const std::string& name, const Change& c,
                    const std::string& from, const std::string& to) {
   static constexpr const char* kSundayFirst[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
   // The first change by the rule in 1970, so that the start is one of the
   // rule's own.
-  const auto month = static_cast<int16_t>(c.Month);
-  const int firstDay = TTimeStamp(1, month, 1970, 0, 0, 0).DayOfWeek();
-  int day = 1 + (c.Day - firstDay + 7) % 7 + 7 * (c.Week - 1);
-  while (day > MonthLength(month, 1970)) day -= 7;
+  const int day = ChangeDay(c, 1970);
   char start[64];
   std::snprintf(start, sizeof start, "DTSTART:1970%02d%02dT%02d0000", c.Month, day, c.Hour);
   AddLine(out, std::string("BEGIN:") + kind);
@@ -554,6 +561,13 @@ struct ZoneRule {
 bool SameClock(const ZoneRule& a, const ZoneRule& b) {
   return a.Standard == b.Standard && a.Summer == b.Summer &&
          (!a.Summer || (a.Begins == b.Begins && a.Ends == b.Ends));
+}
+
+// Whether an observance's local hour `hour` is the change at `changeHour`:
+// the standard counts the hour before the change, some programs write the
+// one after it.
+bool SameOnset(int hour, int changeHour, int from, int to) {
+  return hour == changeHour || hour * 60 == changeHour * 60 + to - from;
 }
 
 std::optional<ZoneRule> PosixZoneRule(std::string_view rule) {
@@ -593,7 +607,7 @@ std::optional<int> UtcOffset(std::string_view text) {
 struct Observance {
   bool Summer = false;
   TTimeStamp Start;
-  std::optional<int> To;
+  std::optional<int> From, To;
   std::optional<Change> Yearly;
   bool Ends = false;  // a rule with UNTIL or COUNT: a past one
 };
@@ -602,6 +616,7 @@ Observance ReadObservance(bool summer, const Properties& props) {
   Observance o;
   o.Summer = summer;
   if (const Property* to = Find(props, "TZOFFSETTO")) o.To = UtcOffset(to->Value);
+  if (const Property* from = Find(props, "TZOFFSETFROM")) o.From = UtcOffset(from->Value);
   bool utc = false;
   const Property* start = Find(props, "DTSTART");
   const auto begins = start ? ParseDateTime(start->Value, utc) : std::nullopt;
@@ -648,6 +663,42 @@ std::optional<ZoneRule> CalendarZoneRule(const std::vector<Observance>& observan
   zone.Begins = *latest[1]->Yearly;
   zone.Ends = *latest[0]->Yearly;
   return zone;
+}
+
+// Whether a calendar's definition of a zone goes as `local`: by its yearly
+// rules, or, where it spells out only the changes around its events (as
+// khal does), by each of those.
+bool DefinitionGoesAs(const std::vector<Observance>& observances, const ZoneRule& local) {
+  if (const std::optional<ZoneRule> rule = CalendarZoneRule(observances)) {
+    if (!rule->Summer || !local.Summer) return SameClock(*rule, local);
+    const auto same = [](const Change& a, const Change& b, int from, int to) {
+      return a.Month == b.Month && a.Week == b.Week && a.Day == b.Day &&
+             SameOnset(a.Hour, b.Hour, from, to);
+    };
+    return rule->Standard == local.Standard && rule->Summer == local.Summer &&
+           same(rule->Begins, local.Begins, local.Standard, *local.Summer) &&
+           same(rule->Ends, local.Ends, *local.Summer, local.Standard);
+  }
+  bool any = false;
+  for (const Observance& o : observances) {
+    if (!o.To || o.Yearly) return false;
+    if (!local.Summer) {
+      if (*o.To != local.Standard) return false;
+      any = true;
+      continue;
+    }
+    const Change& c = o.Summer ? local.Begins : local.Ends;
+    const int from = o.Summer ? local.Standard : *local.Summer;
+    const int to = o.Summer ? *local.Summer : local.Standard;
+    // The first observance of a zone may be its start, not a change.
+    if (o.From && *o.From == *o.To && *o.To == to) continue;
+    if (*o.To != to || (o.From && *o.From != from) || o.Start.Month != c.Month ||
+        o.Start.Day != ChangeDay(c, o.Start.Year) || o.Start.Minute != 0 ||
+        !SameOnset(o.Start.Hour, c.Hour, from, to))
+      return false;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace
@@ -713,14 +764,10 @@ std::optional<TCalendarReading> ReadCalendarParts(std::string_view text, const T
   const auto sameClock = [&](const std::string& id) {
     if (!local) return false;
     // The calendar's own definition counts first, else the zone database's.
-    const auto defined = zones.find(id);
-    std::optional<ZoneRule> other;
-    if (defined != zones.end()) {
-      other = CalendarZoneRule(defined->second);
-    } else if (zone.RuleOf) {
-      const std::string rule = zone.RuleOf(id);
-      if (!rule.empty()) other = PosixZoneRule(rule);
-    }
+    if (const auto defined = zones.find(id); defined != zones.end())
+      return DefinitionGoesAs(defined->second, *local);
+    const std::string rule = zone.RuleOf ? zone.RuleOf(id) : std::string();
+    const std::optional<ZoneRule> other = rule.empty() ? std::nullopt : PosixZoneRule(rule);
     return other && SameClock(*other, *local);
   };
   TCalendarReading reading;

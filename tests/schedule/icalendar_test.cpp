@@ -246,6 +246,15 @@ const char kOutlookBerlin[] =
     "BEGIN:DAYLIGHT\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
     "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 
+// khal spells out only the changes around its event, with the hour after
+// each change.
+const char kKhalVienna[] =
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Vienna\r\n"
+    "BEGIN:STANDARD\r\nDTSTART;VALUE=DATE-TIME:20261025T020000\r\nTZNAME:CET\r\n"
+    "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART;VALUE=DATE-TIME:20270328T030000\r\nTZNAME:CEST\r\n"
+    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
 TEST(ICalendar, AnotherZoneIsTakenWhenItsClockGoesAsTheLocalOne) {
   const schedule::TLocalZone berlin{"Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3",
                                     [](const std::string& id) -> std::string {
@@ -265,8 +274,12 @@ TEST(ICalendar, AnotherZoneIsTakenWhenItsClockGoesAsTheLocalOne) {
   std::string wrongVienna = kOutlookBerlin;
   wrongVienna.replace(wrongVienna.find("W. Europe Standard Time"), 23, "Europe/Vienna");
   wrongVienna.replace(wrongVienna.find("BYMONTH=10"), 10, "BYMONTH=11");
+  std::string khalAWeekOff = kKhalVienna;
+  khalAWeekOff.replace(khalAWeekOff.find("20270328"), 8, "20270321");
   const Case cases[] = {
       {"Europe/Vienna", "", true},
+      {"Europe/Vienna", kKhalVienna, true},
+      {"Europe/Vienna", khalAWeekOff, false},
       {"Europe/Zurich", "", true},
       {"W. Europe Standard Time", kOutlookBerlin, true},
       {"W. Europe Standard Time", "", false},
