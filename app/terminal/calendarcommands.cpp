@@ -98,7 +98,9 @@ int ImportCalendar(const TFileNames& names, const std::string& file, bool withPr
     ++skipped;
   };
   for (const schedule::TCalendarEvent& other : reading->Others) skip(other.Name, other.Reason);
-  const schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
+  // By the minute, as entries run: one in this minute is still to come.
+  schedule::TTimeStamp now = schedule::StampOf(platform::GetLocalTime());
+  now.Second = 0;
   std::vector<TEntryRequest> requests;
   std::vector<const schedule::TCalendarEvent*> asked;
   std::vector<std::vector<std::string>> notes;  // said once the entry is there
