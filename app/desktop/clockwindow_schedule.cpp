@@ -1,10 +1,13 @@
+#include "app/common/calendarfolder.h"
 #include "app/common/entryrequests.h"
 #include "app/desktop/clockwindow.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/missedrunsdialog.h"
 #include "platform/core/codepage.h"
+#include "platform/core/folderwatch.h"
 #include "platform/core/program.h"
 #include "platform/ui/desktop/channelserver.h"
+#include "platform/ui/desktop/descriptorwatch.h"
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
@@ -39,6 +42,7 @@ void TClockWindow::LoadEntryList() {
   EntriesAhead_.reset();
   if (!EntryList_) EntryList_ = schedule::LoadEntries(Names.DataFileName);
   SkipMissedRuns(StartTime_);
+  StartCalendarFolder();
 }
 
 void TClockWindow::SkipMissedRuns(const platform::LocalTime& now) {
@@ -114,7 +118,9 @@ std::string TClockWindow::ChannelRequest(const std::string& payload) {
     MarkNotSaved(results, schedule::StreamErrorText(status),
                  "; " + platform::Program().Name + " fragt auf dem Desktop nach.");
     PostMessage(kSaveAgainMessage);
+    return EncodeResults(results);
   }
+  SyncCalendarFolder();
   return EncodeResults(results);
 }
 
@@ -131,7 +137,7 @@ void TClockWindow::WMIconToolTip(platform::Message& msg) {
 }
 
 void TClockWindow::SaveEntryList() {
-  schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName);
+  if (schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName)) SyncCalendarFolder();
 }
 
 }  // namespace app

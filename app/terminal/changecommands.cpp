@@ -7,6 +7,7 @@
 #include <span>
 
 #include "app/common/entryoptions.h"
+#include "app/terminal/foldercommands.h"
 #include "platform/core/channel.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
@@ -40,9 +41,13 @@ std::optional<std::vector<TRequestResult>> ChangeFile(const std::vector<TEntryRe
   std::vector<TRequestResult> results =
       ApplyRequests(*reading.List, requests, platform::GetLocalTime());
   if (AnyDone(results)) {
-    if (const int16_t status = schedule::WriteEntries(*reading.List, names.DataFileName))
+    if (const int16_t status = schedule::WriteEntries(*reading.List, names.DataFileName)) {
       MarkNotSaved(results, schedule::StreamErrorText(status), ".");
+      return results;
+    }
   }
+  // The calendar folder follows what was saved, and brings in what it holds.
+  MirrorUnderLock(*reading.List, names);
   return results;
 }
 

@@ -9,6 +9,7 @@
 #include "app/common/filenames.h"
 #include "app/terminal/calendarcommands.h"
 #include "app/terminal/changecommands.h"
+#include "app/terminal/foldercommands.h"
 #include "app/terminal/readcommands.h"
 #include "app/terminal/terminalcall.h"
 #include "platform/core/codepage.h"
@@ -111,6 +112,14 @@ constexpr TOption kOptions[] = {
      "                    ausdrücken kann; die anderen werden mit Grund genannt\n"_cp,
      "--import braucht genau eine DATEI",
      RunImport},
+    {{"--kalender"},
+     0,
+     0,
+     false,
+     "  --kalender        den Kalenderordner ([Kalender] Ordner) jetzt abgleichen: seine\n"
+     "                    Termine herein, die Einträge hinaus\n",
+     nullptr,
+     RunCalendarFolder},
 };
 
 constexpr const auto& kHelpHead =
