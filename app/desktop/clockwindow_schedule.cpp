@@ -11,6 +11,7 @@
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
+#include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/objectstream.h"
 #include "schedule/outlook.h"
@@ -92,6 +93,15 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
   auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
                                                        fileName, changed);
+  if (Mirror_) {
+    // Every entry is in the calendar folder; a program entry runs where its
+    // command was made or confirmed.
+    dialog->ViewNote = [](const schedule::TEntry& e) -> std::string {
+      return e.IsMessage ? ", im Kalenderordner: auf jedem Rechner"
+                         : ", im Kalenderordner: läuft auf jedem Rechner, der den Befehl "
+                           "bestätigt hat"_cp;
+    };
+  }
   dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
   const int result = platform::ExecDialog(std::move(dialog));
   OpenList_ = outer;
