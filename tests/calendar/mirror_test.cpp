@@ -295,6 +295,20 @@ TEST_F(Mirror, HostileFilesAreLeftAloneAndNothingLeavesTheFolder) {
   EXPECT_EQ(list.Count(), 1);
 }
 
+TEST_F(Mirror, AFileWrittenInPlaceIsTakenOnceItIsWhole) {
+  const std::string whole =
+      EventFile("w", "DTSTART:20261222T110000\r\nSUMMARY:Langsam\r\nDESCRIPTION:geschrieben\r\n");
+  // A writer that does not rename: the round finds the first half.
+  WriteFileBytes(Path("langsam.ics"), whole.substr(0, whole.size() / 2));
+  TMirrorReport r = Round();
+  EXPECT_EQ(r.Skipped.size(), 1u);
+  EXPECT_EQ(list.Count(), 0);
+  WriteFileBytes(Path("langsam.ics"), whole);
+  r = Round();
+  EXPECT_THAT(r.Added, ElementsAre("Langsam"));
+  EXPECT_EQ(ReadFileBytes(Path("langsam.ics")), whole);
+}
+
 TEST_F(Mirror, AFolderThatCannotBeReadChangesNothing) {
   list.Append(Message("Pause", "Zeit"));
   Round();
