@@ -260,6 +260,7 @@ class Round {
       return Forget(file);
     }
     std::optional<FileText> text = Changed(file, record);
+    if (!entry && context_.ListDamaged && !text) text = ReadFile(file);
     if (!entry) {
       if (!text) {
         if (folder_.Remove(file)) {
@@ -270,9 +271,11 @@ class Round {
         }
         return Forget(file);
       }
-      // Changed there while deleted here: the change comes back as an entry.
+      // Changed there while deleted here (or lost with a damaged data file):
+      // it comes back as an entry, its command confirmed as it was.
+      const uint64_t confirmed = record.Confirmed;
       Forget(file);
-      return Evaluate(file, *text, nullptr, 0);
+      return Evaluate(file, *text, nullptr, confirmed);
     }
     if (text && entryChanged) {
       report_.Conflicts.push_back(record.Description);

@@ -35,6 +35,9 @@ struct TMirrorContext {
   schedule::TTimeStamp Now;  // local: an entry taken in runs from here on
   schedule::UtcToLocal ToLocal;
   TakeEvent Take;
+  // The list was read from a damaged data file: an entry missing from it was
+  // lost, not deleted, and comes back from its file.
+  bool ListDamaged = false;
 };
 
 // Files larger than this are not read: one event is a few hundred bytes.

@@ -1,5 +1,7 @@
 #include "app/common/calendarfolder.h"
 
+#include <utility>
+
 #include "forms/entryform.h"
 #include "platform/core/codepage.h"
 #include "platform/core/cp1252literal.h"
@@ -101,6 +103,7 @@ calendar::TMirrorReport TCalendarMirror::Sync(schedule::TEntryList& list,
                         const std::string& replacing) {
     return TakeCalendarEvent(event, l, replacing, now);
   };
+  context.ListDamaged = std::exchange(damaged_, false);
   calendar::TMirrorReport report = calendar::SyncMirror(list, state_, context);
   for (const auto& skip : report.Skipped) {
     const std::string text = "Kalenderordner: \""_cp + platform::Utf8ToCp1252(skip.Name) +

@@ -44,6 +44,10 @@ class TCalendarMirror {
   calendar::TMirrorReport Sync(schedule::TEntryList& list, const platform::LocalTime& now,
                                schedule::UserInterface* ui, const std::string& logFileName,
                                bool keepLog);
+  // The list about to be synced first was read from a damaged data file:
+  // the entries it lost come back from the folder instead of deleting their
+  // files. For the next round only.
+  void ListWasDamaged() { damaged_ = true; }
   bool Keep();
   void Drop();
   // The user's yes to a waiting program entry; kept at once.
@@ -55,6 +59,7 @@ class TCalendarMirror {
   std::string folder_;
   std::string stateFileName_;
   calendar::TMirrorState state_;
+  bool damaged_ = false;
 };
 
 }  // namespace app

@@ -37,6 +37,11 @@ void TClockWindow::StartCalendarFolder() {
     return;
   }
   Mirror_ = std::make_unique<TCalendarMirror>(folder, CalendarStateFileName(Names));
+  // What a damaged data file lost is in the folder still: it comes back
+  // rather than being deleted there too (and so on every other machine).
+  if (schedule::ReadEntryFile(Names.DataFileName).Result ==
+      schedule::TEntryFileReading::Outcome::Damaged)
+    Mirror_->ListWasDamaged();
   SyncCalendarFolder();
 }
 

@@ -190,6 +190,19 @@ TEST_F(Mirror, DeletedHereRemovesOnlyItsOwnFile) {
   EXPECT_EQ(ReadFileBytes(Path("ganztags.ics")), skipped) << "a foreign file is never rewritten";
 }
 
+TEST_F(Mirror, WhatADamagedDataFileLostComesBackFromTheFolder) {
+  list.Append(Message("Pause", "Zeit"));
+  list.Append(Message("Wasser", "trinken"));
+  Round();
+  list.RemoveByDescription("Wasser");  // the damage cut it off
+  context.ListDamaged = true;
+  const TMirrorReport r = Round();
+  EXPECT_THAT(r.Added, ElementsAre("Wasser"));
+  EXPECT_EQ(r.Deleted, 0);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(Files().size(), 2u);
+}
+
 TEST_F(Mirror, WhenBothChangedTheChangeHereWinsAndNothingIsDoubled) {
   list.Append(Message("Pause", "Zeit"));
   Round();
