@@ -97,4 +97,17 @@ TEST_F(CalendarFolderWindow, AChangeWhileTheDialogEditsTheEntryLosesToItAndIsSho
   EXPECT_EQ(run.Window().EntryList().Count(), 1);
 }
 
+TEST(CalendarFolderSetting, ARelativeFolderIsRefusedWithABox) {
+  for (const char* path : {"kalender", "~/kalender"}) {
+    testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+    WriteFileBytes(run.Home().Config() + "deroziri.INI",
+                   std::string("[Allgemeines]\r\n[Kalender]\r\nOrdner=") + path + "\r\n");
+    run.Start([](schedule::TEntryList&) {});
+    run.Tick();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !run.boxes.Boxes.empty(); })) << path;
+    EXPECT_NE(run.boxes.Boxes[0].Text.find("vollst\xe4ndiger Pfad"), std::string::npos) << path;
+    EXPECT_FALSE(fs::exists(run.Home().Data() + "deroziri.KAL")) << path;
+  }
+}
+
 }  // namespace
