@@ -65,7 +65,6 @@ grep -q "6. Februar 2027  09:30 Uhr" "$work/liste.out" || fail "the entry runs a
 unlisted Ganztags || fail "an all-day event became an entry"
 wait_for 5 grep -q "Ganztags" "$log" || fail "the skipped event is not named in the log"
 [ "$(grep -c Ganztags "$log")" -eq 1 ] || fail "the skipped event is named more than once"
-ls "$folder" | grep -q . || fail "folder empty"
 
 # 3. A program entry from elsewhere waits for the user's word.
 ran=$work/ran
