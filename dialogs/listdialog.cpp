@@ -151,7 +151,8 @@ void TListDialog::ShowRemoved(const std::string& description) {
 void TListDialog::ShowEntry(const std::string& description) {
   const schedule::TEntry* entry = EntryList.FindByDescription(description);
   if (!entry) return;
-  const schedule::TViewTexts texts = schedule::ViewTexts(*entry);
+  schedule::TViewTexts texts = schedule::ViewTexts(*entry);
+  if (ViewNote) texts.KindText += ViewNote(*entry);
   forms::FillViewData(ViewData, texts);
   platform::ExecDialog(
       std::make_unique<TViewDialog>(this, resources::ViewDialogName, texts, ViewData));

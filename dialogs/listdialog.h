@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "forms/entrylogic.h"
@@ -34,6 +35,9 @@ class TListDialog : public platform::Dialog {
   // command line, through the desktop instance): the list box follows.
   void ShowAdded(const std::string& description);
   void ShowRemoved(const std::string& description);
+  // Added to the entry view's kind (Windows-1252), where the program has more
+  // to say of an entry (that it is mirrored, and where it runs); may be empty.
+  std::function<std::string(const schedule::TEntry&)> ViewNote;
 
  protected:
   void SetupWindow() override;

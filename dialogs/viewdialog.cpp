@@ -22,9 +22,11 @@ TViewDialog::TViewDialog(platform::Window* parent, const std::string& name,
 
 void TViewDialog::SetupWindow() {
   Dialog::SetupWindow();
-  // The record holds 50 characters a text; these two may have 80.
+  // The record holds 50 characters a text; these two may have 80, the kind
+  // its note.
   Description.SetText(Texts.Description);
   Command.SetText(Texts.Command);
+  KindText.SetText(Texts.KindText);
   FitTexts();
   platform::CenterWindow(*this);
 }

@@ -102,6 +102,12 @@ std::string RecurrenceRule(const TEntry& e) {
   return rule + ";BYDAY=" + DaysText(e.Days);
 }
 
+// An X- property's value is TEXT (RFC 5545, 3.8.8.2): a server keeps it only
+// escaped, as it cuts an unescaped list at its first comma.
+void AddXProperty(std::string& out, std::string_view name, std::string_view value) {
+  AddLine(out, "X-DEROZIRI-" + std::string(name) + ":" + Escaped(value));
+}
+
 void AddEvent(std::string& out, const TEntry& e, const TCalendarZone& zone,
               const std::string& stamp) {
   AddLine(out, "BEGIN:VEVENT");
@@ -112,15 +118,15 @@ void AddEvent(std::string& out, const TEntry& e, const TCalendarZone& zone,
   if (const std::string rule = RecurrenceRule(e); !rule.empty()) AddLine(out, rule);
   AddLine(out, "SUMMARY:" + Escaped(Utf8Field(e.Description)));
   AddLine(out, "DESCRIPTION:" + Escaped(Utf8Field(e.Command)));
-  AddLine(out, std::string("X-DEROZIRI-KIND:") + (e.IsMessage ? "MESSAGE" : "PROGRAM"));
-  AddLine(out, std::string("X-DEROZIRI-CATCHUP:") +
-                   kCalendarCatchUpValues[e.CatchUpAll                      ? 0
-                                          : e.CatchUpNone && !e.CatchUpLast ? 2
-                                                                            : 1]);
-  AddLine(out, std::string("X-DEROZIRI-MINIMIZED:") + (e.Minimized ? "TRUE" : "FALSE"));
-  AddLine(out, "X-DEROZIRI-DAYS:" + DaysText(e.Days));
-  AddLine(out, "X-DEROZIRI-LASTRUN:" + RunText(e.LastRun));
-  AddLine(out, "X-DEROZIRI-NEXTRUN:" + RunText(e.NextRun));
+  AddXProperty(out, "KIND", e.IsMessage ? "MESSAGE" : "PROGRAM");
+  AddXProperty(out, "CATCHUP",
+               kCalendarCatchUpValues[e.CatchUpAll                      ? 0
+                                      : e.CatchUpNone && !e.CatchUpLast ? 2
+                                                                        : 1]);
+  AddXProperty(out, "MINIMIZED", e.Minimized ? "TRUE" : "FALSE");
+  AddXProperty(out, "DAYS", DaysText(e.Days));
+  AddXProperty(out, "LASTRUN", RunText(e.LastRun));
+  AddXProperty(out, "NEXTRUN", RunText(e.NextRun));
   AddLine(out, "END:VEVENT");
 }
 
@@ -234,6 +240,13 @@ std::optional<std::array<bool, 7>> ParseDays(std::string_view list) {
     list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
   }
   return days;
+}
+
+// X- values are TEXT, escaped as the writer escapes them; an export from
+// before that wrote them bare, which reads the same as no escape is in it.
+Property WithXTextUnescaped(Property p) {
+  if (p.Name.starts_with("X-")) p.Value = Unescaped(p.Value);
+  return p;
 }
 
 using Properties = std::vector<Property>;
@@ -755,7 +768,7 @@ std::optional<TCalendarReading> ReadCalendarParts(std::string_view text, const T
       open.pop_back();
       continue;
     }
-    if (open.size() == 2) props.push_back(*p);
+    if (open.size() == 2) props.push_back(WithXTextUnescaped(*p));
     if (open.size() == 3) observance.push_back(*p);
   }
   if (!calendar || !open.empty()) return std::nullopt;

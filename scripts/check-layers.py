@@ -26,14 +26,15 @@ LAYERS = {
                          "platform/ui/draw"],
     "platform/ui/desktop": ["platform/core", "platform/ui/*"],
     "schedule": ["platform/core"],
+    "calendar": ["platform/core", "schedule"],
     "clock": ["platform/core", "platform/ui/draw"],
     "resources": ["platform/core", "platform/ui/controls"],
     "forms": ["platform/core", "schedule", "clock/clocksettings.h"],
     "dialogs": ["platform/*", "schedule", "clock", "resources", "forms"],
-    "app/common": ["platform/core", "schedule", "forms"],
-    "app/terminal": ["app/common", "platform/core", "schedule", "forms"],
-    "app/desktop": ["platform/*", "schedule", "clock", "resources", "forms", "dialogs",
-                    "app/common"],
+    "app/common": ["platform/core", "schedule", "calendar", "forms"],
+    "app/terminal": ["app/common", "platform/core", "schedule", "calendar", "forms"],
+    "app/desktop": ["platform/*", "schedule", "calendar", "clock", "resources", "forms",
+                    "dialogs", "app/common"],
     "main.cpp": ["app/*", "platform/core"],
 }
 
@@ -53,7 +54,7 @@ RESTRICTED = [
      ["platform/ui/desktop", "tests/platform/ui/desktop", "tests/app"]),
 ]
 # Folders that include no Qt at all.
-QT_FREE = ["platform/core", "schedule", "forms", "app/common", "app/terminal"]
+QT_FREE = ["platform/core", "schedule", "calendar", "forms", "app/common", "app/terminal"]
 QT_HEADER = re.compile(r"Q[A-Za-z]")
 
 # What the build makes and a file includes by its bare name.

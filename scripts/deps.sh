@@ -15,6 +15,7 @@ packages=(
   qt6-translations-l10n xclip python3-icalendar tzdata
   dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock
   appstream man-db groff-base
+  khal vdirsyncer radicale
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/desktop/clockwindow.h"
 
+#include "app/common/calendarfolder.h"
 #include "app/desktop/settings.h"
 #include "dialogs/missedrunsdialog.h"
 #include "dialogs/settingsdialog.h"
@@ -8,9 +9,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
+#include "platform/core/folderwatch.h"
 #include "platform/core/program.h"
 #include "platform/ui/desktop/application.h"
 #include "platform/ui/desktop/channelserver.h"
+#include "platform/ui/desktop/descriptorwatch.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/dialog/textdialog.h"
 #include "platform/ui/icon/windowdc.h"
@@ -60,6 +63,8 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
   Bind(kReadAheadMessage, &TClockWindow::ReadEntriesAhead);
   Bind(kMissedRunsMessage, &TClockWindow::ShowMissedRuns);
   Bind(kSaveAgainMessage, &TClockWindow::SaveAgain);
+  Bind(kCalendarMessage, &TClockWindow::ShowCalendarNotices);
+  Bind(kCalendarSyncMessage, &TClockWindow::CalendarFolderChanged);
 }
 
 void TClockWindow::SetupWindow() {
@@ -103,6 +108,7 @@ void TClockWindow::BuildSystemMenu() {
   settings->AppendSeparator();
   settings->AppendCheckCommand(CM_NOTIFICATIONS, kNotificationsItem, Switches_.Notify);
   settings->AppendCheckCommand(CM_REPORTMISSED, kReportMissedItem, Switches_.ReportMissed);
+  settings->AppendCommand(CM_CALENDARFOLDER, kCalendarFolderItem);
 
   platform::Menu& menu = SystemMenu();
   menu.Items.clear();
@@ -166,6 +172,9 @@ void TClockWindow::WMSysCommand(Message& msg) {
       break;
     case CM_ABOUT:
       ShowAbout();
+      break;
+    case CM_CALENDARFOLDER:
+      ChooseCalendarFolder();
       break;
     case CM_HOURCOLOR:
     case CM_MINUTECOLOR:
@@ -243,7 +252,12 @@ void TClockWindow::OpenEntryList(const std::string& fileName) {
   // at exit, so an entry deleted before Esc would come back at the next start,
   // and the list made for a dropped file always closes by itself.
   ExecEntryList(fileName, changed);
-  if (changed) SaveEntryList();
+  if (changed) {
+    SaveEntryList();
+  } else if (Mirror_) {
+    // A file change left while an entry's dialog was open comes in now.
+    SyncCalendarFolder();
+  }
   if (IsWindow()) platform::DragAcceptFiles(*this, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ class TListDialog;
 }
 namespace platform {
 class ChannelServer;
-}
+class DescriptorWatch;
+class FolderWatch;
+}  // namespace platform
 namespace schedule {
 class TEntryFileAhead;
 class TEntryList;
@@ -34,6 +37,8 @@ class TMissedRunsDialog;
 }
 
 namespace app {
+
+class TCalendarMirror;
 
 // Commands the program adds to the system menu (WM_SYSCOMMAND ids).
 enum : unsigned {
@@ -46,6 +51,7 @@ enum : unsigned {
   CM_BACKGROUNDCOLOR = 17,
   CM_NOTIFICATIONS = 18,
   CM_REPORTMISSED = 19,
+  CM_CALENDARFOLDER = 30,
 };
 
 inline constexpr unsigned kClockTimer = 1;
@@ -58,6 +64,12 @@ inline constexpr unsigned kMissedRunsMessage = platform::WM_ICONTOOLTIP + 2;
 // Posted when a change from the terminal could not be written at once: the
 // save's own box then asks on the desktop.
 inline constexpr unsigned kSaveAgainMessage = platform::WM_ICONTOOLTIP + 3;
+// Posted when a round of the calendar folder has something to ask or tell:
+// the boxes open from the message loop, not inside the round.
+inline constexpr unsigned kCalendarMessage = platform::WM_ICONTOOLTIP + 4;
+// Posted when the folder's files changed: the round runs from the message
+// loop, never inside the watch's own callback.
+inline constexpr unsigned kCalendarSyncMessage = platform::WM_ICONTOOLTIP + 5;
 
 inline constexpr char kNoTimer[] = "Kein freier Timer vorhanden";
 inline constexpr char kErrorNumber[] = "Fehlernummer: ";
@@ -75,6 +87,7 @@ inline constexpr char kBackgroundItem[] = "Hintergrund";
 inline constexpr const auto& kEntryListItem = "Ausführungsliste"_cp_array;
 inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
 inline constexpr const auto& kReportMissedItem = "Verpasste Ausführungen melden"_cp_array;
+inline constexpr const auto& kCalendarFolderItem = "Kalenderordner …"_cp_array;
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.
@@ -157,6 +170,16 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void SaveAgain(platform::Message& msg);
   // The channel for the command line, once the lock is ours.
   void ListenForCommands();
+  // The calendar folder (clockwindow_calendar.cpp): set up from the settings
+  // when the list is first loaded, one round after every save and whenever
+  // the folder's files changed, the boxes of a round from the message loop,
+  // the menu's choice of the folder.
+  void StartCalendarFolder();
+  void SyncCalendarFolder();
+  void WatchCalendarFolder();
+  void ShowCalendarNotices(platform::Message& msg);
+  void CalendarFolderChanged(platform::Message& msg);
+  void ChooseCalendarFolder();
 
   // TClockHost
   iconclock::TClockHost& Host() { return *this; }
@@ -189,7 +212,17 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   WindowUserInterface ScheduleUi_{*this, Notifier_};
   std::unique_ptr<platform::ChannelServer> Channel_;
   dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
-  unsigned Ticks_ = 0;                        // timer ticks begun, nested ones included
+  std::unique_ptr<TCalendarMirror> Mirror_;   // null: no folder set
+  std::unique_ptr<platform::FolderWatch> FolderWatch_;
+  std::unique_ptr<platform::DescriptorWatch> FolderNotifier_;
+  std::string FolderRefusal_;  // a folder setting that was refused, to tell once
+  bool Syncing_ = false, SyncAgain_ = false;
+  // What the rounds have to tell and ask (Windows-1252), and the program
+  // entries asked about in this run (file and command).
+  std::vector<std::string> CalendarNotices_;
+  std::vector<std::array<std::string, 3>> CalendarQuestions_;
+  std::vector<std::string> CalendarAsked_;
+  unsigned Ticks_ = 0;  // timer ticks begun, nested ones included
 };
 
 }  // namespace app

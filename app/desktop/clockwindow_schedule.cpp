@@ -1,17 +1,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/common/calendarfolder.h"
 #include "app/common/entryrequests.h"
 #include "app/desktop/clockwindow.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/missedrunsdialog.h"
 #include "platform/core/codepage.h"
 #include "platform/core/cp1252literal.h"
+#include "platform/core/folderwatch.h"
 #include "platform/core/program.h"
 #include "platform/ui/desktop/channelserver.h"
+#include "platform/ui/desktop/descriptorwatch.h"
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"
+#include "schedule/entry.h"
 #include "schedule/entrylist.h"
 #include "schedule/entrytexts.h"
 #include "schedule/objectstream.h"
@@ -58,6 +62,7 @@ void TClockWindow::LoadEntryList() {
   EntriesAhead_.reset();
   if (!EntryList_) EntryList_ = schedule::LoadEntries(Names.DataFileName);
   SkipMissedRuns(StartTime_);
+  StartCalendarFolder();
 }
 
 void TClockWindow::SkipMissedRuns(const platform::LocalTime& now) {
@@ -107,6 +112,15 @@ void TClockWindow::CheckDueEntries(const platform::LocalTime& now) {
 int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) {
   auto dialog = std::make_unique<dialogs::TListDialog>(this, resources::ListDialogName, EntryList(),
                                                        fileName, changed);
+  if (Mirror_) {
+    // Every entry is in the calendar folder; a program entry runs where its
+    // command was made or confirmed.
+    dialog->ViewNote = [](const schedule::TEntry& e) -> std::string {
+      return e.IsMessage ? ", im Kalenderordner: auf jedem Rechner"
+                         : ", im Kalenderordner: läuft auf jedem Rechner, der den Befehl "
+                           "bestätigt hat"_cp;
+    };
+  }
   dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
   const std::vector<std::string> before = MessageTexts(EntryList());
   const int result = platform::ExecDialog(std::move(dialog));
@@ -148,7 +162,9 @@ std::string TClockWindow::ChannelRequest(const std::string& payload) {
     MarkNotSaved(results, schedule::StreamErrorText(status),
                  "; " + platform::Program().Name + " fragt auf dem Desktop nach.");
     PostMessage(kSaveAgainMessage);
+    return EncodeResults(results);
   }
+  SyncCalendarFolder();
   return EncodeResults(results);
 }
 
@@ -172,7 +188,7 @@ void TClockWindow::WMIconToolTip(platform::Message& msg) {
 }
 
 void TClockWindow::SaveEntryList() {
-  schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName);
+  if (schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName)) SyncCalendarFolder();
 }
 
 }  // namespace app

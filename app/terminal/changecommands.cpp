@@ -8,6 +8,7 @@
 #include <span>
 
 #include "app/common/entryoptions.h"
+#include "app/terminal/foldercommands.h"
 #include "platform/core/channel.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
@@ -50,6 +51,8 @@ std::optional<std::vector<TRequestResult>> ChangeFile(const std::vector<TEntryRe
       return std::nullopt;
     }
   }
+  // The calendar folder follows what was saved, and brings in what it holds.
+  MirrorUnderLock(*reading.List, names);
   return results;
 }
 

@@ -9,6 +9,7 @@
 #include "app/common/filenames.h"
 #include "app/terminal/calendarcommands.h"
 #include "app/terminal/changecommands.h"
+#include "app/terminal/foldercommands.h"
 #include "app/terminal/readcommands.h"
 #include "app/terminal/terminalcall.h"
 #include "platform/core/codepage.h"
@@ -115,6 +116,14 @@ constexpr TOption kOptions[] = {
      "                    ein vergangener einmaliger Termin wird übersprungen\n"_cp,
      "--import braucht eine DATEI (und höchstens --mit-programmen)"_cp,
      RunImport},
+    {{"--kalender"},
+     0,
+     0,
+     false,
+     "  --kalender        den Kalenderordner ([Kalender] Ordner) jetzt abgleichen: seine\n"
+     "                    Termine herein, die Einträge hinaus\n",
+     nullptr,
+     RunCalendarFolder},
 };
 
 constexpr const auto& kHelpHead =

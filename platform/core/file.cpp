@@ -55,18 +55,6 @@ int Reopen(const std::string& path, int flags, unsigned permissions) {
   return fd;
 }
 
-FileIdentity IdentityFrom(const struct stat& st) {
-  return {true,
-          static_cast<unsigned long long>(st.st_dev),
-          static_cast<unsigned long long>(st.st_ino),
-          static_cast<long long>(st.st_size),
-          static_cast<unsigned>(st.st_mode),
-          static_cast<long long>(st.st_mtim.tv_sec),
-          static_cast<long long>(st.st_mtim.tv_nsec),
-          static_cast<long long>(st.st_ctim.tv_sec),
-          static_cast<long long>(st.st_ctim.tv_nsec)};
-}
-
 // Follows a symbolic link, so that replacing a linked file keeps the link.
 std::string ResolveLink(const std::string& path) {
   struct stat st {};
@@ -88,6 +76,18 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+FileIdentity IdentityFrom(const struct stat& st) {
+  return {true,
+          static_cast<unsigned long long>(st.st_dev),
+          static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),
+          static_cast<unsigned>(st.st_mode),
+          static_cast<long long>(st.st_mtim.tv_sec),
+          static_cast<long long>(st.st_mtim.tv_nsec),
+          static_cast<long long>(st.st_ctim.tv_sec),
+          static_cast<long long>(st.st_ctim.tv_nsec)};
+}
 
 FileFaults* SetFileFaults(FileFaults* f) { return std::exchange(faults, f); }
 

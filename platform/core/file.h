@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace platform {
 
 // What went wrong with a file, in the terms the data stream reports.
@@ -110,6 +112,9 @@ class ReplacementFile {
 };
 
 bool FileExists(const std::string& path);
+
+// The identity a stat() filled in.
+FileIdentity IdentityFrom(const struct ::stat& st);
 
 // What is at `path` now (links followed): an identity with Exists false when
 // no file is there, nothing when that cannot be told.

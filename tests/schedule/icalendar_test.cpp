@@ -71,7 +71,7 @@ TEST(ICalendar, OneEventPerEntryWithItsProperties) {
                              "X-DEROZIRI-KIND:MESSAGE",
                              "X-DEROZIRI-CATCHUP:LAST",
                              "X-DEROZIRI-MINIMIZED:TRUE",
-                             "X-DEROZIRI-DAYS:MO,TU,WE,TH,FR",
+                             "X-DEROZIRI-DAYS:MO\\,TU\\,WE\\,TH\\,FR",
                              "X-DEROZIRI-LASTRUN:NONE",
                              "X-DEROZIRI-NEXTRUN:20261221T123000",
                              "END:VEVENT",

@@ -102,6 +102,18 @@ bool ShowQtDialog(OpenFileName& ofn) {
 
 }  // namespace
 
+bool GetFolderName(const Window* owner, const std::string& title, std::string& pathUtf8) {
+  QFileDialog dialog(OwnerWidget(owner), FromAnsi(title),
+                     pathUtf8.empty() ? QDir::homePath() : QString::fromStdString(pathUtf8));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  pathUtf8 = QDir(dialog.selectedFiles().first()).absolutePath().toStdString();
+  return true;
+}
+
 bool GetOpenFileName(OpenFileName& ofn) { return handler ? handler->Show(ofn) : ShowQtDialog(ofn); }
 
 OpenFileHandler* SetOpenFileHandler(OpenFileHandler* h) { return std::exchange(handler, h); }

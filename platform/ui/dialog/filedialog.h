@@ -40,6 +40,11 @@ struct OpenFileName {
 // user chose a file, which is then in FileName.
 bool GetOpenFileName(OpenFileName& ofn);
 
+// Shows the modal folder dialog on `pathUtf8` (the folder to start in, empty:
+// the home folder); true when the user chose one, which is then in `pathUtf8`
+// as a full path. `title` is Windows-1252.
+bool GetFolderName(const Window* owner, const std::string& title, std::string& pathUtf8);
+
 class OpenFileHandler {
  public:
   virtual ~OpenFileHandler() = default;

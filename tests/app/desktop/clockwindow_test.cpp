@@ -202,8 +202,9 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Texts(*settings),
             QStringList({"Allgemeines", "Farben", "-", "Desktop-Benachrichtigungen",
-                         "Verpasste Ausf\u00FChrungen melden"}));
+                         "Verpasste Ausf\u00FChrungen melden", "Kalenderordner \u2026"}));
   EXPECT_EQ(settings->actions()[0]->data().toUInt(), 10u);
+  EXPECT_EQ(settings->actions()[5]->data().toUInt(), 30u);
   // The two switches show their defaults: notifications off, the window of
   // skipped runs on.
   EXPECT_EQ(settings->actions()[3]->data().toUInt(), 18u);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "app/common/filenames.h"
+#include "calendar/mirror.h"
+#include "platform/core/clock.h"
+
+namespace schedule {
+class TEntryList;
+class UserInterface;
+}  // namespace schedule
+
+// The calendar folder as both halves use it: the setting, the state beside
+// the data file, one round of the mirror with what it names in the log.
+namespace app {
+
+inline constexpr char kCalendarSection[] = "Kalender";
+inline constexpr char kCalendarFolderKey[] = "Ordner";
+
+// [Kalender] Ordner of the settings file `iniFileName`, UTF-8; empty: off.
+std::string CalendarFolderSetting(const std::string& iniFileName);
+// Why `path` (UTF-8) cannot be the calendar folder (Windows-1252), or empty.
+std::string CalendarFolderRefusal(const std::string& path);
+// <data directory><name>.KAL: what this machine knows of the folder.
+std::string CalendarStateFileName(const TFileNames& names);
+
+// An event as an entry exactly as --import makes one: the checks of
+// "Übernehmen", the description `replacing` (Windows-1252) counted as free.
+calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& event,
+                                   const schedule::TEntryList& list, const std::string& replacing,
+                                   const platform::LocalTime& now);
+
+// The mirror of one folder and this machine's state of it.
+class TCalendarMirror {
+ public:
+  TCalendarMirror(std::string folder, std::string stateFileName);
+  const std::string& Folder() const { return folder_; }
+
+  // One round at `now`. The state is kept only once the caller has saved the
+  // list it changed (Keep), else it is read again (Drop), so that the state
+  // never tells of entries the data file does not hold. The files it skipped
+  // are named in the log (`keepLog` as the settings say).
+  calendar::TMirrorReport Sync(schedule::TEntryList& list, const platform::LocalTime& now,
+                               schedule::UserInterface* ui, const std::string& logFileName,
+                               bool keepLog);
+  // The list about to be synced first was read from a damaged data file:
+  // the entries it lost come back from the folder instead of deleting their
+  // files. For the next round only.
+  void ListWasDamaged() { damaged_ = true; }
+  bool Keep();
+  void Drop();
+  // The user's yes to a waiting program entry; kept at once.
+  bool Confirm(const std::string& file, const std::string& command);
+
+ private:
+  void Load();
+
+  std::string folder_;
+  std::string stateFileName_;
+  calendar::TMirrorState state_;
+  bool damaged_ = false;
+};
+
+}  // namespace app
