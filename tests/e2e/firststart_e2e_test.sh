@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# End to end: the very first start under openbox. Without a settings file the
+# about box greets the user; answered with Return, the clock must show wholly
+# on the screen, at the place the desktop keeps icons, and stay there. Three
+# starts, each its own first one.
+# usage: firststart_e2e_test.sh <deroziri>
+set -euo pipefail
+
+deroziri=$1
+source "$(dirname "$0")/lib.sh"
+needs openbox xdotool xwininfo
+
+start_desktop
+start_wm openbox
+whole_on_screen() {
+  local x y w h
+  read -r x y w h < <(geometry "$(frame_of "$1")")
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 640 ] && [ $((y + h)) -le 480 ]
+}
+at_icon_place() { [ "$(geometry "$1")" = "8 436 36 36" ]; }
+
+for run in 1 2 3; do
+  rm -f "$ini"
+  "$deroziri" >"$work/start-$run.out" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  wait_for 10 window_shown 'ber Deroziri' || fail "start $run: no about box"
+  about=$(window_named 'ber Deroziri')
+  xdotool windowfocus --sync "$about" key Return
+  wait_for 10 icon_shows || fail "start $run: no clock after the about box"
+  icon=$(icon_window)
+  wait_for 5 at_icon_place "$icon" ||
+    fail "start $run: the clock shows at $(geometry "$(frame_of "$icon")"), not at 8 436"
+  # It stays: the window manager has done its work by now.
+  sleep 1
+  whole_on_screen "$icon" || fail "start $run: the clock went to $(geometry "$(frame_of "$icon")")"
+  at_icon_place "$icon" || fail "start $run: the clock moved to $(geometry "$icon")"
+  end_deroziri "$app_pid" "start $run"
+  pids=("$wm_pid")
+done
+echo "PASS"
