@@ -2,9 +2,9 @@
 # End to end under a real notification server: dunst on a session bus of the
 # test's own. Four message entries are due at 10:01. An action taken on a
 # notification closes it ("In 10 Minuten erneut" through dunst's menu, a
-# click through its default action), so that it cannot be pressed twice;
-# dunst ended with a notification open brings that message as its box; the
-# snoozes are kept at the end.
+# click through its default action), so that it cannot be pressed twice.
+# The program's end closes what it still shows and keeps the snoozes; dunst
+# ended with notifications open brings their messages as boxes.
 # usage: notifications_e2e_test.sh <deroziri>
 set -euo pipefail
 
@@ -83,13 +83,22 @@ wait_for 5 test "$(snoozes)" -eq 2 || fail "the second snooze was not written"
 [ "$(snoozed eins)" -eq 1 ] || fail "\"eins\" was snoozed twice: $(cat "$data_dir/deroziri.SNZ")"
 [ -z "$(window_named '^Deroziri - Nachricht$')" ] || fail "a box came up while dunst runs"
 
-# dunst ends with the last one open: its box comes, and only its.
+# The program ends with "vier" open: it closes it; the snoozes are kept and
+# come back at the next start, when their time has come.
+end_deroziri "$app_pid"
+wait_for 5 displayed 0 || fail "the program ended, its notification stays"
+[ "$(snoozes)" -eq 2 ] || fail "the snoozes were not kept at the end"
+pids=("${pids[@]:0:2}")  # the bus, dunst: an ended process's id may soon be another's
+start_deroziri again "@2026-12-21 10:11:05"
+app_pid=${pids[-1]}
+wait_for 15 displayed 2 || fail "the snoozes came back as $(dunstctl count displayed) notifications, not 2"
+
+# dunst ends with them open: their boxes come, one after the other.
 kill -TERM "$dunst_pid"
 wait_for 5 gone "$dunst_pid" || fail "dunst did not end"
-wait_for 10 window_shown '^Deroziri - Nachricht$' || fail "the message dunst dropped is lost"
+wait_for 10 window_shown '^Deroziri - Nachricht$' || fail "the messages dunst dropped are lost"
 [ "$(xdotool search --onlyvisible --name '^Deroziri - Nachricht$' | wc -l)" -eq 1 ] ||
-  fail "more than one box"
+  fail "more than one box at a time"
 alive "$app_pid" || fail "the program ended"
 end_deroziri "$app_pid"
-[ "$(snoozes)" -eq 2 ] || fail "the snoozes were not kept at the end"
 echo "PASS"
