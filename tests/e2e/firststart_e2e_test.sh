@@ -12,11 +12,6 @@ needs openbox xdotool xwininfo
 
 start_desktop
 start_wm openbox
-whole_on_screen() {
-  local x y w h
-  read -r x y w h < <(geometry "$(frame_of "$1")")
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 640 ] && [ $((y + h)) -le 480 ]
-}
 at_icon_place() { [ "$(geometry "$1")" = "8 436 36 36" ]; }
 
 for run in 1 2 3; do

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -97,7 +98,20 @@ bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintpt
   // After Qt has taken the event in.
   if (place_.Noticed(type, message))
     QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
+  // Qt drops a click on the icon while a modal dialog blocks it; that dialog
+  // may be on another virtual desktop, and the clock would seem dead.
+  if (QApplication::activeModalWidget() && internalWinId() &&
+      ButtonPressedOn(type, message, internalWinId()))
+    QMetaObject::invokeMethod(this, &IconWidget::BringModalHere, Qt::QueuedConnection);
   return false;
+}
+
+void IconWidget::BringModalHere() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return;
+  MoveToCurrentDesktop(*modal);
+  modal->raise();
+  modal->activateWindow();
 }
 
 // A modal window opened: it must get the mouse and the keys that a move holds,

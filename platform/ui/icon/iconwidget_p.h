@@ -156,6 +156,9 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
   void PutDown();
+  // A click on the blocked icon: the modal dialog that blocks it comes to
+  // the desktop the user sees, raised and active.
+  void BringModalHere();
 
   IconWindow& owner_;
   IconToolTip toolTip_;
