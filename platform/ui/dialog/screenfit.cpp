@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/screenfit_p.h"
 
 namespace platform {
@@ -14,13 +15,42 @@ namespace {
 
 // A title bar and borders, before the window manager has told their size.
 constexpr int kFrameAllowance = 40;
+// Smaller than this no dialog text is read comfortably.
+constexpr int kLeastPoints = 5;
 
 }  // namespace
 
+QSize ScreenRoom() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return screen->availableGeometry().size() - QSize(kFrameAllowance, kFrameAllowance);
+}
+
+QFont FittingDialogFont(int points, int width, int height, const QSize& room) {
+  QFont font = DialogFont(points);
+  for (int smaller = points - 1; smaller >= kLeastPoints && !room.isEmpty(); --smaller) {
+    const DialogUnits units = BaseUnitsOf(font);
+    if (units.X(width) <= room.width() && units.Y(height) <= room.height()) break;
+    font = DialogFont(smaller);
+  }
+  return font;
+}
+
+void ShrinkToFit(QDialog& dialog) {
+  const QSize room = ScreenRoom();
+  dialog.adjustSize();
+  QFont font = dialog.font();
+  while (!room.isEmpty() && (dialog.width() > room.width() || dialog.height() > room.height()) &&
+         font.pointSize() > kLeastPoints) {
+    font.setPointSize(font.pointSize() - 1);
+    dialog.setFont(font);
+    dialog.adjustSize();
+  }
+}
+
 void FitOnScreen(QDialog& dialog) {
-  const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QSize room = screen->availableGeometry().size() - QSize(kFrameAllowance, kFrameAllowance);
+  const QSize room = ScreenRoom();
+  if (room.isEmpty()) return;
   if (QLayout* layout = dialog.layout()) layout->activate();
   QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
   if (wanted.width() <= room.width() && wanted.height() <= room.height()) return;
