@@ -17,7 +17,9 @@ namespace {
 
 constexpr char kSnoozeKey[] = "snooze";
 constexpr char kOkKey[] = "ok";
-// A click on the notification itself (dunst's left click): as "OK".
+// A click on the notification itself (dunst's left click): as "OK". Without
+// a label: a server that shows it as a button (xfce4-notifyd) would show a
+// second "OK".
 constexpr char kDefaultKey[] = "default";
 constexpr std::size_t kMaxFileSize = 1 << 20;
 
@@ -109,7 +111,7 @@ void TMessageNotifier::Show(const std::string& text, std::function<void(bool)> s
   n.Body = text;
   n.DesktopEntry = DesktopEntry;
   n.Critical = true;
-  n.Actions = {{kDefaultKey, kOkAction}, {kOkKey, kOkAction}, {kSnoozeKey, kSnoozeAction}};
+  n.Actions = {{kDefaultKey, ""}, {kOkKey, kOkAction}, {kSnoozeKey, kSnoozeAction}};
   Service.Show(
       n, std::move(shown),
       [this, text](const std::string& key) {

@@ -172,9 +172,10 @@ TEST(Notifications, OneNotifyCallPerRunNoBoxOneLogLine) {
   EXPECT_EQ(calls[0].Summary, "Deroziri");
   // Without "body-markup" the text goes as it is.
   EXPECT_EQ(calls[0].Body, QString::fromUtf8("Zähne putzen & <gehen>"));
-  // A click on the notification itself is "OK" as well.
+  // A click on the notification itself is "OK" as well; unlabelled, so that
+  // no server shows it as a second button.
   EXPECT_EQ(calls[0].Actions,
-            QStringList({"default", "OK", "ok", "OK", "snooze", "In 10 Minuten erneut"}));
+            QStringList({"default", "", "ok", "OK", "snooze", "In 10 Minuten erneut"}));
   EXPECT_EQ(calls[0].Hints.value("desktop-entry").toString(),
             QString::fromStdString(platform::Program().FileName));
   EXPECT_EQ(calls[0].Hints.value("urgency").toInt(), 2);
