@@ -62,6 +62,7 @@ ini=$config_dir/deroziri.INI
 # display (it writes the number it took), and fresh home, data and settings
 # directories in $work. Sets xvfb_pid.
 start_desktop() {
+  rm -f "$work/display"  # a second screen's number is not the first's
   Xvfb -displayfd 3 -screen 0 "${1:-640x480}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
