@@ -1,5 +1,6 @@
 # cmake --install: the program, its entry in the application menu, its icon
-# in the hicolor theme, its AppStream metainfo and its manual pages, under
+# in the hicolor theme, its AppStream metainfo, its manual pages and the
+# README, under
 # CMAKE_INSTALL_PREFIX (/usr/local unless set, at configure or install time).
 # The installed program needs nothing from the build tree.
 include(GNUInstallDirs)
@@ -33,6 +34,11 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/deroziri.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${DEROZIRI_APPSTREAM_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${DEROZIRI_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The README, which the manual pages name for the details.
+set(DEROZIRI_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/deroziri)
+set(DEROZIRI_README ${CMAKE_INSTALL_PREFIX}/${DEROZIRI_DOCDIR}/README.md)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${DEROZIRI_DOCDIR})
 
 # The manual page in English as the default and in German for German locales,
 # where man-db looks for translations (share/man/de/man1).

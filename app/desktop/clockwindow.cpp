@@ -1,5 +1,7 @@
 #include "app/desktop/clockwindow.h"
 
+#include <cstdio>
+
 #include "app/common/calendarfolder.h"
 #include "app/desktop/settings.h"
 #include "dialogs/missedrunsdialog.h"
@@ -7,6 +9,7 @@
 #include "forms/entrylogic.h"
 #include "forms/numbertext.h"
 #include "platform/core/clock.h"
+#include "platform/core/codepage.h"
 #include "platform/core/cp1252literal.h"
 #include "platform/core/file.h"
 #include "platform/core/folderwatch.h"
@@ -69,8 +72,12 @@ TClockWindow::TClockWindow(platform::Window* parent, const std::string& caption,
 
 void TClockWindow::SetupWindow() {
   if (!FirstInstance) {
-    platform::MessageBox(this, "Der " + platform::Program().Name + " ist bereits aktiv !",
-                         schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
+    const std::string refusal = "Der " + platform::Program().Name + " ist bereits aktiv !";
+    // Scripts and autostart logs see no box: the terminal and the status tell them.
+    std::fprintf(stderr, "%s\n", platform::Cp1252ToUtf8(refusal).c_str());
+    std::fflush(stderr);
+    platform::MessageBox(this, refusal, schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
+    platform::SetExitCode(1);
     DestroyWindow();
     return;
   }

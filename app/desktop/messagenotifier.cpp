@@ -18,6 +18,10 @@ namespace {
 
 constexpr char kSnoozeKey[] = "snooze";
 constexpr char kOkKey[] = "ok";
+// A click on the notification itself (dunst's left click): as "OK". Without
+// a label: a server that shows it as a button (xfce4-notifyd) would show a
+// second "OK".
+constexpr char kDefaultKey[] = "default";
 constexpr std::size_t kMaxFileSize = 1 << 20;
 
 std::string Escaped(const std::string& text) {
@@ -110,10 +114,19 @@ void TMessageNotifier::Show(const std::string& text, std::function<void(bool)> s
   n.Body = text;
   n.DesktopEntry = DesktopEntry;
   n.Critical = true;
-  n.Actions = {{kOkKey, kOkAction}, {kSnoozeKey, kSnoozeAction}};
-  Service.Show(n, std::move(shown), [this, text](const std::string& key) {
-    if (key == kSnoozeKey) Snooze(text);
-  });
+  n.Actions = {{kDefaultKey, ""}, {kOkKey, kOkAction}, {kSnoozeKey, kSnoozeAction}};
+  Service.Show(
+      n, std::move(shown),
+      [this, text](const std::string& key) {
+        if (key == kSnoozeKey) Snooze(text);
+      },
+      [this, text] { ShowBox(text); });
+}
+
+void TMessageNotifier::ShowBox(const std::string& text) const {
+  if (Owner.IsWindow())
+    platform::MessageBox(&Owner, text, schedule::MessageCaption(),
+                         platform::MB_ICONINFORMATION | platform::MB_OK);
 }
 
 void TMessageNotifier::Snooze(const std::string& text) {
@@ -153,17 +166,12 @@ void TMessageNotifier::DropSnoozesOf(const std::vector<std::string>& texts) {
 }
 
 void TMessageNotifier::ShowAgain(const std::string& text) {
-  const auto box = [owner = &Owner, text] {
-    if (owner->IsWindow())
-      platform::MessageBox(owner, text, schedule::MessageCaption(),
-                           platform::MB_ICONINFORMATION | platform::MB_OK);
-  };
   if (!Enabled) {
-    box();
+    ShowBox(text);
     return;
   }
-  Show(text, [box](bool shown) {
-    if (!shown) box();
+  Show(text, [this, text](bool shown) {
+    if (!shown) ShowBox(text);
   });
 }
 

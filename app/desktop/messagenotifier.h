@@ -32,10 +32,12 @@ std::vector<TSnooze> LoadSnoozes(const std::string& fileName);
 bool SaveSnoozes(const std::string& fileName, const std::vector<TSnooze>& snoozes);
 
 // Message entries as desktop notifications: the program's name as summary
-// and application, the text as
-// body, critical, with "OK" and "In 10 Minuten erneut". A snoozed message
-// comes back ten minutes later (once per press), also after a restart; if
-// no notification can show it then, a box does.
+// and application, the text as body, critical, with "OK" and "In 10 Minuten
+// erneut" (a click on the notification is "OK"). A snoozed message comes back
+// ten minutes later (once per notification), also after a restart; if no
+// notification can show it then, a box does. A notification the server
+// dropped unanswered (it ended) comes back as the box; those still open at
+// the program's end are closed, their snoozes kept.
 class TMessageNotifier {
  public:
   TMessageNotifier(const platform::Window& owner, std::string snoozeFileName,
@@ -55,6 +57,8 @@ class TMessageNotifier {
   void Snooze(const std::string& text);
   // A snoozed message again: a notification, else the box.
   void ShowAgain(const std::string& text);
+  // The box of a message entry.
+  void ShowBox(const std::string& text) const;
 
   const platform::Window& Owner;
   std::string SnoozeFileName;

@@ -5,7 +5,8 @@
 #   1. A program entry due at 10:00 (written with the program's own
 #      SaveEntries) starts a command that leaves a mark; the log gets its
 #      line, the data file the advanced NextRun and the new LastRun.
-#   2. A second start shows the refusal and ends; the first runs on.
+#   2. A second start shows the refusal, says it on stderr and ends with
+#      status 1; the first runs on.
 #   3. SIGTERM ends the first cleanly.
 # On the way it checks that the icon shows as a 36 x 36 window.
 # usage: e2e_test.sh <deroziri> <e2e_entries>
@@ -46,7 +47,9 @@ xdotool windowfocus --sync "$box" key --clearmodifiers Return
 wait_for 10 gone "$second" || fail "the second instance did not end"
 status=0
 wait "$second" || status=$?
-[ "$status" -eq 0 ] || fail "second instance ended with $status"
+# A failure, for scripts and autostart logs: status 1, and said on stderr.
+[ "$status" -eq 1 ] || fail "second instance ended with $status"
+grep -qx 'Der Deroziri ist bereits aktiv !' "$work/second.out" || fail "the refusal is not on stderr"
 alive "$first" || fail "the first instance ended"
 [ "$(od -c <"$data")" = "$data_before" ] || fail "the second instance changed the data file"
 

@@ -2,8 +2,8 @@
 # The install, as a packager and as a user do it:
 #   1. `cmake --install` into a DESTDIR puts the program, a valid menu entry
 #      naming it by its installed path (without the DESTDIR), the class icon,
-#      valid AppStream metainfo and the manual pages (English, German) into
-#      the configured prefix.
+#      valid AppStream metainfo, the manual pages (English, German) and the
+#      README they name into the configured prefix.
 #   2. `cmake --install --prefix` into another prefix (with a blank in it):
 #      the menu entry names the program there; started as a desktop would
 #      start it from that entry, the installed program shows its icon with
@@ -48,6 +48,17 @@ check_files() {
     [ ! -s "$work/man.out" ] || fail "man --warnings -l $page: $(cat "$work/man.out")"
   done
   grep -q '^\.SH OPTIONEN' "$root$prefix/share/man/de/man1/deroziri.1" || fail "the German page has no OPTIONEN"
+  # The README the pages name for the details, and what they tell of the
+  # notifications, the window of skipped runs and the channel.
+  [ -f "$root$prefix/share/doc/deroziri/README.md" ] || fail "no README in share/doc/deroziri"
+  local text word
+  for page in man1/deroziri.1 de/man1/deroziri.1; do
+    text=$(man -l "$root$prefix/share/man/$page" 2>/dev/null | col -b | tr -s ' \n' ' ')
+    for word in share/doc/deroziri/README.md deroziri.SNZ 'In 10 Minuten erneut' \
+      'Verpasste Ausf' Verpasst= Benachrichtigung= XDG_RUNTIME_DIR 'bereits aktiv'; do
+      case $text in *"$word"*) ;; *) fail "$page does not tell of $word" ;; esac
+    done
+  done
 }
 
 # exec_of ENTRY: the Exec key's value with the string escapes undone.

@@ -58,10 +58,12 @@ data=$data_dir/deroziri.DAT
 log=$data_dir/deroziri.LOG
 ini=$config_dir/deroziri.INI
 
-# Xvfb on the first free display (it writes the number it took), and fresh
-# home, data and settings directories in $work. Sets xvfb_pid.
+# start_desktop [WIDTHxHEIGHT]: Xvfb (640x480 if not given) on the first free
+# display (it writes the number it took), and fresh home, data and settings
+# directories in $work. Sets xvfb_pid.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+  rm -f "$work/display"  # a second screen's number is not the first's
+  Xvfb -displayfd 3 -screen 0 "${1:-640x480}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -113,6 +115,14 @@ frame_of() {
     w=$parent
   done
   echo "$w"
+}
+
+# Whether the window manager's frame of a window lies wholly on the screen.
+whole_on_screen() {
+  local x y w h sw sh
+  read -r x y w h < <(geometry "$(frame_of "$1")")
+  read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
 }
 
 # start_wm twm|openbox [TWMRC]: the window manager in the background, in

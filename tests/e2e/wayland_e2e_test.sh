@@ -2,7 +2,8 @@
 # End to end under a Wayland compositor: weston, itself a window on Xvfb (so
 # that it has a pointer), runs Xwayland for X programs. With the desktop's
 # QT_QPA_PLATFORM=wayland the clock shows at its remembered place on
-# Xwayland, and a double click on it opens the execution list.
+# Xwayland, and a double click on it opens the execution list; the about box
+# and the message boxes are centred on the screen as the dialogs are.
 # usage: wayland_e2e_test.sh <deroziri>
 set -euo pipefail
 
@@ -46,4 +47,33 @@ xdotool click --repeat 2 --delay 100 1
 export DISPLAY=$inner
 wait_for 10 window_shown 'Ausf.*hrungsliste' || fail "a double click on the icon opened no execution list"
 alive "$app_pid" || fail "the program ended"
+xdotool key Escape
+wait_for 10 window_gone 'Ausf.*hrungsliste' || fail "the list did not close"
+
+# Centred on the screen as a dialog is, whatever weston would choose: the
+# about box of a first start and a message box (a second start's refusal).
+# weston's frame adds a title bar and a shadow: the frame's middle lies a few
+# pixels right of and below the screen's.
+centred() {
+  local x y w h
+  read -r x y w h < <(geometry "$(frame_of "$1")")
+  local dx=$((x + w / 2 - 320)) dy=$((y + h / 2 - 240))
+  [ "${dx#-}" -le 16 ] && [ "${dy#-}" -le 24 ]
+}
+# start_showing NAME TITLE WHAT: another start of the program shows the
+# window of that title centred.
+start_showing() {
+  env DISPLAY="$inner" WAYLAND_DISPLAY=deroziri-test "$deroziri" >"$work/$1.out" 2>&1 &
+  pids+=($!)
+  wait_for 20 window_shown "$2" || fail "no $3"
+  local window
+  window=$(window_named "$2")
+  sleep 0.5
+  centred "$window" || fail "the $3 lies at $(geometry "$(frame_of "$window")")"
+}
+start_showing refused 'Ausf.*hrungsfehler' "message box"
+end_deroziri "$app_pid"
+kill -TERM "${pids[-1]}"
+rm -f "$ini"
+start_showing first 'ber Deroziri' "about box of a first start"
 echo "PASS"

@@ -4,10 +4,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/window/qtwindow_p.h"
 
@@ -35,28 +38,50 @@ class NotificationReceiver : public QObject {
   Q_OBJECT
 
  public:
-  std::map<unsigned, std::function<void(const std::string&)>> Invoked;
+  // What became of a notification the service has shown.
+  struct Open {
+    std::function<void(const std::string&)> Invoked;
+    std::function<void()> Dropped;
+  };
+  std::map<unsigned, Open> Shown;
+  std::function<void(unsigned)> Close;
 
  public slots:
   void ActionInvoked(unsigned id, const QString& key) {
-    const auto found = Invoked.find(id);
-    if (found == Invoked.end()) return;
-    const auto invoked = found->second;
-    invoked(key.toStdString());
+    // One action per notification: a second press on it does nothing.
+    const auto found = Shown.find(id);
+    if (found == Shown.end()) return;
+    const Open open = std::move(found->second);
+    Shown.erase(found);
+    Close(id);
+    if (open.Invoked) open.Invoked(key.toStdString());
   }
-  void NotificationClosed(unsigned id, unsigned) { Invoked.erase(id); }
+  void NotificationClosed(unsigned id, unsigned) { Shown.erase(id); }
+  // The service ended or another took its name: what it showed is gone,
+  // unanswered, and its ids mean nothing to the next.
+  void OwnerChanged(const QString&, const QString& oldOwner, const QString&) {
+    if (oldOwner.isEmpty()) return;
+    const auto dropped = std::exchange(Shown, {});
+    for (const auto& [id, open] : dropped) {
+      if (open.Dropped) open.Dropped();
+    }
+  }
 };
 
 struct DesktopNotifications::Impl {
   NotificationReceiver Receiver;
+  std::unique_ptr<QDBusServiceWatcher> Owner;
   bool Connected = false;
+
+  QDBusPendingCall Send(const QString& method, const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().asyncCall(call, kTimeoutMilliseconds);
+  }
 
   void Call(const QString& method, const QVariantList& arguments,
             std::function<void(const QDBusMessage&)> answered) {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    call.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(call, kTimeoutMilliseconds), &Receiver);
+    auto* watcher = new QDBusPendingCallWatcher(Send(method, arguments), &Receiver);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &Receiver,
                      [watcher, answered = std::move(answered)] {
                        watcher->deleteLater();
@@ -65,12 +90,25 @@ struct DesktopNotifications::Impl {
   }
 };
 
-DesktopNotifications::DesktopNotifications() : impl_(std::make_unique<Impl>()) {}
+DesktopNotifications::DesktopNotifications() : impl_(std::make_unique<Impl>()) {
+  impl_->Receiver.Close = [impl = impl_.get()](unsigned id) {
+    impl->Send("CloseNotification", {id});
+  };
+}
 
-DesktopNotifications::~DesktopNotifications() = default;
+DesktopNotifications::~DesktopNotifications() { CloseAll(); }
+
+void DesktopNotifications::CloseAll() {
+  const auto open = std::exchange(impl_->Receiver.Shown, {});
+  std::vector<QDBusPendingCall> calls;
+  for (const auto& [id, unused] : open) calls.push_back(impl_->Send("CloseNotification", {id}));
+  // Each call has its own time limit, and they run side by side.
+  for (QDBusPendingCall& call : calls) call.waitForFinished();
+}
 
 void DesktopNotifications::Show(const Notification& notification, std::function<void(bool)> shown,
-                                std::function<void(const std::string&)> invoked) {
+                                std::function<void(const std::string&)> invoked,
+                                std::function<void()> dropped) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   Impl& impl = *impl_;
   if (!bus.isConnected()) {
@@ -85,12 +123,16 @@ void DesktopNotifications::Show(const Notification& notification, std::function<
                 SLOT(ActionInvoked(uint, QString)));
     bus.connect(kService, kPath, kInterface, "NotificationClosed", &impl.Receiver,
                 SLOT(NotificationClosed(uint, uint)));
+    impl.Owner = std::make_unique<QDBusServiceWatcher>(kService, bus,
+                                                       QDBusServiceWatcher::WatchForOwnerChange);
+    QObject::connect(impl.Owner.get(), &QDBusServiceWatcher::serviceOwnerChanged, &impl.Receiver,
+                     &NotificationReceiver::OwnerChanged);
   }
   // First what the service can do: without actions the question would be
   // lost, and markup changes how the text must be written.
   impl.Call("GetCapabilities", {},
-            [&impl, notification, shown = std::move(shown),
-             invoked = std::move(invoked)](const QDBusMessage& reply) mutable {
+            [&impl, notification, shown = std::move(shown), invoked = std::move(invoked),
+             dropped = std::move(dropped)](const QDBusMessage& reply) mutable {
               if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
                 shown(false);
                 return;
@@ -118,15 +160,15 @@ void DesktopNotifications::Show(const Notification& notification, std::function<
                   hints,
                   notification.Critical ? 0 : -1};
               impl.Call("Notify", arguments,
-                        [&impl, shown = std::move(shown),
-                         invoked = std::move(invoked)](const QDBusMessage& answer) mutable {
+                        [&impl, shown = std::move(shown), invoked = std::move(invoked),
+                         dropped = std::move(dropped)](const QDBusMessage& answer) mutable {
                           if (answer.type() != QDBusMessage::ReplyMessage ||
                               answer.arguments().isEmpty()) {
                             shown(false);
                             return;
                           }
-                          if (invoked)
-                            impl.Receiver.Invoked[answer.arguments().first().toUInt()] = invoked;
+                          impl.Receiver.Shown[answer.arguments().first().toUInt()] = {
+                              std::move(invoked), std::move(dropped)};
                           shown(true);
                         });
             });

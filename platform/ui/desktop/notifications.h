@@ -39,10 +39,17 @@ class DesktopNotifications {
   // Shows `notification`. `shown` is called once, from the message loop:
   // true when the service took it; false when there is no session bus, no
   // service answered in time, or (for a notification with actions) the
-  // service offers none. `invoked` gets the key of the action the user chose.
-  // Neither is called once this object is gone.
+  // service offers none. `invoked` gets the key of the action the user chose,
+  // once: the notification is closed then, as servers may leave that to the
+  // client. `dropped` is called when the service ends (or another takes its
+  // name) while the notification is open and unanswered. None is called once
+  // this object is gone.
   void Show(const Notification& notification, std::function<void(bool)> shown,
-            std::function<void(const std::string&)> invoked);
+            std::function<void(const std::string&)> invoked, std::function<void()> dropped = {});
+  // Closes every notification still open, waiting for the service at most
+  // kTimeoutMilliseconds: at the program's end their buttons would do
+  // nothing. The destructor does it too.
+  void CloseAll();
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QPushButton>
 
+#include "platform/ui/dialog/screenfit_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -46,6 +47,7 @@ bool ChooseColor(ChooseColorRecord& record) {
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setCurrentColor(record.Flags & CC_RGBINIT ? ToQColor(record.Color) : QColor(Qt::black));
   if (record.Flags & CC_PREVENTFULLOPEN) PreventCustomColors(dialog);
+  FitOnScreen(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
 
   if (record.CustomColors && !(record.Flags & CC_PREVENTFULLOPEN)) {

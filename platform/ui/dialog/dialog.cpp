@@ -4,6 +4,7 @@
 
 #include "platform/ui/controls/controlkinds_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
+#include "platform/ui/dialog/screenfit_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -80,7 +81,8 @@ bool Dialog::Make() {
   template_ = FindDialogTemplate(templateName_);
   if (!template_ || WidgetOf(*this)) return false;
   auto widget = std::make_unique<DialogWidget>(nullptr);
-  const QFont font = DialogFont(template_->FontPoints);
+  const QFont font =
+      FittingDialogFont(template_->FontPoints, template_->Width, template_->Height, ScreenRoom());
   widget->setFont(font);
   const DialogUnits units = BaseUnitsOf(font);
   widget->setFixedSize(units.X(template_->Width), units.Y(template_->Height));

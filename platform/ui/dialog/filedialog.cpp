@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/codepage.h"
+#include "platform/ui/dialog/screenfit_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -91,6 +92,7 @@ bool ShowQtDialog(OpenFileName& ofn) {
       proxy->SetActive(i >= 0 && ofn.Filters[static_cast<std::size_t>(i)].Executable);
     });
   }
+  FitOnScreen(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;

@@ -6,10 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/core/codepage.h"
 #include "platform/ui/window/qtwindow_p.h"
+#include "platform/ui/window/window.h"
 
 namespace platform {
 namespace {
@@ -85,31 +87,66 @@ void MakeRoomForCaption(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// One box of `text` in the style of `style`, with the ids of its buttons.
+struct Box {
+  std::unique_ptr<QMessageBox> Widget;
+  std::vector<std::pair<QAbstractButton*, int>> Ids;
+};
+
+Box MakeBox(QWidget* parent, const QString& text, const std::string& caption, unsigned style) {
+  Box made;
+  made.Widget = std::make_unique<QMessageBox>(IconOf(style), BoxText(FromAnsi(caption)),
+                                              BoxText(text), QMessageBox::NoButton, parent);
+  QMessageBox& box = *made.Widget;
+  box.setTextFormat(Qt::PlainText);
+  for (const auto& b : ButtonsOf(style))
+    made.Ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
+  const size_t defaultIndex = (style & MB_DEFBUTTON2) && made.Ids.size() > 1 ? 1 : 0;
+  box.setDefaultButton(static_cast<QPushButton*>(made.Ids[defaultIndex].first));
+  const int escapeId = EscapeAnswer(style);
+  for (const auto& [button, id] : made.Ids) {
+    if (id == escapeId) box.setEscapeButton(button);
+  }
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  MakeRoomForCaption(box);
+  return made;
+}
+
+// Qt centres a box itself as it shows, but leaves the place to the window
+// manager: one that places by its own rule (weston) put it in the corner.
+// Placed by the program before its window is made, by its frame as a dialog
+// is (CenterWindow), it stays centred: on its owner, else on the screen. The
+// box takes its size only as it shows: a twin shown off the screen tells it.
+void PlaceCentred(QMessageBox& box, const QWidget* parent, const QString& text,
+                  const std::string& caption, unsigned style) {
+  const Box twin = MakeBox(nullptr, text, caption, style);
+  twin.Widget->setAttribute(Qt::WA_DontShowOnScreen);
+  twin.Widget->show();
+  const QSize size = twin.Widget->size();
+  twin.Widget->hide();
+  // Sized now, the box is not sized again as it shows, which would turn the
+  // place into its client area's.
+  box.setFixedSize(size);
+  const QRect around =
+      parent ? parent->frameGeometry()
+             : QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  box.move(around.left() + (around.width() - size.width()) / 2,
+           around.top() + (around.height() - size.height()) / 2);
+}
+
 int ShowQtBox(const Window* owner, const QString& text, const std::string& caption,
               unsigned style) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   QWidget* parent = OwnerWidget(owner);
-  QMessageBox box(IconOf(style), BoxText(FromAnsi(caption)), BoxText(text), QMessageBox::NoButton,
-                  parent);
-  box.setTextFormat(Qt::PlainText);
-  const auto buttons = ButtonsOf(style);
-  std::vector<std::pair<QAbstractButton*, int>> ids;
-  for (const auto& b : buttons)
-    ids.emplace_back(box.addButton(QString::fromUtf8(b.Text), b.Role), b.Id);
-  const size_t defaultIndex = (style & MB_DEFBUTTON2) && ids.size() > 1 ? 1 : 0;
-  box.setDefaultButton(static_cast<QPushButton*>(ids[defaultIndex].first));
-  const int escapeId = EscapeAnswer(style);
-  for (const auto& [button, id] : ids) {
-    if (id == escapeId) box.setEscapeButton(button);
-  }
-  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  const Box made = MakeBox(parent, text, caption, style);
+  QMessageBox& box = *made.Widget;
   KeepRestored(box);
-  MakeRoomForCaption(box);
+  PlaceCentred(box, parent, text, caption, style);
   box.exec();
-  for (const auto& [button, id] : ids) {
+  for (const auto& [button, id] : made.Ids) {
     if (box.clickedButton() == button) return id;
   }
-  return escapeId;
+  return EscapeAnswer(style);
 }
 
 }  // namespace

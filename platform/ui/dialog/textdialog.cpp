@@ -1,12 +1,14 @@
 #include "platform/ui/dialog/textdialog.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/dialog/messagebox.h"
+#include "platform/ui/dialog/screenfit_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -43,8 +45,14 @@ int TextDialog::Execute() {
   row->addStretch();
   layout->addLayout(row);
   dialog->ensurePolished();
-  dialog->winId();  // the frame, where the platform knows it before showing
-  dialog->adjustSize();
+  // Where the platform knows the frame before showing, the native window
+  // tells it, so that the frame is centred. On X11 only the window manager
+  // knows it, once the window shows; and a window placed before its native
+  // window is made is placed by its frame (north-west gravity), which window
+  // managers that place by their own rule (weston) keep, where a native
+  // window made first would be placed by its client area and put in the corner.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) dialog->winId();
+  ShrinkToFit(*dialog);
   dialog->setFixedSize(dialog->size());
   KeepRestored(*dialog);
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,9 +11,24 @@
 
 namespace platform {
 
+namespace {
+
+// How long a manager may take to finish framing the icon.
+constexpr int kSettleMilliseconds = 100;
+
+}  // namespace
+
+IconPlace::IconPlace(QWidget& widget, std::function<void()> settle) : widget_(widget) {
+  settle_.setSingleShot(true);
+  settle_.setInterval(kSettleMilliseconds);
+  QObject::connect(&settle_, &QTimer::timeout, &widget, std::move(settle));
+}
+
 void IconPlace::PlaceAt(const QPoint& client) {
   placed_ = client;
   corrections_ = 0;
+  heldOn_ = 0;
+  corrected_.reset();
   RequestMove(client);
 }
 
@@ -32,13 +48,19 @@ void IconPlace::FollowServer(bool userMoves) {
     target_ = widget_.geometry().topLeft();  // off X11 the place is Qt's
     return;
   }
-  const QScreen* shown = widget_.screen() ? widget_.screen() : QGuiApplication::primaryScreen();
-  if (placed_ && shown) {
-    const QRect frame = server->Frame.translated(*placed_ - server->Client);
-    *placed_ += IntoScreen(frame, shown->availableGeometry());
+  // While a manager puts its frame around the icon, the server can name the
+  // client apart from the frame (openbox at the first start, after the about
+  // box): nothing to learn from that, the next reading tells.
+  if (!server->Frame.contains(server->Client)) {
+    settle_.start();
+    return;
   }
+  const QScreen* shown = widget_.screen() ? widget_.screen() : QGuiApplication::primaryScreen();
+  const QRect screen = shown ? shown->availableGeometry() : QRect();
   // The user's place is where the server has the icon.
-  const QPoint wanted = placed_.value_or(server->Client);
+  QPoint wanted = placed_.value_or(server->Client);
+  if (placed_ && shown)
+    wanted += IntoScreen(server->Frame.translated(*placed_ - server->Client), screen);
   if (server->Client == wanted) {
     target_ = wanted;
     // Qt at times learns a place the icon never went to (openbox, while
@@ -46,13 +68,23 @@ void IconPlace::FollowServer(bool userMoves) {
     if (widget_.geometry().topLeft() != wanted) RequestMove(wanted);
     return;
   }
+  // A manager answers a request late: a reading of the place before the last
+  // correction tells nothing of it.
+  if (corrected_ && server->Client == *corrected_) return;
   // The manager moved the request by what it adds for its frame: asked
   // again, less that; a manager that places by its own rule is asked a few
-  // times only.
-  if (corrections_ >= 3) return;
-  ++corrections_;
-  shift_ += server->Client - target_;
-  RequestMove(*placed_);
+  // times only, then only to keep the icon on the screen.
+  if (corrections_ < 3) {
+    ++corrections_;
+    shift_ += server->Client - target_;
+  } else if (!placed_ || !shown || screen.contains(server->Frame) || heldOn_ >= 3) {
+    return;
+  } else {
+    ++heldOn_;
+    wanted = target_ + IntoScreen(server->Frame, screen);
+  }
+  corrected_ = server->Client;
+  RequestMove(wanted);
 }
 
 bool IconPlace::Noticed(const QByteArray& type, const void* message) {
@@ -66,7 +98,20 @@ bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintpt
   // After Qt has taken the event in.
   if (place_.Noticed(type, message))
     QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
+  // Qt drops a click on the icon while a modal dialog blocks it; that dialog
+  // may be on another virtual desktop, and the clock would seem dead.
+  if (QApplication::activeModalWidget() && internalWinId() &&
+      ButtonPressedOn(type, message, internalWinId()))
+    QMetaObject::invokeMethod(this, &IconWidget::BringModalHere, Qt::QueuedConnection);
   return false;
+}
+
+void IconWidget::BringModalHere() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) return;
+  MoveToCurrentDesktop(*modal);
+  modal->raise();
+  modal->activateWindow();
 }
 
 // A modal window opened: it must get the mouse and the keys that a move holds,

@@ -37,7 +37,7 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
       owner_(owner),
       toolTip_(owner, *this),
       picture_(owner, *this),
-      place_(*this) {
+      place_(*this, [this] { FollowServer(); }) {
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

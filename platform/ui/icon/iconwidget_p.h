@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,7 +78,8 @@ class IconPicture : public QObject {
 // screen, as the X server reports it.
 class IconPlace {
  public:
-  explicit IconPlace(QWidget& widget) : widget_(widget) {}
+  // `settle`: asked for again once a reading of the server told nothing.
+  IconPlace(QWidget& widget, std::function<void()> settle);
 
   // The program's place; see IconWidget::PlaceAt.
   void PlaceAt(const QPoint& client);
@@ -100,6 +102,9 @@ class IconPlace {
   std::optional<QPoint> placed_;  // the program's place, until the user moves the icon
   QPoint shift_;                  // what the window manager adds to a requested place
   int corrections_ = 0;
+  int heldOn_ = 0;                   // moves that only held the icon on the screen
+  std::optional<QPoint> corrected_;  // the server's place at the last correction
+  QTimer settle_;
   bool followDue_ = false;
 };
 
@@ -151,6 +156,9 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
   void PutDown();
+  // A click on the blocked icon: the modal dialog that blocks it comes to
+  // the desktop the user sees, raised and active.
+  void BringModalHere();
 
   IconWindow& owner_;
   IconToolTip toolTip_;

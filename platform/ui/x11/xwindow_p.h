@@ -32,6 +32,13 @@ bool OnXwayland();
 // desktops"), set before the window is mapped, where window managers read it.
 void ShowOnAllDesktops(QWidget& widget);
 
+// Brings `widget`, a shown top-level window, to the virtual desktop the user
+// sees, unless it is on all of them (EWMH's _NET_WM_DESKTOP request).
+void MoveToCurrentDesktop(QWidget& widget);
+
+// Whether a native event is a mouse button pressed on the X window `window`.
+bool ButtonPressedOn(const QByteArray& type, const void* message, WId window);
+
 // Whether a native event (as a native event filter gets it) tells that the X
 // window `window` was reparented or configured: moved, framed, resized.
 bool PlaceChanged(const QByteArray& type, const void* message, WId window);

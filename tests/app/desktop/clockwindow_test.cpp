@@ -149,8 +149,14 @@ TEST(ClockWindow, AboutBoxAtEveryStartWithoutSettingsFileBeforeTheTimer) {
 TEST(ClockWindow, SecondInstanceIsRefusedAndEnds) {
   Home home;
   testsupport::ScriptedMessageBoxes boxes;
+  platform::SetExitCode(0);
   TestClockWindow window(false);
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(window.CreateIcon());
+  // Scripts and autostart logs tell it too: on standard error, and status 1.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Der Deroziri ist bereits aktiv !\n");
+  EXPECT_EQ(platform::ExitCode(), 1);
+  platform::SetExitCode(0);
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Text, "Der Deroziri ist bereits aktiv !");
   EXPECT_EQ(boxes.Boxes[0].Caption, "Deroziri - Ausführungsfehler"_cp);

@@ -64,29 +64,13 @@ class NotificationServer {
         [] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kService); },
         10000));
   }
-  ~NotificationServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~NotificationServer() { End(); }
   NotificationServer(const NotificationServer&) = delete;
   NotificationServer& operator=(const NotificationServer&) = delete;
 
   std::vector<NotifyCall> NotifyCalls() const {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, "org.freedesktop.DBus.Mock",
-                                                       "GetMethodCalls");
-    call.setArguments({QString("Notify")});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     std::vector<NotifyCall> calls;
-    if (reply.type() != QDBusMessage::ReplyMessage) return calls;
-    const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-      qulonglong time = 0;
-      QVariantList arguments;
-      list.beginStructure();
-      list >> time >> arguments;
-      list.endStructure();
+    for (const QVariantList& arguments : Calls("Notify")) {
       NotifyCall c;
       c.AppName = arguments.value(0).toString();
       c.Summary = arguments.value(3).toString();
@@ -96,8 +80,23 @@ class NotificationServer {
       c.Timeout = arguments.value(7).toInt();
       calls.push_back(c);
     }
-    list.endArray();
     return calls;
+  }
+
+  // The ids the program asked the server to close, in order.
+  std::vector<unsigned> CloseCalls() const {
+    std::vector<unsigned> ids;
+    for (const QVariantList& arguments : Calls("CloseNotification"))
+      ids.push_back(arguments.value(0).toUInt());
+    return ids;
+  }
+
+  // The server ends, as when the user's session restarts it.
+  void End() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
 
   // The user chooses an action of notification `id`.
@@ -110,6 +109,28 @@ class NotificationServer {
   }
 
  private:
+  // The arguments of each call of `method` the server received.
+  std::vector<QVariantList> Calls(const char* method) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, "org.freedesktop.DBus.Mock",
+                                                       "GetMethodCalls");
+    call.setArguments({QString(method)});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    std::vector<QVariantList> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage) return calls;
+    const QDBusArgument list = reply.arguments().at(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+      qulonglong time = 0;
+      QVariantList arguments;
+      list.beginStructure();
+      list >> time >> arguments;
+      list.endStructure();
+      calls.push_back(arguments);
+    }
+    list.endArray();
+    return calls;
+  }
+
   pid_t pid_ = -1;
 };
 
@@ -151,7 +172,10 @@ TEST(Notifications, OneNotifyCallPerRunNoBoxOneLogLine) {
   EXPECT_EQ(calls[0].Summary, "Deroziri");
   // Without "body-markup" the text goes as it is.
   EXPECT_EQ(calls[0].Body, QString::fromUtf8("Zähne putzen & <gehen>"));
-  EXPECT_EQ(calls[0].Actions, QStringList({"ok", "OK", "snooze", "In 10 Minuten erneut"}));
+  // A click on the notification itself is "OK" as well; unlabelled, so that
+  // no server shows it as a second button.
+  EXPECT_EQ(calls[0].Actions,
+            QStringList({"default", "", "ok", "OK", "snooze", "In 10 Minuten erneut"}));
   EXPECT_EQ(calls[0].Hints.value("desktop-entry").toString(),
             QString::fromStdString(platform::Program().FileName));
   EXPECT_EQ(calls[0].Hints.value("urgency").toInt(), 2);
@@ -218,6 +242,88 @@ TEST(Notifications, ASnoozePendingAtTheEndComesAtTheNextStart) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.NotifyCalls().size() == 2; }, 5000));
   EXPECT_EQ(server.NotifyCalls()[1].Body, "Zeile 1\nZeile 2 \\ Ende");
   EXPECT_EQ(run.LogLines(), 0);
+}
+
+struct ActionCase {
+  const char* Key;
+  std::size_t Snoozes;
+};
+
+void PrintTo(const ActionCase& row, std::ostream* os) { *os << row.Key; }
+
+class ActionTest : public testing::TestWithParam<ActionCase> {};
+
+// The program closes the notification it answered, and takes one action per
+// notification: a second press, and any other button of it, do nothing.
+TEST_P(ActionTest, ClosesTheNotificationAndTakesOneActionOnly) {
+  NotificationServer server("body actions");
+  RunningWindow run(2026, 12, 21, 10, 0, 50);
+  run.Start(MessageAt1001);
+  NotificationsOn(run);
+  run.TickFor(15);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run.LogLines() == 1; }, 5000));
+  server.Invoke(1, GetParam().Key);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.CloseCalls().empty(); }, 5000));
+  EXPECT_EQ(server.CloseCalls(), std::vector<unsigned>{1});
+  server.Invoke(1, GetParam().Key);
+  server.Invoke(1, "snooze");
+  QTest::qWait(300);
+  EXPECT_EQ(server.CloseCalls().size(), 1u);
+  EXPECT_EQ(run.Window().Notifier().Snoozes().size(), GetParam().Snoozes);
+  EXPECT_EQ(app::LoadSnoozes(run.Home().Data() + "deroziri.SNZ").size(), GetParam().Snoozes);
+  EXPECT_TRUE(run.boxes.Boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ActionTest,
+                         testing::Values(ActionCase{"ok", 0}, ActionCase{"default", 0},
+                                         ActionCase{"snooze", 1}),
+                         [](const testing::TestParamInfo<ActionCase>& row) {
+                           return std::string(row.param.Key);
+                         });
+
+// The server ends while the notification is open: the message comes back as
+// its box, and is no new run.
+TEST(Notifications, ServerEndedWithANotificationOpenBringsTheBox) {
+  auto server = std::make_unique<NotificationServer>("body actions");
+  RunningWindow run(2026, 12, 21, 10, 0, 50);
+  run.Start(MessageAt1001);
+  NotificationsOn(run);
+  run.TickFor(15);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run.LogLines() == 1; }, 5000));
+  EXPECT_TRUE(run.boxes.Boxes.empty());
+  server->End();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run.boxes.Boxes.size() == 1; }, 5000));
+  EXPECT_EQ(run.boxes.Boxes[0].Text, kText);
+  EXPECT_EQ(run.boxes.Boxes[0].Caption, "Deroziri - Nachricht");
+  // A server started after it knows nothing of the old one's ids.
+  server = std::make_unique<NotificationServer>("body actions");
+  run.TickFor(60);
+  QTest::qWait(200);
+  EXPECT_EQ(run.boxes.Boxes.size(), 1u);
+  EXPECT_EQ(run.LogLines(), 1);
+}
+
+// At the end the open notifications are closed; a snooze pending is kept for
+// the next start, and an answered notification is not closed twice.
+TEST(Notifications, TheEndClosesOpenNotificationsAndKeepsSnoozes) {
+  NotificationServer server("body actions");
+  RunningWindow run(2026, 12, 21, 10, 0, 50);
+  run.Start([](schedule::TEntryList& list) {
+    list.Append(testrun::Entry("eins", Mode::All, IntervalUnit::Once, 2026, 12, 21, 10, 1, true));
+    list.Append(testrun::Entry("zwei", Mode::All, IntervalUnit::Once, 2026, 12, 21, 10, 2, true));
+    list.Append(testrun::Entry("drei", Mode::All, IntervalUnit::Once, 2026, 12, 21, 10, 3, true));
+  });
+  NotificationsOn(run);
+  run.TickFor(2 * 60 + 15);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.NotifyCalls().size() == 3; }, 5000));
+  server.Invoke(1, "snooze");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.CloseCalls().size() == 1; }, 5000));
+  const std::string snoozeFile = run.Home().Data() + "deroziri.SNZ";
+  const auto snoozes = app::LoadSnoozes(snoozeFile);
+  ASSERT_EQ(snoozes.size(), 1u);
+  run.End();
+  EXPECT_EQ(server.CloseCalls(), std::vector<unsigned>({1, 2, 3}));
+  EXPECT_EQ(app::LoadSnoozes(snoozeFile), snoozes);
 }
 
 struct FallbackCase {

@@ -56,6 +56,9 @@ class RunningWindow {
     window_->Show(platform::SW_MINIMIZE);
   }
 
+  // The program's end: the window goes.
+  void End() { window_.reset(); }
+
   // One tick of the clock's timer at the clock's present time.
   void Tick() { window_->SendMessage(platform::WM_TIMER, app::kClockTimer); }
   // Ticks every `step` seconds for `seconds` seconds.

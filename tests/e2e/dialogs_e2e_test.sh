@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# End to end: dialogs the user can find, under openbox on 1024 x 768. The
+# execution list left open on the first virtual desktop comes to the second
+# when the icon is clicked there, raised and active. At QT_SCALE_FACTOR=2 the
+# colour dialog lies wholly on the screen, its OK with it; at 3 the list, the
+# entry dialog and the about box do.
+# usage: dialogs_e2e_test.sh <deroziri>
+set -euo pipefail
+
+deroziri=$1
+source "$(dirname "$0")/lib.sh"
+needs openbox xdotool xwininfo xprop
+
+start_desktop 1024x768
+start_wm openbox
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+desktop_of() { xprop -id "$1" _NET_WM_DESKTOP | awk '{print $3}'; }
+on_desktop() { [ "$(desktop_of "$1")" = "$2" ]; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# start_clock COMMAND...: the program, its icon in $icon at $ix $iy, $iw x $ih.
+start_clock() {
+  "$@" >"$work/app.out" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  wait_for 10 icon_shows || fail "no icon ($*)"
+  icon=$(icon_window)
+  sleep 0.7  # the window manager's frame settles
+  read -r ix iy iw ih < <(geometry "$icon")
+}
+# on_screen_then TITLE WHAT KEY: the window of that title shows wholly on the
+# screen; KEY closes it.
+on_screen_then() {
+  wait_for 10 window_shown "$1" || fail "$2: no such window"
+  local window
+  window=$(window_named "$1")
+  sleep 0.5
+  whole_on_screen "$window" || fail "$2 lies at $(geometry "$(frame_of "$window")")"
+  xdotool key "$3"
+  wait_for 5 window_gone "$1" || fail "$2 did not close"
+}
+icon_click() {
+  xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))
+  sleep 0.2
+  xdotool click "$@" 1
+}
+
+# --- the execution list on another desktop
+settings
+start_clock "$deroziri"
+icon_click --repeat 2 --delay 80
+wait_for 10 list_shown || fail "no execution list"
+list=$(window_named "$list_title")
+on_desktop "$list" 0 || fail "the list opened on desktop $(desktop_of "$list")"
+xdotool set_desktop 1
+wait_for 3 viewable "$icon" || fail "the icon is gone on desktop 1"
+icon_click
+wait_for 5 on_desktop "$list" 1 || fail "a click on the icon left the list on desktop $(desktop_of "$list")"
+wait_for 5 viewable "$list" || fail "the list does not show on desktop 1"
+wait_for 5 active_is "$list" || fail "the list is not the active window"
+xdotool key Escape
+wait_for 5 list_gone || fail "the list did not take the key"
+end_deroziri "$app_pid"
+pids=("$wm_pid")
+
+# --- scale 2: the colour dialog (Einstellung > Farben > Stundenzeiger)
+settings
+start_clock env QT_SCALE_FACTOR=2 "$deroziri"
+icon_click
+wait_for 10 windows_at_least 2 || fail "the menu did not open"
+xdotool key Down Down Down Right Down Right Return
+on_screen_then '^Farbauswahl$' "scale 2: the colour dialog" Escape
+end_deroziri "$app_pid"
+pids=("$wm_pid")
+
+# --- scale 3: the execution list, the entry dialog and the about box, in a
+# smaller font where the template would not fit.
+settings
+start_clock env QT_SCALE_FACTOR=3 "$deroziri"
+icon_click --repeat 2 --delay 80
+wait_for 10 list_shown || fail "scale 3: no execution list"
+list=$(window_named "$list_title")
+sleep 0.5
+whole_on_screen "$list" || fail "scale 3: the list lies at $(geometry "$(frame_of "$list")")"
+xdotool windowfocus --sync "$list" key space
+wait_for 10 entry_shown || fail "scale 3: no entry dialog"
+dialog=$(window_named "$entry_title")
+sleep 0.5
+whole_on_screen "$dialog" || fail "scale 3: the entry dialog lies at $(geometry "$(frame_of "$dialog")")"
+xdotool key Escape
+wait_for 5 entry_gone || fail "scale 3: the entry dialog did not close"
+xdotool windowfocus --sync "$list" key Escape
+wait_for 5 list_gone || fail "scale 3: the list did not close"
+icon_click
+wait_for 10 windows_at_least 2 || fail "scale 3: the menu did not open"
+xdotool key Up Return  # the menu's last item
+on_screen_then 'ber Deroziri' "scale 3: the about box" Return
+end_deroziri "$app_pid"
+pids=("$wm_pid")
+echo "PASS"
