@@ -45,9 +45,7 @@ std::string CalendarStateFileName(const TFileNames& names) {
   return (hasExtension ? data.substr(0, dot) : data) + ".KAL";
 }
 
-calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& e,
-                                   const schedule::TEntryList& list, const std::string& replacing,
-                                   const platform::LocalTime& now) {
+forms::TEntryForm CalendarEventForm(const schedule::TCalendarEntry& e) {
   forms::TEntryForm form;
   form.Description = e.Summary;
   form.Command = e.Command;
@@ -60,6 +58,13 @@ calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& e,
   form.Days = e.Days;
   if (e.CatchUp) form.CatchUpMode = static_cast<forms::TEntryForm::CatchUp>(*e.CatchUp);
   form.NotMinimized = e.Minimized && !*e.Minimized;
+  return form;
+}
+
+calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& e,
+                                   const schedule::TEntryList& list, const std::string& replacing,
+                                   const platform::LocalTime& now) {
+  const forms::TEntryForm form = CalendarEventForm(e);
   // The runs are the machine's own: a calendar's X-DEROZIRI-LASTRUN and
   // -NEXTRUN are not taken.
   const auto taken = [&](const std::string& d) {

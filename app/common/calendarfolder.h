@@ -4,6 +4,7 @@
 
 #include "app/common/filenames.h"
 #include "calendar/mirror.h"
+#include "forms/entryform.h"
 #include "platform/core/clock.h"
 
 namespace schedule {
@@ -25,6 +26,8 @@ std::string CalendarFolderRefusal(const std::string& path);
 // <data directory><name>.KAL: what this machine knows of the folder.
 std::string CalendarStateFileName(const TFileNames& names);
 
+// The entry form an event fills in, as "Übernehmen" would check it.
+forms::TEntryForm CalendarEventForm(const schedule::TCalendarEntry& event);
 // An event as an entry exactly as --import makes one: the checks of
 // "Übernehmen", the description `replacing` (Windows-1252) counted as free.
 calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& event,

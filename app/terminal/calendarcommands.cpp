@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/common/calendarfolder.h"
 #include "app/common/entryoptions.h"
 #include "app/common/entryrequests.h"
 #include "app/terminal/changecommands.h"
@@ -132,17 +133,8 @@ int ImportCalendar(const TFileNames& names, const std::string& file, bool withPr
     if (!e.CatchUp && past)
       note.push_back("  Begann am " + when + "; versäumte Ausführungen werden nicht nachgeholt.");
     forms::TEntryForm& r = requests.emplace_back().Form;
-    r.Description = e.Summary;
-    r.Command = e.Command;
-    r.IsMessage = e.IsMessage;
-    r.FirstRun = {std::to_string(f.Day), std::to_string(f.Month), std::to_string(f.Year),
-                  std::to_string(f.Hour), std::to_string(f.Minute)};
-    r.Count = std::to_string(e.Count);
-    r.Unit = e.Unit;
-    r.Days = e.Days;
-    if (e.CatchUp) r.CatchUpMode = static_cast<forms::TEntryForm::CatchUp>(*e.CatchUp);
+    r = CalendarEventForm(e);
     if (!e.CatchUp && past) r.CatchUpMode = forms::TEntryForm::CatchUp::None;
-    r.NotMinimized = e.Minimized && !*e.Minimized;
     r.LastRun = e.LastRun;
     r.NextRun = e.NextRun;
     asked.push_back(&event);
