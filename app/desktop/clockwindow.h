@@ -22,7 +22,8 @@ class TListDialog;
 }
 namespace platform {
 class ChannelServer;
-}
+class TrayHostWatch;
+}  // namespace platform
 namespace schedule {
 class TEntryFileAhead;
 class TEntryList;
@@ -45,6 +46,7 @@ enum : unsigned {
   CM_BACKGROUNDCOLOR = 17,
   CM_NOTIFICATIONS = 18,
   CM_REPORTMISSED = 19,
+  CM_TRAY = 20,
 };
 
 inline constexpr unsigned kClockTimer = 1;
@@ -74,6 +76,7 @@ inline constexpr char kBackgroundItem[] = "Hintergrund";
 inline constexpr const auto& kEntryListItem = "Ausführungsliste"_cp_array;
 inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
 inline constexpr const auto& kReportMissedItem = "Verpasste Ausführungen melden"_cp_array;
+inline constexpr char kTrayItem[] = "Uhr im Systembereich";
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.
@@ -152,6 +155,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void SkipMissedRuns(const platform::LocalTime& now);
   void ShowMissedRuns(platform::Message& msg);
   void ToggleSwitch(unsigned command);
+  // The clock is a tray item while "Systembereich" is on and a panel shows
+  // such items, else the desktop icon.
+  void FollowTray();
   void SaveAgain(platform::Message& msg);
   // The channel for the command line, once the lock is ours.
   void ListenForCommands();
@@ -186,8 +192,9 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   TMessageNotifier Notifier_{*this, Names.SnoozeFileName, platform::Program().FileName};
   WindowUserInterface ScheduleUi_{*this, Notifier_};
   std::unique_ptr<platform::ChannelServer> Channel_;
-  dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
-  unsigned Ticks_ = 0;                        // timer ticks begun, nested ones included
+  std::unique_ptr<platform::TrayHostWatch> TrayHost_;  // while "Systembereich" is on
+  dialogs::TListDialog* OpenList_ = nullptr;           // while ExecEntryList runs it
+  unsigned Ticks_ = 0;                                 // timer ticks begun, nested ones included
 };
 
 }  // namespace app

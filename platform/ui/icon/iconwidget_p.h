@@ -25,6 +25,10 @@ namespace platform {
 
 class DirectPicture;
 
+// Appends the items of `menu` to `target`, its popups as submenus; each
+// command's action holds its id as data.
+void AddMenuItems(QMenu& target, const Menu& menu);
+
 // The icon's tooltip: the window's WM_ICONTOOLTIP answer, asked for on hover
 // and, while it shows, once a second (it names the time), never while nobody
 // looks.
@@ -129,6 +133,8 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void PlaceAt(const QPoint& client) { place_.PlaceAt(client); }
   // Shows the Surface as it is now.
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
+  // Ends a move or drag in progress where the icon is.
+  void PutDown();
 
  protected:
   bool event(QEvent* event) override;
@@ -149,8 +155,6 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
  private:
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
-  // Ends a move or drag in progress where the icon is.
-  void PutDown();
 
   IconWindow& owner_;
   IconToolTip toolTip_;

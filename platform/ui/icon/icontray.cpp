@@ -1,0 +1,81 @@
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <string>
+
+#include "platform/ui/icon/icontray_p.h"
+#include "platform/ui/icon/iconwidget_p.h"
+#include "platform/ui/icon/iconwindow_p.h"
+#include "platform/ui/window/qtwindow_p.h"
+
+namespace platform {
+
+IconTray::IconTray(IconWindow& owner) : owner_(owner), menu_(std::make_unique<QMenu>()) {
+  AddMenuItems(*menu_, owner_.SystemMenu());
+  for (QAction* action : menu_->findChildren<QAction*>()) {
+    if (!action->data().isValid()) continue;  // a popup's own action
+    const unsigned id = action->data().toUInt();
+    // Nothing on the desktop to move while the clock is in the tray.
+    if (id == SC_MOVE) action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] { Deliver(WM_SYSCOMMAND, id); });
+  }
+  item_.setContextMenu(menu_.get());
+  connect(&item_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+    if (why == QSystemTrayIcon::Trigger) Deliver(WM_QUERYOPEN, 0);
+  });
+}
+
+// The item leaves the host before its menu goes.
+IconTray::~IconTray() {
+  item_.hide();
+  item_.setContextMenu(nullptr);
+}
+
+void IconTray::Deliver(unsigned msg, uintptr_t wParam) {
+  if (QApplication::activeModalWidget()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, msg, wParam] {
+        QPointer<IconTray> alive(this);
+        if (!owner_.IsWindow() || QApplication::activeModalWidget()) return;
+        owner_.SendMessage(msg, wParam);
+        if (alive) SyncChecks();  // the command may have ended the tray, or the window
+      },
+      Qt::QueuedConnection);
+}
+
+void IconTray::SyncChecks() {
+  for (QAction* action : menu_->findChildren<QAction*>()) {
+    if (!action->isCheckable()) continue;
+    const Menu::Item* item = owner_.SystemMenu().Find(action->data().toUInt());
+    if (item && action->isChecked() != item->Checked) action->setChecked(item->Checked);
+  }
+}
+
+void IconTray::Update() {
+  const QImage& surface = Surface(owner_);
+  if (surface.isNull()) return;
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(surface));
+  for (int size : kTraySizes) {
+    if (size == surface.width()) continue;
+    icon.addPixmap(QPixmap::fromImage(
+        surface.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  }
+  item_.setIcon(icon);
+  // Set only when it changed: each setting has the host fetch it anew.
+  std::string text;
+  if (owner_.IsWindow()) owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
+  if (const QString toolTip = FromAnsi(text); toolTip != toolTip_) {
+    toolTip_ = toolTip;
+    item_.setToolTip(toolTip_);
+  }
+  SyncChecks();
+  if (!item_.isVisible()) item_.show();
+}
+
+}  // namespace platform
