@@ -240,14 +240,24 @@ void TClockWindow::FollowTray() {
   if (!Switches_.Tray) {
     // The desktop icon at once, and no more watching the bus.
     TrayHost_.reset();
-    ShowInTray(false);
+    PutClock(false);
     return;
   }
   if (!TrayHost_)
     TrayHost_ = std::make_unique<platform::TrayHostWatch>([this](bool present) {
-      if (IsWindow()) ShowInTray(present);
+      if (IsWindow()) PutClock(present);
     });
-  ShowInTray(TrayHost_->Present());
+  PutClock(TrayHost_->Present());
+}
+
+void TClockWindow::PutClock(bool inTray) {
+  const bool before = InTray();
+  ShowInTray(inTray);
+  // A panel fetches every new picture with all the item's properties, at a
+  // cost to it of several times what the whole clock costs (docs/PERFORMANCE.md).
+  Clock_->LeaveOutSeconds(InTray());
+  // Painted at once with or without the hand, unless the first paint is to come.
+  if (InTray() != before && Ticks_ > 0) Clock_->PaintClock();
 }
 
 void TClockWindow::WMDropFiles(Message& msg) {

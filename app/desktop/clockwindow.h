@@ -158,6 +158,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   // The clock is a tray item while "Systembereich" is on and a panel shows
   // such items, else the desktop icon.
   void FollowTray();
+  // The clock in the tray, without its second hand, or on the desktop.
+  void PutClock(bool inTray);
   void SaveAgain(platform::Message& msg);
   // The channel for the command line, once the lock is ours.
   void ListenForCommands();

@@ -59,15 +59,19 @@ void IconTray::SyncChecks() {
 void IconTray::Update() {
   const QImage& surface = Surface(owner_);
   if (surface.isNull()) return;
-  QIcon icon;
-  icon.addPixmap(QPixmap::fromImage(surface));
-  for (int size : kTraySizes) {
-    if (size == surface.width()) continue;
-    icon.addPixmap(QPixmap::fromImage(
-        surface.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  // Each new icon has the host fetch the item's properties again; the Surface
+  // is drawn anew every tick, mostly to the same picture.
+  if (surface != picture_) {
+    picture_ = surface.copy();
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(picture_));
+    for (int size : kTraySizes) {
+      if (size == picture_.width()) continue;
+      icon.addPixmap(QPixmap::fromImage(
+          picture_.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
+    item_.setIcon(icon);
   }
-  item_.setIcon(icon);
-  // Set only when it changed: each setting has the host fetch it anew.
   std::string text;
   if (owner_.IsWindow()) owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
   if (const QString toolTip = FromAnsi(text); toolTip != toolTip_) {

@@ -3,6 +3,7 @@
 // The icon as an item of the panel's tray, for platform::IconWindow and
 // white-box tests.
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -25,7 +26,8 @@ class IconTray : public QObject {
   ~IconTray() override;
 
   // The picture, the tooltip and the menu's check marks as the window has
-  // them now; the first call shows the item.
+  // them now, each handed on only when it changed; the first call shows the
+  // item.
   void Update();
   QSystemTrayIcon& Item() { return item_; }
   QMenu& ContextMenu() { return *menu_; }
@@ -39,6 +41,7 @@ class IconTray : public QObject {
   IconWindow& owner_;
   QSystemTrayIcon item_;
   std::unique_ptr<QMenu> menu_;
+  QImage picture_;  // as last handed on
   QString toolTip_;
 };
 

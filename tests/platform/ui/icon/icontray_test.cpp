@@ -91,6 +91,12 @@ TEST(IconTray, TakesThePlaceOfTheDesktopIconAndShowsWhatItShows) {
   SurfaceChanged(window);
   ProcessPosted();
   for (int size : {16, 36, 64}) EXPECT_EQ(PixelOfSize(item.icon(), size), qRgb(255, 0, 0)) << size;
+  // The same picture drawn again is not handed on again.
+  const qint64 handedOn = item.icon().cacheKey();
+  Surface(window).fill(QColor(255, 0, 0));
+  SurfaceChanged(window);
+  ProcessPosted();
+  EXPECT_EQ(item.icon().cacheKey(), handedOn);
 
   QMenu& menu = window.Tray().ContextMenu();
   EXPECT_EQ(menu.actions().size(), 3);
