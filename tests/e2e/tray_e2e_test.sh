@@ -94,13 +94,28 @@ read -r -a picture < <(probe icon)
 for size in 16 22 24 32 36; do
   [[ " ${picture[*]} " == *" $size "* ]] || fail "no picture of $size pixels: ${picture[*]}"
 done
-# Ten seconds before 10:01 when it started: the minute hand moves once.
-first=${picture[-1]}
-changed() { [ "$(probe icon | awk '{print $NF}')" != "$first" ]; }
-wait_for 20 changed || fail "the picture did not change with the minute"
-settled=$(probe icon | awk '{print $NF}')
-sleep 2
-[ "$(probe icon | awk '{print $NF}')" = "$settled" ] || fail "the picture changes within a minute"
+# The tooltip names the minute the picture was drawn for (both are handed on
+# in one go): a new minute, a new picture; the same minute, the same picture.
+minute() { probe tooltip | sed -n 's/.*  \(..:..\) Uhr$/\1/p'; }
+digest() { probe icon | awk '{print $NF}'; }
+# picture_of: "MINUTE DIGEST", read between two equal readings of the minute.
+picture_of() {
+  local before after d
+  while :; do
+    before=$(minute) d=$(digest) after=$(minute)
+    [ "$before" = "$after" ] && break
+  done
+  echo "$before $d"
+}
+read -r first_minute first_digest < <(picture_of)
+next_minute() { [ "$(minute)" != "$first_minute" ]; }
+wait_for 70 next_minute || fail "the tooltip's minute stays $first_minute"
+read -r second_minute second_digest < <(picture_of)
+[ "$second_digest" != "$first_digest" ] ||
+  fail "the picture of $second_minute is the one of $first_minute"
+read -r again_minute again_digest < <(picture_of)
+[ "$again_minute" != "$second_minute" ] || [ "$again_digest" = "$second_digest" ] ||
+  fail "the picture changed within $second_minute"
 
 tip=$(probe tooltip)
 [[ $tip == "Montag, 21. Dezember 2026  10:0"*" Uhr"$'\n'"keine Ausführung geplant" ]] ||
