@@ -6,9 +6,10 @@
 namespace platform {
 
 // Whether a panel shows tray items: a StatusNotifierWatcher
-// (org.kde.StatusNotifierWatcher) on the session bus, which the panels of
-// KDE Plasma, Xfce, LXQt, Cinnamon, MATE and Budgie run. Told by the bus when
-// the panel starts, ends or is replaced, from the message loop.
+// (org.kde.StatusNotifierWatcher) on the session bus, as KDE Plasma, Xfce,
+// LXQt, Cinnamon, MATE and Budgie run it, with a host registered to show
+// them. Told by the bus when the panel starts, ends or is replaced, from the
+// message loop.
 class TrayHostWatch {
  public:
   // `changed` gets the new state; a panel replaced by another one is told
