@@ -44,13 +44,14 @@ class Panel {
  public:
   explicit Panel(bool host, const char* name = "panel") : name_(name) {
     watcher_.Host = host;
-    watcher_.moveToThread(&thread_);
-    thread_.start();
     bus_ = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_));
+    // Registered first: the bus gives the object helpers of its own thread.
     EXPECT_TRUE(bus_->registerObject(
         "/StatusNotifierWatcher", &watcher_,
         QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSignals));
+    watcher_.moveToThread(&thread_);
+    thread_.start();
     // Queued behind a panel that owns it, as a second panel waits for the first.
     bus_->interface()->registerService(kService, QDBusConnectionInterface::QueueService);
   }
