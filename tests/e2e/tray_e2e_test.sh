@@ -6,17 +6,19 @@
 #      runs first: the desktop icon shows, where it was put.
 #   2. The panel starts: the item registers and the desktop icon goes. Its
 #      picture comes at the host's sizes and changes with the minute (second
-#      hand off); its tooltip is the icon's; its menu is the icon's, with the
+#      hand off); an entry due at 10:01 runs; its tooltip is the icon's, with
+#      the next run; its menu is the icon's, with the
 #      check marks; Activate opens the execution list, a menu command reaches
 #      the program. The panel shows the clock (a screenshot of it).
 #   3. The panel ends: the desktop icon is back at its place within seconds.
 #      It starts again: the item is back, the desktop icon goes.
 #   4. "Uhr im Systembereich" from the item's menu: the desktop icon at once,
 #      the item gone, "Systembereich=Nein" in the file.
-# usage: tray_e2e_test.sh <deroziri>
+# usage: tray_e2e_test.sh <deroziri> <e2e_entries>
 set -euo pipefail
 
 deroziri=$1
+entries=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 needs lxqt-panel dbus-daemon
@@ -78,6 +80,8 @@ unregistered() { [ -z "$(probe items 2>/dev/null)" ]; }
 icon_gone() { ! icon_shows; }
 
 # 1. Second hand off: the picture changes with the minute only.
+mark=$work/mark
+"$entries" make "$data" "sh -c \"echo gelaufen > $mark\"" 2026 12 21 10 1
 settings Systembereich=Ja BenutzerXY=Ja X=200 Y=300 '[Sekundenzeiger]' Anzeigen=Nein
 start_deroziri deroziri "@2026-12-21 10:00:50"
 program=${pids[-1]}
@@ -117,9 +121,9 @@ read -r again_minute again_digest < <(picture_of)
 [ "$again_minute" != "$second_minute" ] || [ "$again_digest" = "$second_digest" ] ||
   fail "the picture changed within $second_minute"
 
+check_mark gelaufen 15
 tip=$(probe tooltip)
-[[ $tip == "Montag, 21. Dezember 2026  10:0"*" Uhr"$'\n'"keine Ausführung geplant" ]] ||
-  fail "tooltip: $tip"
+[[ $tip == "Montag, 21. Dezember 2026  10:0"*" Uhr"$'\n'*"Marke"* ]] || fail "tooltip: $tip"
 
 expected_menu='Verschieben (off)
 Schließen
