@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <string>
 
+#include "platform/core/clock.h"
 #include "platform/ui/icon/icontray_p.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/iconwindow_p.h"
@@ -43,7 +44,11 @@ void IconTray::Deliver(unsigned msg, uintptr_t wParam) {
         QPointer<IconTray> alive(this);
         if (!owner_.IsWindow() || QApplication::activeModalWidget()) return;
         owner_.SendMessage(msg, wParam);
-        if (alive) SyncChecks();  // the command may have ended the tray, or the window
+        // The command may have ended the tray, or the window; it may have
+        // changed the list, and so the tooltip.
+        if (!alive || !owner_.IsWindow()) return;
+        SyncChecks();
+        AskToolTip();
       },
       Qt::QueuedConnection);
 }
@@ -56,12 +61,24 @@ void IconTray::SyncChecks() {
   }
 }
 
+void IconTray::AskToolTip() {
+  const LocalTime now = GetLocalTime();
+  toolTipMinute_ = now.Hour * 60 + now.Minute;
+  std::string text;
+  owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
+  if (const QString toolTip = FromAnsi(text); toolTip != toolTip_) {
+    toolTip_ = toolTip;
+    item_.setToolTip(toolTip_);
+  }
+}
+
 void IconTray::Update() {
   const QImage& surface = Surface(owner_);
-  if (surface.isNull()) return;
+  if (surface.isNull() || !owner_.IsWindow()) return;
   // Each new icon has the host fetch the item's properties again; the Surface
   // is drawn anew every tick, mostly to the same picture.
-  if (surface != picture_) {
+  const bool changed = surface != picture_;
+  if (changed) {
     picture_ = surface.copy();
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(picture_));
@@ -72,12 +89,8 @@ void IconTray::Update() {
     }
     item_.setIcon(icon);
   }
-  std::string text;
-  if (owner_.IsWindow()) owner_.SendMessage(WM_ICONTOOLTIP, 0, reinterpret_cast<intptr_t>(&text));
-  if (const QString toolTip = FromAnsi(text); toolTip != toolTip_) {
-    toolTip_ = toolTip;
-    item_.setToolTip(toolTip_);
-  }
+  const LocalTime now = GetLocalTime();
+  if (changed || now.Hour * 60 + now.Minute != toolTipMinute_) AskToolTip();
   SyncChecks();
   if (!item_.isVisible()) item_.show();
 }

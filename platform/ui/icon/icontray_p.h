@@ -25,9 +25,10 @@ class IconTray : public QObject {
   explicit IconTray(IconWindow& owner);
   ~IconTray() override;
 
-  // The picture, the tooltip and the menu's check marks as the window has
-  // them now, each handed on only when it changed; the first call shows the
-  // item.
+  // The picture and the menu's check marks as the window has them now, and
+  // the tooltip when the picture or the minute changed or a command of the
+  // item ran (it walks the whole list); each handed on only when it changed.
+  // The first call shows the item.
   void Update();
   QSystemTrayIcon& Item() { return item_; }
   QMenu& ContextMenu() { return *menu_; }
@@ -37,12 +38,14 @@ class IconTray : public QObject {
   // its messages; the menu's marks follow what the command changed.
   void Deliver(unsigned msg, uintptr_t wParam);
   void SyncChecks();
+  void AskToolTip();
 
   IconWindow& owner_;
   QSystemTrayIcon item_;
   std::unique_ptr<QMenu> menu_;
   QImage picture_;  // as last handed on
   QString toolTip_;
+  int toolTipMinute_ = -1;  // of the day, when the tooltip was last asked for
 };
 
 // The sizes of the picture the item offers; hosts pick the one that fits

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/cp1252literal.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/icon/icontray_p.h"
@@ -43,11 +44,15 @@ class TrayWindow : public IconWindow {
       if (m.WParam == kSwitch)
         SystemMenu().SetChecked(kSwitch, !SystemMenu().Find(kSwitch)->Checked);
     });
-    Bind(WM_ICONTOOLTIP, [this](Message& m) { *reinterpret_cast<std::string*>(m.LParam) = Tip; });
+    Bind(WM_ICONTOOLTIP, [this](Message& m) {
+      ++ToolTipsAsked;
+      *reinterpret_cast<std::string*>(m.LParam) = Tip;
+    });
   }
   IconTray& Tray() { return *IconAccess::Of(*this).Tray; }
 
   int Opens = 0;
+  int ToolTipsAsked = 0;
   std::vector<unsigned> Commands;
   std::string Tip = "Montag, 21. Dezember 2026  10:00 Uhr\nkeine Ausführung geplant"_cp;
 };
@@ -127,6 +132,44 @@ TEST(IconTray, ChosenBeforeTheFirstShowingTheDesktopIconNeverShows) {
   EXPECT_TRUE(window.Tray().Item().isVisible());
   window.ShowInTray(false);
   EXPECT_TRUE(WidgetOf(window)->isVisible());
+}
+
+// The tooltip walks the whole list: asked for with a new picture, a new
+// minute or after a command of the item, not at every tick.
+TEST(IconTray, AsksForTheToolTipOnlyWhenItMayHaveChanged) {
+  ScopedTestClock clock(2026, 12, 21, 10, 0, 10);
+  TrayWindow window;
+  ASSERT_TRUE(window.CreateIcon());
+  window.Show(SW_SHOWNORMAL);
+  window.ShowInTray(true);
+  QSystemTrayIcon& item = window.Tray().Item();
+  const auto tick = [&] {
+    clock->AdvanceSeconds(1);
+    SurfaceChanged(window);
+    ProcessPosted();
+  };
+  tick();
+  const int asked = window.ToolTipsAsked;
+  window.Tip = "anders";
+  for (int i = 0; i < 5; ++i) tick();  // the same picture, the same minute
+  EXPECT_EQ(window.ToolTipsAsked, asked);
+  EXPECT_NE(item.toolTip(), QString("anders"));
+
+  ActionOf(window.Tray().ContextMenu(), 10)->trigger();  // a command of the item
+  ProcessPosted();
+  EXPECT_EQ(item.toolTip(), QString("anders"));
+  EXPECT_EQ(window.ToolTipsAsked, asked + 1);
+
+  window.Tip = "10:01";
+  clock->Set(2026, 12, 21, 10, 1, 0);
+  SurfaceChanged(window);
+  ProcessPosted();
+  EXPECT_EQ(item.toolTip(), QString("10:01"));
+  Surface(window).fill(QColor(0, 0, 255));  // a new picture
+  window.Tip = "neu";
+  SurfaceChanged(window);
+  ProcessPosted();
+  EXPECT_EQ(item.toolTip(), QString("neu"));
 }
 
 // Activating the item asks to open, as a double click on the icon; the menu's
