@@ -44,10 +44,11 @@ pids+=("$panel_pid")
 home=$work/home
 mkdir -m 0700 -p "$home/data/deroziri" "$home/config/deroziri"
 ini=$home/config/deroziri/deroziri.INI
-# The panel's threads come and go, and the scheduler's counts of a thread go
-# with it: the process's own count, in clock ticks, in µs.
-tick_us=$((1000000 / $(getconf CLK_TCK)))
-process_us() { awk -v t="$tick_us" '{sub(/^.*\) /, ""); print ($12 + $13) * t}' "/proc/$1/stat"; }
+# CPU time per thread (tid and ns on the CPU, from the scheduler); the time
+# between two of them is summed over the threads that both hold, since a
+# thread's count goes when it ends (the panel starts short-lived ones).
+threads_ns() { for t in /proc/"$1"/task/*; do echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat")"; done 2>/dev/null; }
+between_us() { awk 'NR == FNR {a[$1] = $2; next} ($1 in a) {s += $2 - a[$1]} END {printf "%d", s / 1000}' "$1" "$2"; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 items() {
   dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
@@ -72,10 +73,14 @@ for run in $(seq "$runs"); do
     fi
     sleep 5
     case $kind in tray_*) [ "$(items)" -ge 1 ] || { echo "no tray item in $kind"; exit 1; } ;; esac
-    p0=$(process_us "$panel_pid") b0=$(process_us "$bus_pid") d0=0 s0=0
+    threads_ns "$panel_pid" >"$work/panel.0"
+    threads_ns "$bus_pid" >"$work/bus.0"
+    d0=0 s0=0
     [ -z "$program_pid" ] || { d0=$(cpu_us "$program_pid"); s0=$(switches "$program_pid"); }
     sleep "$seconds"
-    p=$(($(process_us "$panel_pid") - p0)) b=$(($(process_us "$bus_pid") - b0)) d=0 s=0
+    threads_ns "$panel_pid" >"$work/panel.1"
+    threads_ns "$bus_pid" >"$work/bus.1"
+    p=$(between_us "$work/panel.0" "$work/panel.1") b=$(between_us "$work/bus.0" "$work/bus.1") d=0 s=0
     [ -z "$program_pid" ] || {
       d=$(($(cpu_us "$program_pid") - d0))
       s=$(($(switches "$program_pid") - s0))
