@@ -45,7 +45,8 @@ dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=
   3>"$work/bus.address" >"$work/bus.out" 2>&1 &
 pids+=($!)
 wait_for 10 test -s "$work/bus.address" || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 
 # The panel along the top edge with nothing but the tray, in a configuration
 # of its own (not the program's XDG_CONFIG_HOME).
