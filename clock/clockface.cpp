@@ -59,7 +59,7 @@ void TClockFace::PaintClock(const platform::LocalTime& now) {
     // Also wipes the second hand of the previous tick.
     RestoreIconBitmap(MinuteBitmap);
   }
-  if (Settings.ShowSeconds != 0) {
+  if (Settings.ShowSeconds != 0 && !LeaveOutSeconds_) {
     DrawHand(uint8_t(now.Second), Settings.SecondStart.Position, Settings.SecondEnd.Position,
              Settings.SecondWidth.Position,
              GetHandStyle(Settings.SecondLine, Settings.SecondTriangle), PaletteColor(SecondColor));

@@ -80,6 +80,10 @@ class TClockFace {
   void WMPaintIcon();
   // Forces the next PaintClock to rebuild both stages (a colour changed).
   void ResetCache() { LastHourPos = LastMinute = 255; }
+  // Leaves the second hand out whatever ShowSeconds says, while the picture
+  // goes where a new one every second costs its receiver too much (the
+  // panel's tray): it changes once a minute then.
+  void LeaveOutSeconds(bool leaveOut) { LeaveOutSeconds_ = leaveOut; }
 
   int16_t IconWidth() const { return IconWidth_; }
   int16_t IconHeight() const { return IconHeight_; }
@@ -108,6 +112,7 @@ class TClockFace {
   int16_t CenterY = 0;
   uint16_t LastHourPos = 255;
   uint16_t LastMinute = 255;
+  bool LeaveOutSeconds_ = false;
   TPaintCounts Counts;
 };
 

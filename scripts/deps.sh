@@ -13,7 +13,7 @@ packages=(
   xvfb xauth faketime x11-utils xdotool imagemagick fonts-dejavu-core desktop-file-utils
   libxcb1-dev libxcb-shm0-dev twm xfonts-base openbox x11-session-utils x11-xserver-utils weston xwayland
   qt6-translations-l10n xclip python3-icalendar tzdata
-  dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock dunst
+  dbus dbus-bin dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock python3-dbus dunst lxqt-panel
   appstream man-db groff-base
   khal vdirsyncer radicale
 )

@@ -17,6 +17,7 @@
 #include "platform/ui/desktop/application.h"
 #include "platform/ui/desktop/channelserver.h"
 #include "platform/ui/desktop/descriptorwatch.h"
+#include "platform/ui/desktop/trayhost.h"
 #include "platform/ui/dialog/messagebox.h"
 #include "platform/ui/dialog/textdialog.h"
 #include "platform/ui/icon/windowdc.h"
@@ -32,6 +33,18 @@ namespace {
 
 // The about box's menu item and its caption.
 std::string AboutText() { return "Über "_cp + platform::Program().Name; }
+
+// The menu's switches, each with its key in "Allgemeines".
+struct SwitchItem {
+  unsigned Command;
+  const char* Key;
+  bool TMenuSwitches::*Member;
+};
+constexpr SwitchItem kSwitches[] = {
+    {CM_NOTIFICATIONS, kNotifyKey, &TMenuSwitches::Notify},
+    {CM_REPORTMISSED, kMissedKey, &TMenuSwitches::ReportMissed},
+    {CM_TRAY, kTrayKey, &TMenuSwitches::Tray},
+};
 
 }  // namespace
 
@@ -97,7 +110,9 @@ void TClockWindow::WMCreate(Message& msg) {
     platform::MessageBox(this, kNoTimer, schedule::LaunchErrorCaption(), platform::MB_ICONERROR);
     platform::SetExitCode(1);
     DestroyWindow();
+    return;
   }
+  FollowTray();
 }
 
 // The finished menu of the icon, built directly: the system's Move and Close,
@@ -115,6 +130,7 @@ void TClockWindow::BuildSystemMenu() {
   settings->AppendSeparator();
   settings->AppendCheckCommand(CM_NOTIFICATIONS, kNotificationsItem, Switches_.Notify);
   settings->AppendCheckCommand(CM_REPORTMISSED, kReportMissedItem, Switches_.ReportMissed);
+  settings->AppendCheckCommand(CM_TRAY, kTrayItem, Switches_.Tray);
   settings->AppendCommand(CM_CALENDARFOLDER, kCalendarFolderItem);
 
   platform::Menu& menu = SystemMenu();
@@ -175,6 +191,7 @@ void TClockWindow::WMSysCommand(Message& msg) {
       break;
     case CM_NOTIFICATIONS:
     case CM_REPORTMISSED:
+    case CM_TRAY:
       ToggleSwitch(command);
       break;
     case CM_ABOUT:
@@ -224,12 +241,39 @@ void TClockWindow::WMTimer(Message& msg) {
 
 // A menu switch takes effect at once and is saved at once.
 void TClockWindow::ToggleSwitch(unsigned command) {
-  const bool notify = command == CM_NOTIFICATIONS;
-  bool& on = notify ? Switches_.Notify : Switches_.ReportMissed;
-  on = !on;
-  WriteProfileYesNo(kGeneralSection, notify ? kNotifyKey : kMissedKey, on, Names.IniFileName);
-  if (notify) Notifier_.Enabled = on;
-  SystemMenu().SetChecked(command, on);
+  for (const SwitchItem& item : kSwitches) {
+    if (item.Command != command) continue;
+    bool& on = Switches_.*item.Member;
+    on = !on;
+    WriteProfileYesNo(kGeneralSection, item.Key, on, Names.IniFileName);
+    SystemMenu().SetChecked(command, on);
+  }
+  Notifier_.Enabled = Switches_.Notify;
+  if (command == CM_TRAY) FollowTray();
+}
+
+void TClockWindow::FollowTray() {
+  if (!Switches_.Tray) {
+    // The desktop icon at once, and no more watching the bus.
+    TrayHost_.reset();
+    PutClock(false);
+    return;
+  }
+  if (!TrayHost_)
+    TrayHost_ = std::make_unique<platform::TrayHostWatch>([this](bool present) {
+      if (IsWindow()) PutClock(present);
+    });
+  PutClock(TrayHost_->Present());
+}
+
+void TClockWindow::PutClock(bool inTray) {
+  const bool before = InTray();
+  ShowInTray(inTray);
+  // A panel fetches every new picture with all the item's properties, at a
+  // cost to it of several times what the whole clock costs (docs/PERFORMANCE.md).
+  Clock_->LeaveOutSeconds(InTray());
+  // Painted at once with or without the hand, unless the first paint is to come.
+  if (InTray() != before && Ticks_ > 0) Clock_->PaintClock();
 }
 
 void TClockWindow::WMDropFiles(Message& msg) {
@@ -307,6 +351,7 @@ void TClockWindow::Done() {
   Clock_ = std::make_unique<iconclock::TClockFace>(Settings_, ColorTable_, IconX, IconY, Host());
   platform::KillTimer(*this, kClockTimer);
   Channel_.reset();
+  TrayHost_.reset();
   platform::SetCursor(platform::Cursor::Arrow);
   IconWindow::Done();
 }

@@ -26,6 +26,7 @@ namespace platform {
 class ChannelServer;
 class DescriptorWatch;
 class FolderWatch;
+class TrayHostWatch;
 }  // namespace platform
 namespace schedule {
 class TEntryFileAhead;
@@ -52,6 +53,7 @@ enum : unsigned {
   CM_NOTIFICATIONS = 18,
   CM_REPORTMISSED = 19,
   CM_CALENDARFOLDER = 30,
+  CM_TRAY = 20,
 };
 
 inline constexpr unsigned kClockTimer = 1;
@@ -88,6 +90,7 @@ inline constexpr const auto& kEntryListItem = "Ausführungsliste"_cp_array;
 inline constexpr char kNotificationsItem[] = "Desktop-Benachrichtigungen";
 inline constexpr const auto& kReportMissedItem = "Verpasste Ausführungen melden"_cp_array;
 inline constexpr const auto& kCalendarFolderItem = "Kalenderordner …"_cp_array;
+inline constexpr char kTrayItem[] = "Uhr im Systembereich";
 
 // The main window. It never opens: it lives as the desktop icon that shows the
 // clock, and owns everything that lasts for the run.
@@ -167,6 +170,11 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   void SkipMissedRuns(const platform::LocalTime& now);
   void ShowMissedRuns(platform::Message& msg);
   void ToggleSwitch(unsigned command);
+  // The clock is a tray item while "Systembereich" is on and a panel shows
+  // such items, else the desktop icon.
+  void FollowTray();
+  // The clock in the tray, without its second hand, or on the desktop.
+  void PutClock(bool inTray);
   void SaveAgain(platform::Message& msg);
   // The channel for the command line, once the lock is ours.
   void ListenForCommands();
@@ -211,6 +219,7 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   TMessageNotifier Notifier_{*this, Names.SnoozeFileName, platform::Program().FileName};
   WindowUserInterface ScheduleUi_{*this, Notifier_};
   std::unique_ptr<platform::ChannelServer> Channel_;
+  std::unique_ptr<platform::TrayHostWatch> TrayHost_;  // while "Systembereich" is on
   dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
   std::unique_ptr<TCalendarMirror> Mirror_;   // null: no folder set
   std::unique_ptr<platform::FolderWatch> FolderWatch_;

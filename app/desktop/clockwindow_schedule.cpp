@@ -12,6 +12,7 @@
 #include "platform/core/program.h"
 #include "platform/ui/desktop/channelserver.h"
 #include "platform/ui/desktop/descriptorwatch.h"
+#include "platform/ui/desktop/trayhost.h"
 #include "platform/ui/dialog/dialog.h"
 #include "resources/dialogids.h"
 #include "schedule/datafile.h"

@@ -143,9 +143,11 @@ void LoadSettings(const std::string& fileName, TClockSettings& settings, TColorT
 }
 
 TMenuSwitches LoadMenuSwitches(const std::string& fileName) {
+  platform::ProfileReadBatch batch;  // one reading of the file for all of them
   const TMenuSwitches defaults;
   return {ReadProfileYesNo(kGeneralSection, kNotifyKey, defaults.Notify, fileName),
-          ReadProfileYesNo(kGeneralSection, kMissedKey, defaults.ReportMissed, fileName)};
+          ReadProfileYesNo(kGeneralSection, kMissedKey, defaults.ReportMissed, fileName),
+          ReadProfileYesNo(kGeneralSection, kTrayKey, defaults.Tray, fileName)};
 }
 
 void SaveSettings(const std::string& fileName, const TClockSettings& settings,

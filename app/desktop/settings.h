@@ -32,6 +32,7 @@ inline constexpr char kAutostartKey[] = "Autostart";
 inline constexpr char kLogKey[] = "Protokoll";
 inline constexpr char kNotifyKey[] = "Benachrichtigung";
 inline constexpr char kMissedKey[] = "Verpasst";
+inline constexpr char kTrayKey[] = "Systembereich";
 inline constexpr char kLineStyle[] = "Linie";
 inline constexpr char kTriangleStyle[] = "Dreieck";
 inline constexpr char kYes[] = "Ja";
@@ -75,11 +76,13 @@ void LoadSettings(const std::string& fileName, iconclock::TClockSettings& settin
 
 // The switches of the icon's menu, beside the settings dialog's record:
 // message entries as desktop notifications ("Benachrichtigung", off unless
-// set), the window of runs skipped while away ("Verpasst", on unless set).
-// Each is written as soon as the menu changes it.
+// set), the window of runs skipped while away ("Verpasst", on unless set),
+// the clock in the panel's tray instead of on the desktop ("Systembereich",
+// off unless set). Each is written as soon as the menu changes it.
 struct TMenuSwitches {
   bool Notify = false;
   bool ReportMissed = true;
+  bool Tray = false;
 };
 TMenuSwitches LoadMenuSwitches(const std::string& fileName);
 

@@ -356,6 +356,24 @@ TEST_F(ClockFaceTest, WithoutSecondsATickOnlyCopies) {
   EXPECT_EQ(image, picture);
 }
 
+// In the tray the hand is left out, with ShowSeconds on: the picture stays
+// the same through the minute; back on the desktop it is drawn again.
+TEST_F(ClockFaceTest, SecondsLeftOutKeepThePictureThroughTheMinute) {
+  SizeAndCount();  // 08:07:20
+  face.LeaveOutSeconds(true);
+  face.PaintClock();
+  const QImage picture = image;
+  const int hands = face.PaintCounts().SecondHands;
+  clock->AdvanceSeconds(5);
+  face.PaintClock();
+  EXPECT_EQ(image, picture);
+  EXPECT_EQ(face.PaintCounts().SecondHands, hands);
+  face.LeaveOutSeconds(false);
+  face.PaintClock();
+  EXPECT_EQ(face.PaintCounts().SecondHands, hands + 1);
+  EXPECT_NE(image, picture);
+}
+
 TEST_F(ClockFaceTest, ClockOffDrawsNothingAndShowsTheClassIcon) {
   settings.ShowClock = 0;
   const QImage before = image;

@@ -6,9 +6,8 @@
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
-namespace {
 
-void AddItems(QMenu& target, const Menu& menu) {
+void AddMenuItems(QMenu& target, const Menu& menu) {
   for (const auto& item : menu.Items) {
     switch (item.Type) {
       case Menu::Kind::Separator:
@@ -22,17 +21,15 @@ void AddItems(QMenu& target, const Menu& menu) {
         break;
       }
       case Menu::Kind::Popup:
-        if (item.Popup) AddItems(*target.addMenu(FromAnsi(item.Text)), *item.Popup);
+        if (item.Popup) AddMenuItems(*target.addMenu(FromAnsi(item.Text)), *item.Popup);
         break;
     }
   }
 }
 
-}  // namespace
-
 std::unique_ptr<QMenu> IconWidget::BuildSystemMenu() {
   auto menu = std::make_unique<QMenu>();
-  AddItems(*menu, owner_.SystemMenu());
+  AddMenuItems(*menu, owner_.SystemMenu());
   return menu;
 }
 

@@ -1,5 +1,6 @@
 #include <QWidget>
 
+#include "platform/ui/icon/icontray_p.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/iconwindow_p.h"
 #include "platform/ui/window/qtwindow_p.h"
@@ -24,16 +25,29 @@ void IconWindow::Invalidate() {
 
 void IconWindow::UpdateNow() {
   QWidget* widget = WidgetOf(*this);
-  if (!widget || !IsWindow() || !widget->isVisible()) return;  // pending until shown
+  const bool shows = widget && (widget->isVisible() || (state_->Tray && state_->Shown));
+  if (!shows || !IsWindow()) return;  // pending until shown
   if (state_->PaintPending) {
     state_->PaintPending = false;
     SendMessage(WM_PAINTICON);
     if (!IsWindow()) return;
   }
-  widget->repaint();
+  if (state_->Tray)
+    state_->Tray->Update();
+  else
+    widget->repaint();
 }
 
 QImage& Surface(IconWindow& window) { return IconAccess::Of(window).Surface; }
+
+void ShowSurface(IconWindow& window) {
+  auto& state = IconAccess::Of(window);
+  if (state.Tray) {
+    if (state.Shown) state.Tray->Update();
+  } else if (auto* widget = static_cast<IconWidget*>(WidgetOf(window))) {
+    widget->ShowSurface();
+  }
+}
 
 // Once for all the drawing of a handler: the picture is shown when it is
 // done. A nested loop (a message box a handler opened) shows its own drawing.
@@ -42,7 +56,7 @@ void SurfaceChanged(IconWindow& window) {
   if (!WidgetOf(window) || state.ShowPosted || state.ShowAtEnd) return;
   const bool atEnd = ShowAtHandlerEnd(window, [&window] {
     IconAccess::Of(window).ShowAtEnd = false;
-    if (auto* widget = static_cast<IconWidget*>(WidgetOf(window))) widget->ShowSurface();
+    ShowSurface(window);
   });
   if (atEnd) {
     state.ShowAtEnd = true;
@@ -53,7 +67,7 @@ void SurfaceChanged(IconWindow& window) {
       &PortOf(window),
       [&window] {
         IconAccess::Of(window).ShowPosted = false;
-        if (auto* widget = static_cast<IconWidget*>(WidgetOf(window))) widget->ShowSurface();
+        ShowSurface(window);
       },
       Qt::QueuedConnection);
 }

@@ -26,6 +26,10 @@ namespace platform {
 
 class DirectPicture;
 
+// Appends the items of `menu` to `target`, its popups as submenus; each
+// command's action holds its id as data.
+void AddMenuItems(QMenu& target, const Menu& menu);
+
 // The icon's tooltip: the window's WM_ICONTOOLTIP answer, asked for on hover
 // and, while it shows, once a second (it names the time), never while nobody
 // looks.
@@ -134,6 +138,8 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void PlaceAt(const QPoint& client) { place_.PlaceAt(client); }
   // Shows the Surface as it is now.
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
+  // Ends a move or drag in progress where the icon is.
+  void PutDown();
 
  protected:
   bool event(QEvent* event) override;
@@ -154,8 +160,6 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
  private:
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
-  // Ends a move or drag in progress where the icon is.
-  void PutDown();
   // A click on the blocked icon: the modal dialog that blocks it comes to
   // the desktop the user sees, raised and active.
   void BringModalHere();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "platform/ui/icon/icontray_p.h"
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/iconwindow_p.h"
 #include "platform/ui/window/qtwindow_p.h"
@@ -37,20 +38,43 @@ void IconWindow::Show(int cmdShow) {
   QWidget* widget = WidgetOf(*this);
   if (!widget || !IsWindow()) return;
   if (cmdShow == SW_HIDE) {
+    state_->Shown = false;
     widget->hide();
     return;
   }
   auto* icon = static_cast<IconWidget*>(widget);
-  if (!widget->isVisible()) {
+  // Hidden for the tray, it keeps its place for its return.
+  if (!widget->isVisible() && !state_->Shown) {
     // Where the desktop keeps icons: along the lower edge, from the left.
     icon->PlaceAt(QPoint(8, GetSystemMetrics(SM_CYSCREEN) - widget->height() - 8));
     ShowOnAllDesktops(*widget);
   }
   SendMessage(WM_SIZE, SIZE_MINIMIZED, MakeLParam(widget->width(), widget->height()));
   if (!IsWindow()) return;
+  state_->Shown = true;
   InvalidateRect(*this, true);
-  widget->show();
+  if (!state_->Tray) widget->show();
 }
+
+void IconWindow::ShowInTray(bool on) {
+  QWidget* widget = WidgetOf(*this);
+  if (!widget || !IsWindow() || on == InTray()) return;
+  if (on) {
+    static_cast<IconWidget*>(widget)->PutDown();
+    state_->Tray = std::make_unique<IconTray>(*this);
+    widget->hide();
+    if (state_->Shown) state_->Tray->Update();
+    return;
+  }
+  state_->Tray.reset();
+  if (!state_->Shown) return;
+  // The window manager dropped "all desktops" when the icon was withdrawn.
+  ShowOnAllDesktops(*widget);
+  widget->show();
+  InvalidateRect(*this, true);
+}
+
+bool IconWindow::InTray() const { return state_->Tray != nullptr; }
 
 void IconWindow::DefWindowProc(Message& msg) {
   switch (msg.Msg) {
@@ -74,7 +98,8 @@ void IconWindow::DefWindowProc(Message& msg) {
       break;
     case WM_SYSCOMMAND:
       if ((msg.WParam & 0xFFF0) == SC_MOVE) {
-        if (auto* icon = static_cast<IconWidget*>(WidgetOf(*this)); icon && IsWindow())
+        if (auto* icon = static_cast<IconWidget*>(WidgetOf(*this));
+            icon && IsWindow() && icon->isVisible())
           icon->BeginMove();
         break;
       }

@@ -33,6 +33,12 @@ class IconWindow : public Window {
   void Show(int cmdShow) override;
   void DefWindowProc(Message& msg) override;
 
+  // Shows the icon as an item of the panel's tray instead of on the desktop
+  // (true), or on the desktop again, where it was (false). The picture, the
+  // tooltip and the system menu are the same in both.
+  void ShowInTray(bool on);
+  bool InTray() const;
+
   // The system menu; the icon shows it on a click. Its commands arrive as
   // WM_SYSCOMMAND with their ids.
   Menu& SystemMenu();

@@ -208,18 +208,22 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Texts(*settings),
             QStringList({"Allgemeines", "Farben", "-", "Desktop-Benachrichtigungen",
-                         "Verpasste Ausf\u00FChrungen melden", "Kalenderordner \u2026"}));
+                         "Verpasste Ausf\u00FChrungen melden", "Uhr im Systembereich",
+                         "Kalenderordner \u2026"}));
   EXPECT_EQ(settings->actions()[0]->data().toUInt(), 10u);
-  EXPECT_EQ(settings->actions()[5]->data().toUInt(), 30u);
-  // The two switches show their defaults: notifications off, the window of
-  // skipped runs on.
+  EXPECT_EQ(settings->actions()[6]->data().toUInt(), 30u);
+  // The switches show their defaults: notifications off, the window of
+  // skipped runs on, the clock on the desktop.
   EXPECT_EQ(settings->actions()[3]->data().toUInt(), 18u);
   EXPECT_EQ(settings->actions()[4]->data().toUInt(), 19u);
+  EXPECT_EQ(settings->actions()[5]->data().toUInt(), 20u);
   EXPECT_FALSE(settings->actions()[0]->isCheckable());
   EXPECT_TRUE(settings->actions()[3]->isCheckable());
   EXPECT_FALSE(settings->actions()[3]->isChecked());
   EXPECT_TRUE(settings->actions()[4]->isCheckable());
   EXPECT_TRUE(settings->actions()[4]->isChecked());
+  EXPECT_TRUE(settings->actions()[5]->isCheckable());
+  EXPECT_FALSE(settings->actions()[5]->isChecked());
   QMenu* colors = settings->actions()[1]->menu();
   ASSERT_NE(colors, nullptr);
   EXPECT_EQ(Texts(*colors),
@@ -227,33 +231,44 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(colors->actions()[i]->data().toUInt(), 14u + i);
 }
 
-// The two switches of the menu change at once and are saved at once.
+// The switches of the menu change at once and are saved at once. Without a
+// panel to show it (here no session bus at all), the clock in the tray
+// stays the desktop icon.
 TEST(ClockWindow, MenuSwitchesToggleAndAreSaved) {
   Home home;
+  testsupport::ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.Config() + "none");
   TestClockWindow window;
   ASSERT_TRUE(window.CreateIcon());
+  window.Show(platform::SW_MINIMIZE);
   const std::string ini = home.Config() + "deroziri.INI";
   struct Step {
     unsigned Command;
     const char* Line;
-    bool Notify, ReportMissed;
+    bool Notify, ReportMissed, Tray;
   };
-  for (const Step& step :
-       {Step{18, "Benachrichtigung=Ja", true, true}, Step{19, "Verpasst=Nein", true, false},
-        Step{18, "Benachrichtigung=Nein", false, false}}) {
+  for (const Step& step : {Step{18, "Benachrichtigung=Ja", true, true, false},
+                           Step{19, "Verpasst=Nein", true, false, false},
+                           Step{20, "Systembereich=Ja", true, false, true},
+                           Step{18, "Benachrichtigung=Nein", false, false, true},
+                           Step{20, "Systembereich=Nein", false, false, false}}) {
     window.SendMessage(platform::WM_SYSCOMMAND, step.Command);
     EXPECT_NE(testsupport::ReadFileBytes(ini).find(step.Line), std::string::npos) << step.Line;
     EXPECT_EQ(window.MenuSwitches().Notify, step.Notify);
     EXPECT_EQ(window.MenuSwitches().ReportMissed, step.ReportMissed);
+    EXPECT_EQ(window.MenuSwitches().Tray, step.Tray);
     EXPECT_EQ(window.Notifier().Enabled, step.Notify);
     EXPECT_EQ(window.SystemMenu().Find(18)->Checked, step.Notify);
     EXPECT_EQ(window.SystemMenu().Find(19)->Checked, step.ReportMissed);
+    EXPECT_EQ(window.SystemMenu().Find(20)->Checked, step.Tray);
+    EXPECT_FALSE(window.InTray()) << step.Line;
+    EXPECT_TRUE(platform::WidgetOf(window)->isVisible()) << step.Line;
   }
   // Read back at the next start; the settings dialog's keys are untouched.
   EXPECT_EQ(testsupport::ReadFileBytes(ini).find("Protokoll"), std::string::npos);
   const app::TMenuSwitches read = app::LoadMenuSwitches("deroziri.INI");
   EXPECT_FALSE(read.Notify);
   EXPECT_FALSE(read.ReportMissed);
+  EXPECT_FALSE(read.Tray);
 }
 
 TEST(ClockWindow, SysCommandsReachTheirDialogs) {

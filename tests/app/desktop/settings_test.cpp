@@ -348,7 +348,7 @@ TEST_F(SettingsFile, HandWithoutStyleKeepsItsEntry) {
 struct SwitchesCase {
   const char* Name;
   const char* File;
-  bool Notify, ReportMissed;
+  bool Notify, ReportMissed, Tray;
 };
 
 // A failing row names itself.
@@ -362,17 +362,24 @@ TEST_P(MenuSwitchesTest, ReadAsYesNo) {
   const app::TMenuSwitches s = app::LoadMenuSwitches("deroziri.INI");
   EXPECT_EQ(s.Notify, GetParam().Notify);
   EXPECT_EQ(s.ReportMissed, GetParam().ReportMissed);
+  EXPECT_EQ(s.Tray, GetParam().Tray);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MenuSwitchesTest,
-    testing::Values(SwitchesCase{"Missing", "", false, true},
-                    SwitchesCase{"Both",
-                                 "[Allgemeines]\r\nBenachrichtigung=Ja\r\nVerpasst=Nein\r\n", true,
-                                 false},
+    testing::Values(SwitchesCase{"Missing", "", false, true, false},
+                    SwitchesCase{"All",
+                                 "[Allgemeines]\r\nBenachrichtigung=Ja\r\nVerpasst=Nein\r\n"
+                                 "Systembereich=Ja\r\n",
+                                 true, false, true},
                     // Only "Ja" and "Nein" with case count.
-                    SwitchesCase{"Junk", "[Allgemeines]\r\nBenachrichtigung=ja\r\nVerpasst=0\r\n",
-                                 false, true}),
+                    SwitchesCase{"Junk",
+                                 "[Allgemeines]\r\nBenachrichtigung=ja\r\nVerpasst=0\r\n"
+                                 "Systembereich=JA\r\n",
+                                 false, true, false},
+                    // In another section it is not the switch.
+                    SwitchesCase{"Elsewhere", "[Sekundenzeiger]\r\nSystembereich=Ja\r\n", false,
+                                 true, false}),
     [](const testing::TestParamInfo<SwitchesCase>& row) { return std::string(row.param.Name); });
 
 }  // namespace
