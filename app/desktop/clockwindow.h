@@ -220,8 +220,8 @@ class TClockWindow : public platform::IconWindow, private iconclock::TClockHost 
   WindowUserInterface ScheduleUi_{*this, Notifier_};
   std::unique_ptr<platform::ChannelServer> Channel_;
   std::unique_ptr<platform::TrayHostWatch> TrayHost_;  // while "Systembereich" is on
-  dialogs::TListDialog* OpenList_ = nullptr;  // while ExecEntryList runs it
-  std::unique_ptr<TCalendarMirror> Mirror_;   // null: no folder set
+  dialogs::TListDialog* OpenList_ = nullptr;           // while ExecEntryList runs it
+  std::unique_ptr<TCalendarMirror> Mirror_;            // null: no folder set
   std::unique_ptr<platform::FolderWatch> FolderWatch_;
   std::unique_ptr<platform::DescriptorWatch> FolderNotifier_;
   std::string FolderRefusal_;  // a folder setting that was refused, to tell once
