@@ -39,6 +39,15 @@ install(FILES ${PROJECT_BINARY_DIR}/${DEROZIRI_APPSTREAM_ID}.metainfo.xml
 set(DEROZIRI_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/deroziri)
 set(DEROZIRI_README ${CMAKE_INSTALL_PREFIX}/${DEROZIRI_DOCDIR}/README.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${DEROZIRI_DOCDIR})
+# With the pictures it shows, at the same relative place, so that its links
+# hold where it is installed.
+file(READ ${PROJECT_SOURCE_DIR}/README.md deroziri_readme)
+string(REGEX MATCHALL "docs/[A-Za-z0-9_.-]+\\.png" deroziri_pictures "${deroziri_readme}")
+list(REMOVE_DUPLICATES deroziri_pictures)
+list(TRANSFORM deroziri_pictures PREPEND ${PROJECT_SOURCE_DIR}/)
+install(FILES ${deroziri_pictures} DESTINATION ${DEROZIRI_DOCDIR}/docs)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/README.md)
 
 # The manual page in English as the default and in German for German locales,
 # where man-db looks for translations (share/man/de/man1).

@@ -51,6 +51,11 @@ check_files() {
   # The README the pages name for the details, and what they tell of the
   # notifications, the window of skipped runs and the channel.
   [ -f "$root$prefix/share/doc/deroziri/README.md" ] || fail "no README in share/doc/deroziri"
+  # Its pictures beside it, so that its links hold.
+  local picture
+  for picture in $(grep -o 'docs/[A-Za-z0-9_.-]*\.png' "$root$prefix/share/doc/deroziri/README.md" | sort -u); do
+    [ -f "$root$prefix/share/doc/deroziri/$picture" ] || fail "the README shows $picture, not installed"
+  done
   local text word
   for page in man1/deroziri.1 de/man1/deroziri.1; do
     text=$(man -l "$root$prefix/share/man/$page" 2>/dev/null | col -b | tr -s ' \n' ' ')
