@@ -46,12 +46,13 @@ void TClockWindow::StartCalendarFolder() {
 }
 
 // A folder that vanished (or was not there at the start) is watched again
-// from the next round on, which every save brings.
+// from the next round on, which its coming back (seen in the folder it lies
+// in) or any save brings.
 void TClockWindow::WatchCalendarFolder() {
   if (FolderWatch_ && FolderWatch_->Watching()) return;
   FolderNotifier_.reset();
   FolderWatch_ = std::make_unique<platform::FolderWatch>(Mirror_->Folder());
-  if (!FolderWatch_->Watching()) return;
+  if (!FolderWatch_->Listening()) return;
   FolderNotifier_ = std::make_unique<platform::DescriptorWatch>(
       FolderWatch_->Fd(), kFolderQuietMs, [this] { return FolderWatch_->Drain(); },
       [this] { PostMessage(kCalendarSyncMessage); });

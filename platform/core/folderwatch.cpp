@@ -15,6 +15,16 @@ FolderWatch::FolderWatch(const std::string& path) {
   watch_ = inotify_add_watch(fd_, path.c_str(),
                              IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR);
+  // The parent tells when the folder comes (back): a sync tool or the user
+  // may make it after the program started, or remove and make it again.
+  std::string parent = path;
+  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+  const std::size_t slash = parent.rfind('/');
+  if (slash == std::string::npos) return;
+  name_ = parent.substr(slash + 1);
+  parent.resize(slash == 0 ? 1 : slash);
+  if (!name_.empty())
+    parent_ = inotify_add_watch(fd_, parent.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
 }
 
 FolderWatch::~FolderWatch() {
@@ -32,10 +42,17 @@ bool FolderWatch::Drain() {
     for (ssize_t at = 0; at < n;) {
       inotify_event event;
       std::memcpy(&event, buffer + at, sizeof event);
+      const char* name = buffer + at + sizeof(inotify_event);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+      if (event.wd == parent_ && parent_ != watch_) {
+        if (event.mask & IN_IGNORED) parent_ = -1;
+        // Only the folder's own name there counts, not its neighbours.
+        if (event.len > 0 && name_ == name) any = true;
+        continue;
+      }
       if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) watch_ = -1;
       // An overflow lost some events: the caller looks at everything.
       any = true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
     }
   }
   return any;

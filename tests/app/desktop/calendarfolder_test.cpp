@@ -63,6 +63,29 @@ TEST_F(CalendarFolderWindow, AFileThatArrivesOrGoesIsSeenWithoutATick) {
   EXPECT_TRUE(testsupport::WaitUntil([&] { return !Has("Fremd"); }));
 }
 
+TEST_F(CalendarFolderWindow, AFolderThatGoesAndComesBackIsWatchedAgainWithoutASave) {
+  const std::string mirrored = OnlyFile();
+  const std::string kept = ReadFileBytes(folder + "/" + mirrored);
+  fs::remove_all(folder);
+  // The round its going brings (after the watch's quiet time) changes
+  // nothing: a folder that is missing is not a folder emptied.
+  QTest::qWait(800);
+  ASSERT_TRUE(Has("Pause"));
+  // Made again by a sync tool, with what it holds.
+  const std::string beside = folder + ".neu";
+  fs::create_directories(beside);
+  WriteFileBytes(beside + "/" + mirrored, kept);
+  WriteFileBytes(beside + "/fremd.ics",
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:f\r\n"
+                 "DTSTART:20261222T110000\r\nSUMMARY:Fremd\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  fs::rename(beside, folder);
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return Has("Fremd"); }));
+  EXPECT_TRUE(Has("Pause"));
+  // And watched from then on.
+  fs::remove(folder + "/fremd.ics");
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return !Has("Fremd"); }));
+}
+
 TEST_F(CalendarFolderWindow, AChangeWhileTheDialogEditsTheEntryLosesToItAndIsShown) {
   const std::string file = OnlyFile();
   std::string there = ReadFileBytes(folder + "/" + file);
