@@ -9,10 +9,12 @@
 #include <QTest>
 #include <map>
 
+#include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/dialog.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
+#include "support/input.h"
 #include "support/modal.h"
 
 namespace platform {
@@ -103,7 +105,7 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
     EXPECT_EQ(d.windowTitle(), FromAnsi(dialogTemplate->Caption));
     EXPECT_EQ(d.size(), QSize(units.X(dialogTemplate->Width), units.Y(dialogTemplate->Height)));
     std::map<int, QWidget*> byIndex;
-    for (auto* widget : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (auto* widget : d.findChildren<QWidget*>()) {
       const QVariant index = widget->property(kTemplateIndex);
       if (index.isValid()) byIndex[index.toInt()] = widget;
     }
@@ -120,15 +122,19 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
       const Shown shown = Inspect(widget, control, qobject_cast<QPushButton*>(d.focusWidget()));
       EXPECT_TRUE(shown.KindMatches) << where;
       if (KindOf(control) != ControlKind::ComboBox) {
-        EXPECT_EQ(shown.Text, FromAnsi(control.Text)) << where;
+        // The same text, but for the underline of an Alt+letter.
+        EXPECT_EQ(testsupport::Unmarked(shown.Text), FromAnsi(control.Text)) << where;
       }
+      // A control inside a group box's frame is the box's child.
+      const int group = GroupOf(*dialogTemplate, static_cast<size_t>(index));
+      EXPECT_EQ(widget->parentWidget(), group < 0 ? &d : byIndex.at(group)) << where;
       QRect expected = units.ToPixels(control.X, control.Y, control.Width, control.Height);
       if (KindOf(control) == ControlKind::ComboBox) {
         // Closed, a drop-down list is as high as its font needs, never more.
         EXPECT_LE(widget->height(), expected.height()) << where;
         expected.setHeight(widget->height());
       }
-      EXPECT_EQ(widget->geometry(), expected) << where;
+      EXPECT_EQ(QRect(widget->mapTo(&d, QPoint()), widget->size()), expected) << where;
       EXPECT_EQ(widget->isEnabled(), !(control.Style & WS_DISABLED)) << where;
       if (control.Style & WS_TABSTOP && widget->focusPolicy() != Qt::NoFocus) {
         EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus) << where;

@@ -3,26 +3,34 @@
 
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/placement_p.h"
+#include "platform/ui/window/mnemonics_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
 namespace {
 
+// Each level of the menu chooses its own Alt+letters over its items' texts.
 void AddItems(QMenu& target, const Menu& menu) {
-  for (const auto& item : menu.Items) {
+  QStringList texts;
+  for (const auto& item : menu.Items) texts << FromAnsi(item.Text);
+  QString taken;
+  const std::vector<int> letters = ChooseMnemonics(texts, taken);
+  for (size_t i = 0; i < menu.Items.size(); ++i) {
+    const Menu::Item& item = menu.Items[i];
+    const QString text = WithMnemonic(texts[static_cast<qsizetype>(i)], letters[i]);
     switch (item.Type) {
       case Menu::Kind::Separator:
         target.addSeparator();
         break;
       case Menu::Kind::Command: {
-        QAction* action = target.addAction(FromAnsi(item.Text));
+        QAction* action = target.addAction(text);
         action->setData(item.Id);
         action->setCheckable(item.Checkable);
         action->setChecked(item.Checked);
         break;
       }
       case Menu::Kind::Popup:
-        if (item.Popup) AddItems(*target.addMenu(FromAnsi(item.Text)), *item.Popup);
+        if (item.Popup) AddItems(*target.addMenu(text), *item.Popup);
         break;
     }
   }

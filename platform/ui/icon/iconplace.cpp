@@ -63,6 +63,8 @@ bool IconPlace::Noticed(const QByteArray& type, const void* message) {
 }
 
 bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (GlobalKeyPressed(type, message))
+    QMetaObject::invokeMethod(this, &IconWidget::Summon, Qt::QueuedConnection);
   // After Qt has taken the event in.
   if (place_.Noticed(type, message))
     QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
@@ -95,6 +97,7 @@ void IconWidget::BeginMove() {
   setMouseTracking(true);
   grabMouse(Qt::SizeAllCursor);
   grabKeyboard();
+  TellDescription();
 }
 
 void IconWidget::EndMove(bool keep) {
@@ -104,6 +107,7 @@ void IconWidget::EndMove(bool keep) {
   releaseKeyboard();
   if (!keep) place_.RequestMove(moveOrigin_);
   InvalidateRect(owner_, true);
+  TellDescription();
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@ class QMenu;
 namespace platform {
 
 class DirectPicture;
+class GlobalKey;
 
 // The icon's tooltip: the window's WM_ICONTOOLTIP answer, asked for on hover
 // and, while it shows, once a second (it names the time), never while nobody
@@ -35,6 +36,8 @@ class IconToolTip {
   void Show(const QPoint& global);
   // The text as the window last gave it.
   const QString& Shown() const { return shown_; }
+  // The window's answer now, shown or not.
+  QString Current() { return Text(); }
 
  private:
   // The window's answer; empty for none.
@@ -129,6 +132,11 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void PlaceAt(const QPoint& client) { place_.PlaceAt(client); }
   // Shows the Surface as it is now.
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
+  // Opens the icon, as a double click does: the window hears WM_QUERYOPEN.
+  void Open();
+  // What a screen reader reads beside the icon's name: its tooltip, or the
+  // place a move has reached.
+  QString AccessibleDescription();
 
  protected:
   bool event(QEvent* event) override;
@@ -147,6 +155,15 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
+  // The keyboard's way in (iconkeys.cpp).
+  void InstallKeys();
+  void GrabGlobalKey();
+  bool GlobalKeyPressed(const QByteArray& type, const void* message) const;
+  // The program's own key was pressed: the icon becomes the active window.
+  void Summon();
+  bool KeyOpens(QKeyEvent* event);
+  void TellDescription();
+
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
@@ -166,6 +183,7 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
+  std::unique_ptr<GlobalKey> globalKey_;
 };
 
 }  // namespace platform

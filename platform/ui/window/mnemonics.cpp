@@ -1,0 +1,58 @@
+#include "platform/ui/window/mnemonics_p.h"
+
+namespace platform {
+namespace {
+
+bool StartsWord(const QString& text, qsizetype i) {
+  return i == 0 || !text[i - 1].isLetterOrNumber();
+}
+
+int FreeLetter(const QString& text, const QString& taken, bool wordStart) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!c.isLetter() || taken.contains(c.toLower())) continue;
+    if (!wordStart || StartsWord(text, i)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int OwnMnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] != QLatin1Char('&')) return static_cast<int>(i + 1);
+    ++i;
+  }
+  return -1;
+}
+
+std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken) {
+  for (const QString& text : texts) {
+    if (const int own = OwnMnemonic(text); own >= 0) taken += text[own].toLower();
+  }
+  std::vector<int> positions;
+  for (const QString& text : texts) {
+    if (OwnMnemonic(text) >= 0) {
+      positions.push_back(-1);
+      continue;
+    }
+    int at = FreeLetter(text, taken, true);
+    if (at < 0) at = FreeLetter(text, taken, false);
+    if (at >= 0) taken += text[at].toLower();
+    positions.push_back(at);
+  }
+  return positions;
+}
+
+QString WithMnemonic(const QString& text, int position) {
+  QString marked;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i == position) marked += QLatin1Char('&');
+    if (text[i] == QLatin1Char('&')) marked += QLatin1Char('&');
+    marked += text[i];
+  }
+  return marked;
+}
+
+}  // namespace platform

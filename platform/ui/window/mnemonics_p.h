@@ -1,0 +1,27 @@
+#pragma once
+
+// Alt+letter keys for texts the templates and menus give without them: the
+// platform chooses a letter per text, so that the texts stay as they are
+// written and a line added to a menu or a dialog takes a free letter of its
+// own. Only the underline shows.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+// The position of the letter that a single '&' in `text` marks, -1 for none.
+int OwnMnemonic(const QString& text);
+
+// The position of the letter to mark in each text: the first letter that
+// starts a word and is not yet taken, else any letter not yet taken; letters
+// compare without regard to case. -1 where the text marks its own letter
+// (which is taken first) or where none is free. `taken` holds letters
+// already used (lower case) and receives the new ones.
+std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken);
+
+// `text` with its '&' doubled and one '&' before the letter at `position`.
+QString WithMnemonic(const QString& text, int position);
+
+}  // namespace platform
