@@ -328,7 +328,8 @@ TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
                Click(InList(d, ListIds::Change));
                EXPECT_EQ(testsupport::ListLines(Lines(d)),
                          (std::vector<std::string>{"Apfel", "Birne"}));
-               EXPECT_EQ(Lines(d)->currentItem()->text().toStdString(), "Apfel");
+               ASSERT_EQ(Lines(d)->selectedItems().size(), 1);
+               EXPECT_EQ(Lines(d)->selectedItems().front()->text().toStdString(), "Apfel");
                QTest::keyClick(&d, Qt::Key_Escape);
              },
              [&](QDialog& d) {

@@ -430,7 +430,13 @@ bool ListBoxWidget::SetCurSel(int index) {
   const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   if (valid) {
-    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    // The current line is where the keyboard is, and Qt tells a screen
+    // reader it has the focus: only in a list that has it.
+    if (hasFocus()) {
+      setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+      selectionModel()->select(model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    }
     scrollToItem(item(index));
   } else {
     clearSelection();
@@ -461,13 +467,32 @@ void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
+// The keyboard enters at the selected line, else at the first (Qt's own).
+// A screen reader hears the list take the focus after its line: the line is
+// told once more, so that it is what is read.
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
+  const int selected = CurSel();
+  if (selected >= 0 && !currentIndex().isValid())
+    selectionModel()->setCurrentIndex(model()->index(selected, 0), QItemSelectionModel::NoUpdate);
   QListWidget::focusInEvent(event);
+  if (QAccessible::isActive()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!hasFocus() || !currentIndex().isValid()) return;
+          QAccessibleEvent focus(this, QAccessible::Focus);
+          focus.setChild(currentIndex().row());
+          QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+  }
   if (Notify) Notify(LBN_SETFOCUS);
 }
 
+// Without the focus no line is current: Qt would report it focused.
 void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   if (Notify) Notify(LBN_KILLFOCUS);
 }
 
