@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/placement_p.h"
@@ -8,6 +9,8 @@
 
 namespace platform {
 namespace {
+
+constexpr int kMenuSettles = 150;  // ms
 
 // Each level of the menu chooses its own Alt+letters over its items' texts.
 void AddItems(QMenu& target, const Menu& menu) {
@@ -48,7 +51,19 @@ void IconWidget::OpenSystemMenu() {
   if (!owner_.IsWindow()) return;
   auto menu = BuildSystemMenu();
   const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 480);
+  // Opened from the keyboard, the menu starts on its first item, which a
+  // screen reader then reads; and the focus it had goes back to the icon.
+  // Qt tells the screen reader of the icon's window once more as the menu
+  // grabs the keys: the item comes after that.
+  const bool byKey = hasFocus();
+  if (byKey && !menu->actions().isEmpty()) {
+    QMenu* shown = menu.get();
+    QTimer::singleShot(kMenuSettles, shown, [shown] {
+      if (!shown->activeAction()) shown->setActiveAction(shown->actions().first());
+    });
+  }
   QAction* chosen = menu->exec(PlaceMenu(frameGeometry(), menu->sizeHint(), desktop));
+  if (byKey && hasFocus()) TellFocus();
   // Posted, as the system sent it after the menu had closed.
   if (chosen && owner_.IsWindow()) owner_.PostMessage(WM_SYSCOMMAND, chosen->data().toUInt());
 }

@@ -97,7 +97,7 @@ void IconWidget::BeginMove() {
   setMouseTracking(true);
   grabMouse(Qt::SizeAllCursor);
   grabKeyboard();
-  TellDescription();
+  TellPlace();
 }
 
 void IconWidget::EndMove(bool keep) {
@@ -107,7 +107,7 @@ void IconWidget::EndMove(bool keep) {
   releaseKeyboard();
   if (!keep) place_.RequestMove(moveOrigin_);
   InvalidateRect(owner_, true);
-  TellDescription();
+  TellPlace();
 }
 
 }  // namespace platform

@@ -167,7 +167,7 @@ void IconWidget::keyPressEvent(QKeyEvent* event) {
     default:
       return;
   }
-  TellDescription();
+  TellPlace();
 }
 
 void IconWidget::dragEnterEvent(QDragEnterEvent* event) {

@@ -134,9 +134,12 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
   // Opens the icon, as a double click does: the window hears WM_QUERYOPEN.
   void Open();
-  // What a screen reader reads beside the icon's name: its tooltip, or the
-  // place a move has reached.
+  // What a screen reader reads: the icon's name, or the place a move has
+  // reached; beside it the tooltip.
+  QString AccessibleName() const;
   QString AccessibleDescription();
+  // The place the icon's client area is asked for, as one number.
+  int PlaceValue() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -162,7 +165,8 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   // The program's own key was pressed: the icon becomes the active window.
   void Summon();
   bool KeyOpens(QKeyEvent* event);
-  void TellDescription();
+  void TellPlace();
+  void TellFocus();
 
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
