@@ -10,8 +10,11 @@
 #                        not the group around it; a line break in a text
 #                        reads " / "). Status 1 while no such window is
 #                        there.
-#   a11y_tree.py focus   the object with the focus, as one such line; status 1
-#                        while none has it.
+#   a11y_tree.py follow  a line for every object the screen reader is told
+#                        takes the focus, as it is told, until killed (the
+#                        icon's menu is no window of the tree).
+#   a11y_tree.py focus   the object with the focus in the active window, as
+#                        one such line; status 1 while none has it.
 import re
 import sys
 
@@ -68,28 +71,44 @@ def windows():
                 yield window
 
 
-def focused(node):
+def focused(node, found):
     state = node.getState()
     if state.contains(pyatspi.STATE_FOCUSED) and state.contains(pyatspi.STATE_SHOWING):
-        return node
+        found.append(node)
     for child in node:
         if child is not None:
-            found = focused(child)
-            if found is not None:
-                return found
-    return None
+            focused(child, found)
+
+
+def follow_focus():
+    # One line per object that takes the focus, as it is told.
+    def told(event):
+        if event.detail1:
+            try:
+                print(line(event.source), flush=True)
+            except Exception:  # the object went meanwhile
+                pass
+
+    pyatspi.Registry.registerEventListener(told, "object:state-changed:focused")
+    pyatspi.Registry.start()
 
 
 def main():
+    if sys.argv[1] == "follow":
+        follow_focus()
+        return 0
     if sys.argv[1] == "focus":
+        # In the active window: a control inside it before the window itself
+        # (the icon has the focus as a window).
+        found = []
         for window in windows():
-            if not window.getState().contains(pyatspi.STATE_ACTIVE):
-                continue
-            found = focused(window)
-            if found is not None:
-                print(line(found))
-                return 0
-        return 1
+            if window.getState().contains(pyatspi.STATE_ACTIVE):
+                focused(window, found)
+        inner = [node for node in found if node.parent.getRole() != pyatspi.ROLE_APPLICATION]
+        if not found:
+            return 1
+        print(line((inner or found)[-1]))  # a line of a list after the list
+        return 0
     title = re.compile(sys.argv[1])
     for window in windows():
         if title.search(window.name):
