@@ -203,6 +203,20 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
         EXPECT_EQ(hour->currentValue().toInt(), 8);
         EXPECT_EQ(hour->minimumValue().toInt(), 0);
         EXPECT_EQ(hour->maximumValue().toInt(), 23);
+        // A label's Alt+letter takes the focus to its field, a button's
+        // presses it.
+        QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);  // "&Stunde"
+        EXPECT_EQ(d.focusWidget(), ControlOf(d, kEntry, EntryIds::Hour));
+        // (Qt shows a button's press for a moment before it clicks it.)
+        const auto pressed = [&](int id) {
+          for (int wait = 0; wait < 100 && !Of(d, kEntry, id)->state().checked; ++wait)
+            QTest::qWait(10);
+          return Of(d, kEntry, id)->state().checked;
+        };
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);  // "&Nachricht"
+        EXPECT_TRUE(pressed(EntryIds::Message));
+        QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);  // "&Programm"
+        EXPECT_TRUE(pressed(EntryIds::Program));
         // The number fields are spin buttons, stepped by the keys as by
         // their spins' arrows, within the spins' ranges.
         auto* hourField = ControlOf<QLineEdit>(d, kEntry, EntryIds::Hour);

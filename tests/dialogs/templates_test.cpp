@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <map>
 
 #include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/mnemonics_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
 #include "support/input.h"
@@ -146,6 +149,28 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
     // Into the build tree wherever the test runs from, never the sources.
     const QString picture = QStringLiteral(DIALOG_PICTURE_DIR "/dialog-%1.png").arg(GetParam());
     EXPECT_TRUE(d.grab().save(picture)) << picture.toStdString();
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
+// The Alt+letters of a dialog's buttons and labels: none twice.
+TEST_P(TemplateTest, AltLettersNeverClash) {
+  Dialog dialog(nullptr, GetParam());
+  testsupport::ModalDriver driver([&](QDialog& d) {
+    QString letters;
+    for (QWidget* widget : d.findChildren<QWidget*>()) {
+      if (!widget->property(kTemplateIndex).isValid()) continue;
+      QString text;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+        text = label->text();
+      const int at = OwnMnemonic(text);
+      if (at < 0) continue;
+      EXPECT_FALSE(letters.contains(text[at].toLower())) << text.toStdString();
+      letters += text[at].toLower();
+    }
+    EXPECT_FALSE(letters.isEmpty());
     QTest::keyClick(&d, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.Execute(), IDCANCEL);

@@ -21,8 +21,8 @@ int FreeLetter(const QString& text, const QString& taken, bool wordStart) {
 int OwnMnemonic(const QString& text) {
   for (qsizetype i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != QLatin1Char('&')) continue;
-    if (text[i + 1] != QLatin1Char('&')) return static_cast<int>(i + 1);
-    ++i;
+    if (text[i + 1].isLetterOrNumber()) return static_cast<int>(i + 1);
+    if (text[i + 1] == QLatin1Char('&')) ++i;
   }
   return -1;
 }
@@ -46,10 +46,16 @@ std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken) {
 }
 
 QString WithMnemonic(const QString& text, int position) {
+  if (OwnMnemonic(text) >= 0) return text;
   QString marked;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (i == position) marked += QLatin1Char('&');
-    if (text[i] == QLatin1Char('&')) marked += QLatin1Char('&');
+    if (text[i] == QLatin1Char('&')) {
+      // "&&" is one '&' already; a single one becomes one.
+      marked += QLatin1String("&&");
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) ++i;
+      continue;
+    }
     marked += text[i];
   }
   return marked;

@@ -11,7 +11,9 @@
 
 namespace platform {
 
-// The position of the letter that a single '&' in `text` marks, -1 for none.
+// Texts follow the old convention: "&x" marks the letter x, "&&" is one '&'.
+
+// The position of the letter that an '&' in `text` marks, -1 for none.
 int OwnMnemonic(const QString& text);
 
 // The position of the letter to mark in each text: the first letter that
@@ -21,7 +23,8 @@ int OwnMnemonic(const QString& text);
 // already used (lower case) and receives the new ones.
 std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken);
 
-// `text` with its '&' doubled and one '&' before the letter at `position`.
+// `text` with a marker before the letter at `position` (-1: none) and any
+// other '&' shown as one; a text that marks its own letter stays as it is.
 QString WithMnemonic(const QString& text, int position);
 
 }  // namespace platform
