@@ -133,11 +133,11 @@ bool IconWidget::KeyOpens(QKeyEvent* event) {
       return true;
     case Qt::Key_Menu:
       if (modifiers != Qt::NoModifier) return false;
-      OpenSystemMenu();
+      OpenMenu(true);
       return true;
     case Qt::Key_F10:
       if (modifiers != Qt::ShiftModifier) return false;
-      OpenSystemMenu();
+      OpenMenu(true);
       return true;
     default:
       return false;

@@ -47,7 +47,9 @@ std::unique_ptr<QMenu> IconWidget::BuildSystemMenu() {
   return menu;
 }
 
-void IconWidget::OpenSystemMenu() {
+void IconWidget::OpenSystemMenu() { OpenMenu(false); }
+
+void IconWidget::OpenMenu(bool byKey) {
   if (!owner_.IsWindow()) return;
   auto menu = BuildSystemMenu();
   const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 640, 480);
@@ -55,7 +57,6 @@ void IconWidget::OpenSystemMenu() {
   // screen reader then reads; and the focus it had goes back to the icon.
   // Qt tells the screen reader of the icon's window once more as the menu
   // grabs the keys: the item comes after that.
-  const bool byKey = hasFocus();
   if (byKey && !menu->actions().isEmpty()) {
     QMenu* shown = menu.get();
     QTimer::singleShot(kMenuSettles, shown, [shown] {

@@ -165,6 +165,8 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   // The program's own key was pressed: the icon becomes the active window.
   void Summon();
   bool KeyOpens(QKeyEvent* event);
+  // The menu beside the icon; from the keyboard it starts on its first item.
+  void OpenMenu(bool byKey);
   void TellPlace();
   void TellFocus();
 
