@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "platform/ui/window/mnemonics_p.h"
 
 namespace platform {
@@ -7,10 +9,13 @@ bool StartsWord(const QString& text, qsizetype i) {
   return i == 0 || !text[i - 1].isLetterOrNumber();
 }
 
-int FreeLetter(const QString& text, const QString& taken, bool wordStart) {
+// The first letter of `text` not taken: at a word's start only, or
+// anywhere; an ASCII letter only (a key on every keyboard), or any.
+int FreeLetter(const QString& text, const QString& taken, bool wordStart, bool ascii) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (!c.isLetter() || taken.contains(c.toLower())) continue;
+    if (ascii && c.unicode() > 0x7F) continue;
     if (!wordStart || StartsWord(text, i)) return static_cast<int>(i);
   }
   return -1;
@@ -37,8 +42,12 @@ std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken) {
       positions.push_back(-1);
       continue;
     }
-    int at = FreeLetter(text, taken, true);
-    if (at < 0) at = FreeLetter(text, taken, false);
+    // As German programs mark them: "Ü&bernehmen", "Ä&ndern".
+    int at = -1;
+    for (const auto& [wordStart, ascii] : {std::pair{true, true}, std::pair{false, true},
+                                           std::pair{true, false}, std::pair{false, false}}) {
+      if (at < 0) at = FreeLetter(text, taken, wordStart, ascii);
+    }
     if (at >= 0) taken += text[at].toLower();
     positions.push_back(at);
   }

@@ -16,9 +16,9 @@ namespace platform {
 // The position of the letter that an '&' in `text` marks, -1 for none.
 int OwnMnemonic(const QString& text);
 
-// The position of the letter to mark in each text: the first letter that
-// starts a word and is not yet taken, else any letter not yet taken; letters
-// compare without regard to case. -1 where the text marks its own letter
+// The position of the letter to mark in each text: the first letter not yet
+// taken that starts a word, else any; an ASCII letter before an umlaut;
+// letters compare without regard to case. -1 where the text marks its own letter
 // (which is taken first) or where none is free. `taken` holds letters
 // already used (lower case) and receives the new ones.
 std::vector<int> ChooseMnemonics(const QStringList& texts, QString& taken);
