@@ -509,8 +509,10 @@ ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent) {
 void ComboBoxWidget::TellShown() {
   const QString shown = currentText();
   if (shown == told_) return;
-  if (QAccessible::isActive()) {
-    QAccessibleTextUpdateEvent event(this, 0, told_, shown);
+  // The new item only: a screen reader would read the old one's removal
+  // as a selection deleted.
+  if (QAccessible::isActive() && !shown.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, 0, shown);
     QAccessible::updateAccessibility(&event);
   }
   told_ = shown;
