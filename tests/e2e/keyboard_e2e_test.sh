@@ -38,7 +38,9 @@ wait_for 15 icon_shows || fail "no icon"
 # The object with the focus, as a11y_tree.py reads it:
 # role<TAB>name<TAB>description<TAB>value<TAB>checked<TAB>labelled by.
 focus_now() { /usr/bin/python3 "$here/a11y_tree.py" focus 2>/dev/null; }
-focus_matches() { focus_now | grep -Eq -- "^$1"; }
+# The patterns' "." stands for an umlaut: one character in UTF-8 whatever
+# the caller's locale.
+focus_matches() { focus_now | LC_ALL=C.UTF-8 grep -Eq -- "^$1"; }
 # expect_focus REGEX WHAT: the focus comes to an object whose line begins so.
 expect_focus() {
   wait_for 10 focus_matches "$1" || fail "$2: the focus is on \"$(focus_now)\", not on /$1/"
@@ -49,7 +51,7 @@ told=$work/told.out
 /usr/bin/python3 "$here/a11y_tree.py" follow >"$told" 2>"$work/follow.err" &
 pids+=($!)
 # told_since N REGEX: a line after the first N of $told begins so.
-told_since() { tail -n +"$(($1 + 1))" "$told" | grep -Eq -- "^$2"; }
+told_since() { tail -n +"$(($1 + 1))" "$told" | LC_ALL=C.UTF-8 grep -Eq -- "^$2"; }
 # expect_told REGEX WHAT: the screen reader is told of the focus there next.
 expect_told() {
   wait_for 10 told_since "$mark" "$1" || fail "$2: not told of /$1/ but of: $(tail -n +"$((mark + 1))" "$told")"
