@@ -218,6 +218,14 @@ void TEntryDialog::Browse(Message&) {
   SetCommandText(ofn.FileName);
 }
 
+// "Übernehmen" is disabled while the command or message is empty.
+void TEntryDialog::DefaultRefused() {
+  Dialog::DefaultRefused();
+  if (platform::ScreenReaderListens())
+    platform::MessageBox(this, MessageMode ? forms::kNoMessage : forms::kNoCommand,
+                         forms::kInputErrorCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
 bool TEntryDialog::CanClose() {
   if (!Dialog::CanClose()) return false;
   const auto checked = forms::CheckEntryTexts(

@@ -32,6 +32,7 @@ class TEntryDialog : public platform::Dialog {
  protected:
   void SetupWindow() override;
   bool CanClose() override;
+  void DefaultRefused() override;
 
  private:
   void CommandChanged(platform::Message& msg);

@@ -47,6 +47,9 @@ void TListDialog::SetupWindow() {
     for (int i = 0; i < EntryList.Count(); ++i)
       lines->AddString(schedule::FieldText(EntryList.At(i).Description));
   platform::CenterWindow(*this);
+  // The list takes the focus with Tab, but the dialog opens on "Hinzufügen"
+  // as before.
+  if (platform::Control* add = Item(ListIds::Add)) add->SetFocus();
   if (CloseAtOnce) PostMessage(platform::WM_CLOSE);
 }
 

@@ -24,10 +24,12 @@ constexpr uint32_t kSpin = SBS_VERT | SBS_LEFTALIGN;
 constexpr uint32_t kDropDown = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr uint32_t kDayBox = BS_AUTOCHECKBOX | BS_LEFTTEXT | WS_TABSTOP;
 
-// The execution list.
+// The execution list. Its list takes the focus with Tab, beyond the old
+// template, so that a line can be chosen without the mouse.
 constexpr ControlTemplate kListControls[] = {
     {ListIds::Heading, Static, "Ausführungsbeschreibungen"_cp, 5, 5, 116, 8, SS_LEFT},
-    {ListIds::Lines, ListBox, "", 5, 15, 117, 89, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER},
+    {ListIds::Lines, ListBox, "", 5, 15, 117, 89,
+     LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {ListIds::Add, Button, "Hinzufügen"_cp, 127, 15, 60, 12, kPush},
     {ListIds::Change, Button, "Ändern"_cp, 127, 30, 60, 12, kPush | WS_DISABLED},
     {ListIds::Delete, Button, "Löschen"_cp, 127, 45, 60, 12, kPush | WS_DISABLED},
@@ -116,8 +118,11 @@ constexpr ControlTemplate kViewControls[] = {
 };
 
 // The settings dialog: per hand a group box with three value columns (label,
-// black frame, centred number, spin) and the two style buttons.
-constexpr uint32_t kStyleButton = BS_AUTORADIOBUTTON;
+// black frame, centred number, spin) and the two style buttons. The spins and
+// the style buttons take the focus with Tab, beyond the old template, so that
+// every setting can be changed from the keyboard.
+constexpr uint32_t kStyleButton = BS_AUTORADIOBUTTON | WS_TABSTOP;
+constexpr uint32_t kValueSpin = kSpin | WS_TABSTOP;
 constexpr uint32_t kSwitch = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 constexpr ControlTemplate kSettingsControls[] = {
@@ -125,45 +130,45 @@ constexpr ControlTemplate kSettingsControls[] = {
     {kNoId, Static, "Anfang", 9, 17, 30, 8, SS_LEFT},
     {kNoId, Static, "", 9, 25, 20, 12, SS_BLACKFRAME},
     {SettingsIds::HourStartNumber, Static, "###", 12, 27, 14, 8, SS_CENTER},
-    {SettingsIds::HourStart, ScrollBar, "", 29, 25, 10, 12, kSpin},
+    {SettingsIds::HourStart, ScrollBar, "", 29, 25, 10, 12, kValueSpin},
     {kNoId, Static, "Ende", 49, 17, 30, 8, SS_LEFT},
     {kNoId, Static, "", 49, 25, 20, 12, SS_BLACKFRAME},
     {SettingsIds::HourEndNumber, Static, "###", 52, 27, 14, 8, SS_CENTER},
-    {SettingsIds::HourEnd, ScrollBar, "", 69, 25, 10, 12, kSpin},
+    {SettingsIds::HourEnd, ScrollBar, "", 69, 25, 10, 12, kValueSpin},
     {kNoId, Static, "Stärke"_cp, 89, 17, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 25, 20, 12, SS_BLACKFRAME},
     {SettingsIds::HourWidthNumber, Static, "##", 92, 27, 14, 8, SS_CENTER},
-    {SettingsIds::HourWidth, ScrollBar, "", 109, 25, 10, 12, kSpin},
+    {SettingsIds::HourWidth, ScrollBar, "", 109, 25, 10, 12, kValueSpin},
     {SettingsIds::HourLine, Button, "Linie", 127, 16, 44, 11, kStyleButton | WS_GROUP},
     {SettingsIds::HourTriangle, Button, "Dreieck", 127, 28, 44, 11, kStyleButton},
     {SettingsIds::MinuteBox, Button, "Minutenanzeige", 4, 48, 169, 44, BS_GROUPBOX},
     {kNoId, Static, "Anfang", 9, 62, 30, 8, SS_LEFT},
     {kNoId, Static, "", 9, 70, 20, 12, SS_BLACKFRAME},
     {SettingsIds::MinuteStartNumber, Static, "###", 12, 72, 14, 8, SS_CENTER},
-    {SettingsIds::MinuteStart, ScrollBar, "", 29, 70, 10, 12, kSpin},
+    {SettingsIds::MinuteStart, ScrollBar, "", 29, 70, 10, 12, kValueSpin},
     {kNoId, Static, "Ende", 49, 62, 30, 8, SS_LEFT},
     {kNoId, Static, "", 49, 70, 20, 12, SS_BLACKFRAME},
     {SettingsIds::MinuteEndNumber, Static, "###", 52, 72, 14, 8, SS_CENTER},
-    {SettingsIds::MinuteEnd, ScrollBar, "", 69, 70, 10, 12, kSpin},
+    {SettingsIds::MinuteEnd, ScrollBar, "", 69, 70, 10, 12, kValueSpin},
     {kNoId, Static, "Stärke"_cp, 89, 62, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 70, 20, 12, SS_BLACKFRAME},
     {SettingsIds::MinuteWidthNumber, Static, "##", 92, 72, 14, 8, SS_CENTER},
-    {SettingsIds::MinuteWidth, ScrollBar, "", 109, 70, 10, 12, kSpin},
+    {SettingsIds::MinuteWidth, ScrollBar, "", 109, 70, 10, 12, kValueSpin},
     {SettingsIds::MinuteLine, Button, "Linie", 127, 62, 44, 11, kStyleButton | WS_GROUP},
     {SettingsIds::MinuteTriangle, Button, "Dreieck", 127, 73, 44, 11, kStyleButton},
     {SettingsIds::SecondBox, Button, "Sekundenanzeige", 4, 93, 169, 44, BS_GROUPBOX},
     {kNoId, Static, "Anfang", 9, 107, 30, 8, SS_LEFT},
     {kNoId, Static, "", 9, 115, 20, 12, SS_BLACKFRAME},
     {SettingsIds::SecondStartNumber, Static, "###", 12, 117, 14, 8, SS_CENTER},
-    {SettingsIds::SecondStart, ScrollBar, "", 29, 115, 10, 12, kSpin},
+    {SettingsIds::SecondStart, ScrollBar, "", 29, 115, 10, 12, kValueSpin},
     {kNoId, Static, "Ende", 49, 107, 30, 8, SS_LEFT},
     {kNoId, Static, "", 49, 115, 20, 12, SS_BLACKFRAME},
     {SettingsIds::SecondEndNumber, Static, "###", 52, 117, 14, 8, SS_CENTER},
-    {SettingsIds::SecondEnd, ScrollBar, "", 69, 115, 10, 12, kSpin},
+    {SettingsIds::SecondEnd, ScrollBar, "", 69, 115, 10, 12, kValueSpin},
     {kNoId, Static, "Stärke"_cp, 89, 107, 30, 8, SS_LEFT},
     {kNoId, Static, "", 89, 115, 20, 12, SS_BLACKFRAME},
     {SettingsIds::SecondWidthNumber, Static, "##", 92, 117, 14, 8, SS_CENTER},
-    {SettingsIds::SecondWidth, ScrollBar, "", 109, 115, 10, 12, kSpin},
+    {SettingsIds::SecondWidth, ScrollBar, "", 109, 115, 10, 12, kValueSpin},
     {SettingsIds::SecondLine, Button, "Linie", 127, 99, 44, 11, kStyleButton | WS_GROUP},
     {SettingsIds::SecondTriangle, Button, "Dreieck", 127, 111, 44, 11, kStyleButton},
     {SettingsIds::ShowSeconds, Button, "Anzeigen", 127, 123, 42, 13, kSwitch},

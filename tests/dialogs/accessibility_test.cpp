@@ -79,7 +79,7 @@ void ExpectTreeAsTemplate(QDialog& d, const char* name) {
   std::set<QObject*> reached;
   Reach(QAccessible::queryAccessibleInterface(&d), reached);
   std::map<int, QWidget*> byIndex;
-  for (auto* widget : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (auto* widget : d.findChildren<QWidget*>()) {
     const QVariant index = widget->property(platform::kTemplateIndex);
     if (index.isValid()) byIndex[index.toInt()] = widget;
   }
@@ -93,16 +93,18 @@ void ExpectTreeAsTemplate(QDialog& d, const char* name) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     ASSERT_NE(iface, nullptr) << where;
     EXPECT_TRUE(reached.count(widget)) << where;
-    EXPECT_EQ(iface->role(), RoleOf(kind)) << where;
+    // A number field with its spin is a spin button itself.
+    auto* field = dynamic_cast<platform::EditWidget*>(widget);
+    EXPECT_EQ(iface->role(), field && field->Spin ? QAccessible::SpinBox : RoleOf(kind)) << where;
     EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << where;
   }
 }
 
-// The name (Windows-1252) and, for a value, the description it reads.
+// The name (Windows-1252) and, for a value, the label it is labelled by.
 struct Read {
   int Id;
   const char* Name;
-  const char* Description = nullptr;
+  const char* LabelledBy = nullptr;
 };
 
 void ExpectRead(QDialog& d, const char* name, std::initializer_list<Read> reads) {
@@ -111,11 +113,25 @@ void ExpectRead(QDialog& d, const char* name, std::initializer_list<Read> reads)
     ASSERT_NE(widget, nullptr) << r.Id;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     EXPECT_EQ(Ansi(iface->text(QAccessible::Name)), r.Name) << name << " id " << r.Id;
-    if (r.Description) {
-      EXPECT_EQ(Ansi(iface->text(QAccessible::Description)), r.Description)
-          << name << " id " << r.Id;
+    if (r.LabelledBy) {
+      // Qt also reports a group box around it as its label, which screen
+      // readers pass over as an ancestor.
+      std::vector<std::string> labels;
+      for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
+        if (!label->object()->isWidgetType() ||
+            !static_cast<QWidget*>(label->object())->isAncestorOf(widget))
+          labels.push_back(Ansi(label->text(QAccessible::Name)));
+      }
+      EXPECT_EQ(labels, std::vector<std::string>{r.LabelledBy}) << name << " id " << r.Id;
     }
   }
+}
+
+// The number a field or spin gives as its value.
+int ValueOf(QDialog& d, const char* name, int id) {
+  QAccessibleValueInterface* value =
+      QAccessible::queryAccessibleInterface(ControlOf(d, name, id))->valueInterface();
+  return value ? value->currentValue().toInt() : -1000;
 }
 
 QAccessibleInterface* Of(QDialog& d, const char* name, int id) {
@@ -163,7 +179,7 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
                     {EntryIds::YearSpin, "Jahr"},
                     {EntryIds::Count, interval},
                     {EntryIds::CountSpin, interval},
-                    {EntryIds::Unit, interval},
+                    {EntryIds::Unit, "Ausführungszeitraum"_cp},
                     {EntryIds::IntervalBox, interval},
                     {EntryIds::FirstRunBox, "erste Ausfühung"_cp},
                     {EntryIds::Program, "Programm"},
@@ -175,6 +191,10 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
                     {EntryIds::Monday, "Mo"}});
         EXPECT_EQ(Ansi(Of(d, kEntry, EntryIds::Month)->text(QAccessible::Value)), "Dezember");
         EXPECT_EQ(Ansi(Of(d, kEntry, EntryIds::Unit)->text(QAccessible::Value)), "Tage");
+        // Where a screen reader reads a drop-down list's item: its text.
+        QAccessibleTextInterface* month = Of(d, kEntry, EntryIds::Month)->textInterface();
+        ASSERT_NE(month, nullptr);
+        EXPECT_EQ(Ansi(month->text(0, month->characterCount())), "Dezember");
         QAccessibleInterface* program = Of(d, kEntry, EntryIds::Program);
         EXPECT_TRUE(program->state().checked);
         EXPECT_FALSE(Of(d, kEntry, EntryIds::Message)->state().checked);
@@ -183,6 +203,37 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
         EXPECT_EQ(hour->currentValue().toInt(), 8);
         EXPECT_EQ(hour->minimumValue().toInt(), 0);
         EXPECT_EQ(hour->maximumValue().toInt(), 23);
+        // A label's Alt+letter takes the focus to its field, a button's
+        // presses it.
+        QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier);  // "&Stunde"
+        EXPECT_EQ(d.focusWidget(), ControlOf(d, kEntry, EntryIds::Hour));
+        // (Qt shows a button's press for a moment before it clicks it.)
+        const auto pressed = [&](int id) {
+          for (int wait = 0; wait < 100 && !Of(d, kEntry, id)->state().checked; ++wait)
+            QTest::qWait(10);
+          return Of(d, kEntry, id)->state().checked;
+        };
+        QTest::keyClick(&d, Qt::Key_N, Qt::AltModifier);  // "&Nachricht"
+        EXPECT_TRUE(pressed(EntryIds::Message));
+        QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);  // "&Programm"
+        EXPECT_TRUE(pressed(EntryIds::Program));
+        // The number fields are spin buttons, stepped by the keys as by
+        // their spins' arrows, within the spins' ranges.
+        auto* hourField = ControlOf<QLineEdit>(d, kEntry, EntryIds::Hour);
+        EXPECT_EQ(Of(d, kEntry, EntryIds::Hour)->role(), QAccessible::SpinBox);
+        EXPECT_EQ(ValueOf(d, kEntry, EntryIds::Hour), 8);
+        const struct {
+          Qt::Key Key;
+          const char* Shown;
+        } steps[] = {{Qt::Key_Up, "09"},      {Qt::Key_PageUp, "19"},   {Qt::Key_PageUp, "23"},
+                     {Qt::Key_Down, "22"},    {Qt::Key_PageDown, "12"}, {Qt::Key_PageDown, "02"},
+                     {Qt::Key_PageDown, "00"}};
+        for (const auto& step : steps) {
+          QTest::keyClick(hourField, step.Key);
+          EXPECT_EQ(Ansi(hourField->text()), step.Shown) << step.Shown;
+          EXPECT_EQ(ValueOf(d, kEntry, EntryIds::Hour), std::stoi(step.Shown)) << step.Shown;
+          EXPECT_EQ(ValueOf(d, kEntry, EntryIds::HourSpin), std::stoi(step.Shown)) << step.Shown;
+        }
 
         // The label follows the kind, and the field's name with it.
         testsupport::Click(ControlOf(d, kEntry, EntryIds::Message));
@@ -218,16 +269,15 @@ TEST(Accessibility, ListEntryDialogMessageBoxAndView) {
         ExpectRead(
             d, kView,
             {{ViewIds::KindLabel, "Nachricht:"},
-             {ViewIds::Description, "Beschreibung", "Kaffee"},
-             {ViewIds::Command, "Nachricht", "Kaffee!"},
-             {ViewIds::FirstRun, "erste Ausführung"_cp, "Montag, 6. Dezember 1993  09:00 Uhr"},
-             {ViewIds::LastRun, "bisher letzte Ausführung"_cp,
-              "-- bisher noch nicht ausgeführt --"_cp},
-             {ViewIds::NextRun, "nächste Ausführung"_cp},
-             {ViewIds::Interval, "Ausfühungsabstand"_cp,
-              "einmalig -- keine Ausführung nachholen"_cp},
-             {ViewIds::Days, "Ausfühungstage"_cp, "Mo  Di  Mi  Do  Fr  Sa  So  "},
-             {ViewIds::Kind, "Ausfühungsart"_cp, "Nachricht"}});
+             {ViewIds::Description, "Kaffee", "Beschreibung:"},
+             {ViewIds::Command, "Kaffee!", "Nachricht:"},
+             {ViewIds::FirstRun, "Montag, 6. Dezember 1993  09:00 Uhr", "erste Ausführung: "_cp},
+             {ViewIds::LastRun, "-- bisher noch nicht ausgeführt --"_cp,
+              "bisher letzte Ausführung:"_cp},
+             {ViewIds::Interval, "einmalig -- keine Ausführung nachholen"_cp,
+              "Ausfühungsabstand:"_cp},
+             {ViewIds::Days, "Mo  Di  Mi  Do  Fr  Sa  So  ", "Ausfühungstage:"_cp},
+             {ViewIds::Kind, "Nachricht", "Ausfühungsart:"_cp}});
         QTest::keyClick(&d, Qt::Key_Escape);
       },
   });
@@ -251,15 +301,17 @@ TEST(Accessibility, SettingsDialog) {
   ModalDriver driver([&](QDialog& d) {
     ExpectTreeAsTemplate(d, kSettings);
     ExpectRead(d, kSettings,
-               {{SettingsIds::HourStart, "Anfang"},
-                {SettingsIds::HourStartNumber, "Anfang", "-5"},
-                {SettingsIds::HourEnd, "Ende"},
-                {SettingsIds::HourEndNumber, "Ende", "-4"},
-                {SettingsIds::HourWidth, "Stärke"_cp},
-                {SettingsIds::HourWidthNumber, "Stärke"_cp, "01"},
+               // A number reads as itself; its label labels the spin that
+               // changes it.
+               {{SettingsIds::HourStart, "Anfang", "Anfang"},
+                {SettingsIds::HourStartNumber, "-5"},
+                {SettingsIds::HourEnd, "Ende", "Ende"},
+                {SettingsIds::HourEndNumber, "-4"},
+                {SettingsIds::HourWidth, "Stärke"_cp, "Stärke"_cp},
+                {SettingsIds::HourWidthNumber, "01"},
                 {SettingsIds::MinuteStart, "Anfang"},
                 {SettingsIds::SecondEnd, "Ende"},
-                {SettingsIds::SecondEndNumber, "Ende", "02"},
+                {SettingsIds::SecondEndNumber, "02"},
                 {SettingsIds::SecondWidth, "Stärke"_cp},
                 {SettingsIds::HourBox, "Stundenanzeige"},
                 {SettingsIds::MinuteTriangle, "Dreieck"},
@@ -276,7 +328,30 @@ TEST(Accessibility, SettingsDialog) {
     Of(d, kSettings, SettingsIds::HourEnd)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::increaseAction());
-    ExpectRead(d, kSettings, {{SettingsIds::HourEndNumber, "Ende", "-3"}});
+    ExpectRead(d, kSettings, {{SettingsIds::HourEndNumber, "-3"}});
+    // Tab reaches every control a user can change, and the arrow keys step
+    // a spin as its arrows do.
+    std::set<QWidget*> reached;
+    for (int i = 0; i < 40 && d.focusWidget(); ++i) {
+      reached.insert(d.focusWidget());
+      QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    }
+    const int changeable[] = {
+        SettingsIds::HourStart,      SettingsIds::HourEnd,         SettingsIds::HourWidth,
+        SettingsIds::HourLine,       SettingsIds::HourTriangle,    SettingsIds::MinuteStart,
+        SettingsIds::MinuteEnd,      SettingsIds::MinuteWidth,     SettingsIds::MinuteLine,
+        SettingsIds::MinuteTriangle, SettingsIds::SecondStart,     SettingsIds::SecondEnd,
+        SettingsIds::SecondWidth,    SettingsIds::SecondLine,      SettingsIds::SecondTriangle,
+        SettingsIds::ShowSeconds,    SettingsIds::RememberIconPos, SettingsIds::ShowClock,
+        SettingsIds::Autostart,      SettingsIds::KeepLog,         platform::IDOK,
+        platform::IDCANCEL};
+    EXPECT_EQ(reached.size(), std::size(changeable));
+    for (int id : changeable) EXPECT_TRUE(reached.count(ControlOf(d, kSettings, id))) << id;
+    QWidget* endSpin = ControlOf(d, kSettings, SettingsIds::HourEnd);
+    QTest::keyClick(endSpin, Qt::Key_Up);
+    ExpectRead(d, kSettings, {{SettingsIds::HourEndNumber, "-2"}});
+    QTest::keyClick(endSpin, Qt::Key_PageDown);
+    ExpectRead(d, kSettings, {{SettingsIds::HourEndNumber, "-12"}});
     QTest::keyClick(&d, Qt::Key_Escape);
   });
   platform::ExecDialog(std::make_unique<TSettingsDialog>(nullptr, kSettings, record, changed));

@@ -112,7 +112,7 @@ TEST_F(EntryDialogs, AddOpensOnTheCurrentDateAndOkFollowsTheCommandLine) {
         EXPECT_FALSE(InList(d, ListIds::Change)->isEnabled());
         Click(InList(d, IDOK));
       },
-      [](QDialog& d) {
+      [this](QDialog& d) {
         EXPECT_EQ(testsupport::Ansi(d.windowTitle()), "Deroziri - neuen Eintrag hinzufügen"_cp);
         const std::pair<int, const char*> shown[] = {
             {EntryIds::Hour, "08"},   {EntryIds::Minute, "05"},
@@ -134,6 +134,13 @@ TEST_F(EntryDialogs, AddOpensOnTheCurrentDateAndOkFollowsTheCommandLine) {
         EXPECT_TRUE(ok->isEnabled());
         QTest::keyClick(Field(d, EntryIds::Command), Qt::Key_Backspace);
         EXPECT_FALSE(ok->isEnabled());
+        // Enter on the disabled "Übernehmen" is refused with a beep, not in
+        // silence; no box where no screen reader listens.
+        const int beepsBefore = beeps.Count;
+        QTest::keyClick(Field(d, EntryIds::Command), Qt::Key_Return);
+        EXPECT_EQ(beeps.Count, beepsBefore + 1);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(boxes.Boxes.empty());
         QTest::keyClick(&d, Qt::Key_Escape);
       },
   });
@@ -328,7 +335,8 @@ TEST_F(EntryDialogs, ChangeMovesTheEntryToTheEndAndClearsItsLastRun) {
                Click(InList(d, ListIds::Change));
                EXPECT_EQ(testsupport::ListLines(Lines(d)),
                          (std::vector<std::string>{"Apfel", "Birne"}));
-               EXPECT_EQ(Lines(d)->currentItem()->text().toStdString(), "Apfel");
+               ASSERT_EQ(Lines(d)->selectedItems().size(), 1);
+               EXPECT_EQ(Lines(d)->selectedItems().front()->text().toStdString(), "Apfel");
                QTest::keyClick(&d, Qt::Key_Escape);
              },
              [&](QDialog& d) {

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <map>
 
+#include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/dialog.h"
+#include "platform/ui/window/mnemonics_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 #include "resources/dialogtemplates.h"
+#include "support/input.h"
 #include "support/modal.h"
 
 namespace platform {
@@ -103,7 +108,7 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
     EXPECT_EQ(d.windowTitle(), FromAnsi(dialogTemplate->Caption));
     EXPECT_EQ(d.size(), QSize(units.X(dialogTemplate->Width), units.Y(dialogTemplate->Height)));
     std::map<int, QWidget*> byIndex;
-    for (auto* widget : d.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (auto* widget : d.findChildren<QWidget*>()) {
       const QVariant index = widget->property(kTemplateIndex);
       if (index.isValid()) byIndex[index.toInt()] = widget;
     }
@@ -120,15 +125,19 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
       const Shown shown = Inspect(widget, control, qobject_cast<QPushButton*>(d.focusWidget()));
       EXPECT_TRUE(shown.KindMatches) << where;
       if (KindOf(control) != ControlKind::ComboBox) {
-        EXPECT_EQ(shown.Text, FromAnsi(control.Text)) << where;
+        // The same text, but for the underline of an Alt+letter.
+        EXPECT_EQ(testsupport::Unmarked(shown.Text), FromAnsi(control.Text)) << where;
       }
+      // A control inside a group box's frame is the box's child.
+      const int group = GroupOf(*dialogTemplate, static_cast<size_t>(index));
+      EXPECT_EQ(widget->parentWidget(), group < 0 ? &d : byIndex.at(group)) << where;
       QRect expected = units.ToPixels(control.X, control.Y, control.Width, control.Height);
       if (KindOf(control) == ControlKind::ComboBox) {
         // Closed, a drop-down list is as high as its font needs, never more.
         EXPECT_LE(widget->height(), expected.height()) << where;
         expected.setHeight(widget->height());
       }
-      EXPECT_EQ(widget->geometry(), expected) << where;
+      EXPECT_EQ(QRect(widget->mapTo(&d, QPoint()), widget->size()), expected) << where;
       EXPECT_EQ(widget->isEnabled(), !(control.Style & WS_DISABLED)) << where;
       if (control.Style & WS_TABSTOP && widget->focusPolicy() != Qt::NoFocus) {
         EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus) << where;
@@ -140,6 +149,28 @@ TEST_P(TemplateTest, EveryControlAsItsTemplateSays) {
     // Into the build tree wherever the test runs from, never the sources.
     const QString picture = QStringLiteral(DIALOG_PICTURE_DIR "/dialog-%1.png").arg(GetParam());
     EXPECT_TRUE(d.grab().save(picture)) << picture.toStdString();
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
+// The Alt+letters of a dialog's buttons and labels: none twice.
+TEST_P(TemplateTest, AltLettersNeverClash) {
+  Dialog dialog(nullptr, GetParam());
+  testsupport::ModalDriver driver([&](QDialog& d) {
+    QString letters;
+    for (QWidget* widget : d.findChildren<QWidget*>()) {
+      if (!widget->property(kTemplateIndex).isValid()) continue;
+      QString text;
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+        text = label->text();
+      const int at = OwnMnemonic(text);
+      if (at < 0) continue;
+      EXPECT_FALSE(letters.contains(text[at].toLower())) << text.toStdString();
+      letters += text[at].toLower();
+    }
+    EXPECT_FALSE(letters.isEmpty());
     QTest::keyClick(&d, Qt::Key_Escape);
   });
   EXPECT_EQ(dialog.Execute(), IDCANCEL);

@@ -75,6 +75,20 @@ start_desktop() {
   mkdir -m 0700 -p "$work/data/deroziri" "$work/config/deroziri" "$work/run"
 }
 
+# For a road run inside its own session bus (dbus-run-session): the
+# accessibility bus, which the session bus starts, belongs to this road's
+# display and run directory, not to those the road was started from; Qt
+# joins it only when it is there as the program starts. Needs pyatspi to
+# read it.
+start_a11y_bus() {
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "pyatspi missing (package python3-pyatspi)"
+  dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR HOME >"$work/activation.out" 2>&1 ||
+    fail "the session bus takes no environment"
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+    >"$work/a11ybus.out" 2>&1 || fail "no accessibility bus (package at-spi2-core)"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # settings LINE...: a settings file of "[Allgemeines]" and these lines, with
 # the program's line ends. Any settings file keeps the about box away.
 settings() {

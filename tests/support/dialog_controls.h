@@ -42,11 +42,13 @@ inline QString Qt1252(const std::string& text) {
 }
 inline std::string Ansi(const QString& text) { return platform::Utf8ToCp1252(text.toStdString()); }
 
-// What a label, edit field, button or combo box shows, in Windows-1252.
+// What a label, edit field, button or combo box shows, in Windows-1252 (a
+// letter's underline aside).
 inline std::string Shown(QWidget* w) {
-  if (auto* label = dynamic_cast<QLabel*>(w)) return Ansi(label->text());
+  if (auto* label = dynamic_cast<QLabel*>(w))
+    return Ansi(label->buddy() ? Unmarked(label->text()) : label->text());
   if (auto* edit = dynamic_cast<QLineEdit*>(w)) return Ansi(edit->text());
-  if (auto* button = dynamic_cast<QAbstractButton*>(w)) return Ansi(button->text());
+  if (auto* button = dynamic_cast<QAbstractButton*>(w)) return Ansi(Unmarked(button->text()));
   if (auto* combo = dynamic_cast<QComboBox*>(w)) return Ansi(combo->currentText());
   ADD_FAILURE() << "no text to show";
   return {};

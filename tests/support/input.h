@@ -19,10 +19,22 @@ inline void ProcessPosted() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// The button in `window` that shows `text` (with its & letter), or nullptr.
+// A button's or label's text as it reads: "&&" one '&', a single '&' only
+// the mark of the letter after it.
+inline QString Unmarked(const QString& text) {
+  QString plain;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    plain += text[i];
+  }
+  return plain;
+}
+
+// The button in `window` that shows `text` (with its & letter, or as it
+// reads), or nullptr.
 inline QAbstractButton* ButtonWithText(const QWidget& window, const QString& text) {
   for (auto* button : window.findChildren<QAbstractButton*>())
-    if (button->text() == text) return button;
+    if (button->text() == text || Unmarked(button->text()) == text) return button;
   return nullptr;
 }
 

@@ -35,10 +35,13 @@ ControlName Classify(const DialogTemplate& dialog, size_t index) {
     case ControlKind::StaticText:
       if (Framed(dialog, control)) return {NameSource::Missing, -1, true};
       return {NameSource::OwnText, static_cast<int>(index), false};
+    case ControlKind::ComboBox:
+      // Its template text shows nowhere, but says what the box is.
+      if (*control.Text) return {NameSource::OwnText, static_cast<int>(index), false};
+      return {NameSource::Missing, -1, false};
     case ControlKind::Edit:
     case ControlKind::ScrollBar:
     case ControlKind::ListBox:
-    case ControlKind::ComboBox:
       return {NameSource::Missing, -1, false};
     case ControlKind::GroupBox:
     case ControlKind::PushButton:
@@ -70,20 +73,26 @@ std::vector<ControlName> ControlNames(const DialogTemplate& dialog) {
       break;
     }
     if (name.Source != NameSource::Missing) continue;
-    // The smallest group box around it.
-    for (size_t j = 0; j < controls.size(); ++j) {
-      if (KindOf(controls[j]) != ControlKind::GroupBox || !TopEdgeInside(controls[i], controls[j]))
-        continue;
-      const auto area = [&](int k) {
-        return controls[static_cast<size_t>(k)].Width * controls[static_cast<size_t>(k)].Height;
-      };
-      if (name.From < 0 || area(static_cast<int>(j)) < area(name.From)) {
-        name.Source = NameSource::GroupTitle;
-        name.From = static_cast<int>(j);
-      }
+    if (const int group = GroupOf(dialog, i); group >= 0) {
+      name.Source = NameSource::GroupTitle;
+      name.From = group;
     }
   }
   return names;
+}
+
+int GroupOf(const DialogTemplate& dialog, size_t index) {
+  const auto& controls = dialog.Controls;
+  if (KindOf(controls[index]) == ControlKind::GroupBox) return -1;
+  const auto area = [&](size_t k) { return controls[k].Width * controls[k].Height; };
+  int group = -1;
+  for (size_t j = 0; j < controls.size(); ++j) {
+    if (KindOf(controls[j]) != ControlKind::GroupBox ||
+        !TopEdgeInside(controls[index], controls[j]))
+      continue;
+    if (group < 0 || area(j) < area(static_cast<size_t>(group))) group = static_cast<int>(j);
+  }
+  return group;
 }
 
 }  // namespace platform

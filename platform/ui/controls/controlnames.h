@@ -7,8 +7,10 @@
 // in template order, the nearest static text, passing over frames and over
 // the other controls that take a label (so a field and its spin share one),
 // but not over a control with a text of its own. Failing that, the group box
-// around it names it. No Qt here.
+// around it names it. A drop-down list with a template text of its own is
+// named by it. No Qt here.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/ui/controls/dialogtemplate.h"
@@ -35,5 +37,9 @@ struct ControlName {
 
 // One per control of `dialog`, in template order.
 std::vector<ControlName> ControlNames(const DialogTemplate& dialog);
+
+// The template index of the smallest group box whose frame holds control
+// `index` (a drop-down list by its top edge), -1 for none.
+int GroupOf(const DialogTemplate& dialog, size_t index);
 
 }  // namespace platform

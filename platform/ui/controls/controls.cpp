@@ -4,6 +4,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/ui/controls/accessibility_p.h"
+#include "platform/ui/controls/controlkeys_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
@@ -51,7 +52,7 @@ bool Static::Attached() { return As<StaticWidget>(*this) != nullptr; }
 
 void Static::ShowCaption() {
   if (auto* label = As<StaticWidget>(*this); label && label->frameShape() == QFrame::NoFrame) {
-    label->setText(FromAnsi(Caption()));
+    ShowControlText(label, FromAnsi(Caption()));
     ControlTextShown(label);
   }
 }
@@ -137,7 +138,7 @@ bool Button::Attached() {
 }
 
 void Button::ShowCaption() {
-  if (auto* button = As<QAbstractButton>(*this)) button->setText(FromAnsi(Caption()));
+  if (auto* button = As<QAbstractButton>(*this)) ShowControlText(button, FromAnsi(Caption()));
 }
 
 CheckBox::CheckBox(Window& parent, int resourceId) : Control(parent, resourceId) {}
@@ -159,7 +160,7 @@ bool CheckBox::Attached() {
 }
 
 void CheckBox::ShowCaption() {
-  if (auto* button = As<QAbstractButton>(*this)) button->setText(FromAnsi(Caption()));
+  if (auto* button = As<QAbstractButton>(*this)) ShowControlText(button, FromAnsi(Caption()));
 }
 
 RadioButton::RadioButton(Window& parent, int resourceId) : CheckBox(parent, resourceId) {}

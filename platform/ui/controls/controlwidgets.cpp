@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCollator>
 #include <QFontDatabase>
@@ -11,7 +12,9 @@
 
 #include "platform/core/codepage.h"
 #include "platform/ui/controls/accessibility_p.h"
+#include "platform/ui/controls/controlkeys_p.h"
 #include "platform/ui/controls/controlkinds_p.h"
+#include "platform/ui/controls/controlnames.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/window/qtwindow_p.h"
 
@@ -107,7 +110,6 @@ StaticWidget::StaticWidget(uint32_t style, QWidget* parent) : QLabel(parent) {
 }
 
 GroupBoxWidget::GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
   // As the old group box: its title sits on the frame's top line, whose
   // place the template gives.
@@ -231,6 +233,11 @@ EditWidget::EditWidget(uint32_t style, QWidget* parent) : QLineEdit(parent) {
   auto* oneLine = new OneLineValidator(this);
   setValidator(oneLine);
   connect(this, &QLineEdit::textChanged, this, [this] {
+    // A screen reader hears a spin button's number as its value.
+    if (Spin && QAccessible::isActive()) {
+      QAccessibleValueChangeEvent event(this, text().trimmed().toInt());
+      QAccessible::updateAccessibility(&event);
+    }
     if (Notify) Notify(EN_CHANGE);
   });
   // Qt takes a text the validator mended for a new one, not modified and
@@ -238,6 +245,15 @@ EditWidget::EditWidget(uint32_t style, QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this, oneLine] {
     if (std::exchange(oneLine->Fixed, false)) setModified(true);
   });
+}
+
+void EditWidget::keyPressEvent(QKeyEvent* event) {
+  if (Spin && Spin->isEnabled() && event->modifiers() == Qt::NoModifier &&
+      Spin->ScrollByKey(event->key())) {
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 void EditWidget::focusInEvent(QFocusEvent* event) {
@@ -312,6 +328,33 @@ void ScrollBarWidget::OnAction(int action) {
   setSliderPosition(position_);  // the dialog may have set another range meanwhile
 }
 
+bool ScrollBarWidget::ScrollByKey(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      Scroll(SB_LINEUP);
+      return true;
+    case Qt::Key_Down:
+      Scroll(SB_LINEDOWN);
+      return true;
+    case Qt::Key_PageUp:
+      Scroll(SB_PAGEUP);
+      return true;
+    case Qt::Key_PageDown:
+      Scroll(SB_PAGEDOWN);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && ScrollByKey(event->key())) {
+    event->accept();
+    return;
+  }
+  QScrollBar::keyPressEvent(event);
+}
+
 void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta != 0) Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN);
@@ -335,7 +378,7 @@ const QCollator& LineCollator() {
 }  // namespace
 
 ListBoxWidget::ListBoxWidget(uint32_t style, QWidget* parent)
-    : QListWidget(parent), sorted_(style & LBS_SORT) {
+    : QListWidget(parent), sorted_(style & LBS_SORT), notifies_(style & LBS_NOTIFY) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -387,7 +430,13 @@ bool ListBoxWidget::SetCurSel(int index) {
   const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   if (valid) {
-    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    // The current line is where the keyboard is, and Qt tells a screen
+    // reader it has the focus: only in a list that has it.
+    if (hasFocus()) {
+      setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+      selectionModel()->select(model()->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    }
     scrollToItem(item(index));
   } else {
     clearSelection();
@@ -407,13 +456,43 @@ int ListBoxWidget::SelectString(int start, const QString& prefix) {
   return -1;
 }
 
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && CurSel() >= 0 && Notify &&
+      notifies_) {
+    event->accept();
+    Notify(LBN_DBLCLK);
+    return;
+  }
+  QListWidget::keyPressEvent(event);
+}
+
+// The keyboard enters at the selected line, else at the first (Qt's own).
+// A screen reader hears the list take the focus after its line: the line is
+// told once more, so that it is what is read.
 void ListBoxWidget::focusInEvent(QFocusEvent* event) {
+  const int selected = CurSel();
+  if (selected >= 0 && !currentIndex().isValid())
+    selectionModel()->setCurrentIndex(model()->index(selected, 0), QItemSelectionModel::NoUpdate);
   QListWidget::focusInEvent(event);
+  if (QAccessible::isActive()) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!hasFocus() || !currentIndex().isValid()) return;
+          QAccessibleEvent focus(this, QAccessible::Focus);
+          focus.setChild(currentIndex().row());
+          QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+  }
   if (Notify) Notify(LBN_SETFOCUS);
 }
 
+// Without the focus no line is current: Qt would report it focused.
 void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
   QListWidget::focusOutEvent(event);
+  selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   if (Notify) Notify(LBN_KILLFOCUS);
 }
 
@@ -422,8 +501,21 @@ void ListBoxWidget::focusOutEvent(QFocusEvent* event) {
 ComboBoxWidget::ComboBoxWidget(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    TellShown();
     if (Notify) Notify(CBN_SELCHANGE);
   });
+}
+
+void ComboBoxWidget::TellShown() {
+  const QString shown = currentText();
+  if (shown == told_) return;
+  // The new item only: a screen reader would read the old one's removal
+  // as a selection deleted.
+  if (QAccessible::isActive() && !shown.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, 0, shown);
+    QAccessible::updateAccessibility(&event);
+  }
+  told_ = shown;
 }
 
 int ComboBoxWidget::AddString(const QString& text) {
@@ -439,6 +531,7 @@ bool ComboBoxWidget::SetCurSel(int index) {
   const QSignalBlocker quiet(this);
   const bool valid = index >= 0 && index < count();
   setCurrentIndex(valid ? index : -1);
+  TellShown();
   return valid;
 }
 
@@ -467,6 +560,19 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
     if (OnEscape) OnEscape();
     return;
   }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && OnRefused) {
+    // QDialog presses only an enabled default; a disabled one ends in silence.
+    QPushButton* pressed = nullptr;
+    for (auto* button : findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isVisible()) pressed = button;
+    }
+    if (pressed && !pressed->isEnabled()) {
+      event->accept();
+      OnRefused();
+      return;
+    }
+  }
   QDialog::keyPressEvent(event);
 }
 
@@ -481,6 +587,29 @@ void DialogWidget::reject() {
 }
 
 // --- a template's controls
+
+namespace {
+
+// A number field and the spin right beside it, as the templates place them.
+bool SpinOfField(const ControlTemplate& field, const ControlTemplate& spin) {
+  return KindOf(field) == ControlKind::Edit && KindOf(spin) == ControlKind::ScrollBar &&
+         spin.X == field.X + field.Width && spin.Y == field.Y;
+}
+
+// Each control inside a group box's frame becomes the box's child, at the
+// same place in the dialog.
+void IntoGroups(const DialogTemplate& dialogTemplate, const std::vector<QWidget*>& widgets) {
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    const int group = GroupOf(dialogTemplate, i);
+    if (group < 0) continue;
+    QWidget* box = widgets[static_cast<size_t>(group)];
+    const QRect geometry = widgets[i]->geometry();
+    widgets[i]->setParent(box);
+    widgets[i]->setGeometry(geometry.translated(-box->pos()));
+  }
+}
+
+}  // namespace
 
 std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
                                            const DialogUnits& units, QWidget* dialog) {
@@ -500,15 +629,28 @@ std::vector<QWidget*> CreateControlWidgets(const DialogTemplate& dialogTemplate,
     widget->setGeometry(making.Geometry);
     widget->setProperty(kTemplateIndex, static_cast<int>(widgets.size()));
     if (control.Style & WS_DISABLED) widget->setEnabled(false);
-    if (kind.Focusable) {
+    // A spin with a tab stop takes the keys itself; one beside a number
+    // field leaves them to the field.
+    const bool spinStop = KindOf(control) == ControlKind::ScrollBar && (control.Style & WS_TABSTOP);
+    if (kind.Focusable || spinStop) {
       widget->setFocusPolicy((control.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
       focusChain.push_back(widget);
     }
+    const size_t index = widgets.size();
+    if (index > 0 && SpinOfField(dialogTemplate.Controls[index - 1], control)) {
+      QWidget* field = widgets.back();
+      static_cast<EditWidget*>(field)->Spin = static_cast<ScrollBarWidget*>(widget);
+      // Made as a plain field's while it had no spin yet.
+      if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
     widgets.push_back(widget);
   }
+  IntoGroups(dialogTemplate, widgets);
   for (auto* backdrop : backdrops) backdrop->lower();
   for (size_t i = 1; i < focusChain.size(); ++i)
     QWidget::setTabOrder(focusChain[i - 1], focusChain[i]);
+  AssignControlKeys(dialogTemplate, widgets);
   NameControlWidgets(dialogTemplate, widgets);
   return widgets;
 }

@@ -61,6 +61,8 @@ class StaticWidget : public QLabel {
   StaticWidget(uint32_t style, QWidget* parent);
 };
 
+// A group box holds the controls inside its frame as its children, so that a
+// screen reader entering the group hears its title.
 class GroupBoxWidget : public QGroupBox {
  public:
   explicit GroupBoxWidget(QWidget* parent);
@@ -97,14 +99,20 @@ class RadioButtonWidget : public QRadioButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+class ScrollBarWidget;
+
 // An edit field: at most MaxChars characters, Qt's modified flag as
-// EM_GETMODIFY (cleared by every text the program sets).
+// EM_GETMODIFY (cleared by every text the program sets). A number field with
+// a spin beside it steps with the arrow and page keys as that spin's arrows
+// do, and a screen reader reads it as a spin button.
 class EditWidget : public QLineEdit {
  public:
   EditWidget(uint32_t style, QWidget* parent);
   NotifyFn Notify;
+  ScrollBarWidget* Spin = nullptr;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };
@@ -131,8 +139,12 @@ class ScrollBarWidget : public QScrollBar {
   void SetPosition(int position);
   // One scroll action as the user's input gives it.
   void Scroll(unsigned code, int thumb = 0);
+  // The arrow and page keys: as a click on the spin's up or down arrow, or
+  // in the trough above or below the thumb.
+  bool ScrollByKey(int key);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -160,11 +172,14 @@ class ListBoxWidget : public QListWidget {
   int SelectString(int start, const QString& prefix);
 
  protected:
+  // Return on a selected line is its double click.
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool sorted_;
+  bool notifies_;
   std::vector<QCollatorSortKey> keys_;  // of the lines, in their order, when sorted
 };
 
@@ -183,6 +198,11 @@ class ComboBoxWidget : public QComboBox {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Tells a screen reader the item now shown, as a new text of the box.
+  void TellShown();
+  QString told_;
 };
 
 // The new position of a scroll action (SB_ code), clamped into low..high
@@ -194,12 +214,14 @@ int ScrollPosition(unsigned code, int position, int lineStep, int pageStep, int 
 
 // A dialog frame: caption, no system menu, fixed client size. Escape and the
 // window manager's close arrive as callbacks; Enter presses the default push
-// button, or the focused push button in its place (Qt's auto-default).
+// button, or the focused push button in its place (Qt's auto-default). Enter
+// while that button is disabled is refused: OnRefused hears of it.
 class DialogWidget : public QDialog {
  public:
   explicit DialogWidget(QWidget* owner);
   std::function<void()> OnEscape;
   std::function<void()> OnClose;
+  std::function<void()> OnRefused;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,10 +1,12 @@
 #include "platform/ui/dialog/dialog.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include "platform/ui/controls/controlkinds_p.h"
 #include "platform/ui/controls/controlwidgets_p.h"
 #include "platform/ui/dialog/screenfit_p.h"
+#include "platform/ui/window/beep.h"
 #include "platform/ui/window/qtwindow_p.h"
 
 namespace platform {
@@ -96,6 +98,7 @@ bool Dialog::Make() {
   widget->move(origin);
   widget->OnEscape = [this] { SendMessage(WM_COMMAND, IDCANCEL, MakeLParam(0, BN_CLICKED)); };
   widget->OnClose = [this] { SendMessage(WM_CLOSE); };
+  widget->OnRefused = [this] { DefaultRefused(); };
   auto* dialog = widget.get();
   if (Caption().empty()) SetCaption(template_->Caption);
   ended_ = false;
@@ -186,6 +189,10 @@ void Dialog::Ok(Message& msg) {
 void Dialog::Cancel(Message& msg) {
   if (NotificationCode(msg) == BN_CLICKED) EndDialog(IDCANCEL);
 }
+
+void Dialog::DefaultRefused() { MessageBeep(0); }
+
+bool ScreenReaderListens() { return QAccessible::isActive(); }
 
 int ExecDialog(std::unique_ptr<Dialog> dialog) { return dialog ? dialog->Execute() : -1; }
 

@@ -109,6 +109,9 @@ class Dialog : public Window {
   // What buttons IDOK and IDCANCEL do.
   virtual void Ok(Message& msg);
   virtual void Cancel(Message& msg);
+  // Enter while the default button is disabled: a beep. A dialog whose
+  // refusal a screen reader user cannot see (the grey button) also says why.
+  virtual void DefaultRefused();
 
  private:
   // The window and its controls, set up and with the focus placed; false when
@@ -130,6 +133,10 @@ class Dialog : public Window {
   bool ended_ = false;
   bool modeless_ = false;
 };
+
+// Whether an assistive technology such as a screen reader reads the
+// program's windows now.
+bool ScreenReaderListens();
 
 // Runs `dialog` modally and destroys it: its result, as Dialog::Execute.
 int ExecDialog(std::unique_ptr<Dialog> dialog);

@@ -95,6 +95,8 @@ bool IconPlace::Noticed(const QByteArray& type, const void* message) {
 }
 
 bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (GlobalKeyPressed(type, message))
+    QMetaObject::invokeMethod(this, &IconWidget::Summon, Qt::QueuedConnection);
   // After Qt has taken the event in.
   if (place_.Noticed(type, message))
     QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
@@ -140,6 +142,7 @@ void IconWidget::BeginMove() {
   setMouseTracking(true);
   grabMouse(Qt::SizeAllCursor);
   grabKeyboard();
+  TellPlace();
 }
 
 void IconWidget::EndMove(bool keep) {
@@ -149,6 +152,7 @@ void IconWidget::EndMove(bool keep) {
   releaseKeyboard();
   if (!keep) place_.RequestMove(moveOrigin_);
   InvalidateRect(owner_, true);
+  TellPlace();
 }
 
 }  // namespace platform

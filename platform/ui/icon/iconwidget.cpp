@@ -15,6 +15,7 @@
 #include "platform/ui/icon/iconwidget_p.h"
 #include "platform/ui/icon/iconwindow_p.h"
 #include "platform/ui/window/qtwindow_p.h"
+#include "platform/ui/x11/globalkey_p.h"
 #include "platform/ui/x11/xwindow_p.h"
 
 namespace platform {
@@ -41,8 +42,8 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
   setFixedSize(width, height);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
-  setFocusPolicy(Qt::NoFocus);
-  // The icon is never the active window; its tooltip shows all the same.
+  InstallKeys();
+  // The icon is rarely the active window; its tooltip shows all the same.
   setAttribute(Qt::WA_AlwaysShowToolTips);
   // The icon is the desktop's: whatever iconified it ("minimise all", a
   // window manager iconifying a window with its group), it comes back.
@@ -53,7 +54,9 @@ IconWidget::IconWidget(IconWindow& owner, int width, int height)
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
+// Ungrabbed before the widget and its X connection go.
 IconWidget::~IconWidget() {
+  globalKey_.reset();
   if (QCoreApplication* application = QCoreApplication::instance())
     application->removeNativeEventFilter(this);
 }
@@ -67,6 +70,7 @@ void IconWidget::paintEvent(QPaintEvent*) {
 }
 
 void IconWidget::showEvent(QShowEvent*) {
+  GrabGlobalKey();
   if (IconAccess::Of(owner_).PaintPending) InvalidateRect(owner_, true);
 }
 
@@ -136,18 +140,18 @@ void IconWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void IconWidget::keyPressEvent(QKeyEvent* event) {
   if (!moving_) {
-    QWidget::keyPressEvent(event);
+    if (!KeyOpens(event)) QWidget::keyPressEvent(event);
     return;
   }
   const int step = 8;
   switch (event->key()) {
     case Qt::Key_Escape:
       EndMove(false);
-      break;
+      return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       EndMove(true);
-      break;
+      return;
     case Qt::Key_Left:
       place_.RequestMove(place_.Target() + QPoint(-step, 0));
       break;
@@ -161,8 +165,9 @@ void IconWidget::keyPressEvent(QKeyEvent* event) {
       place_.RequestMove(place_.Target() + QPoint(0, step));
       break;
     default:
-      break;
+      return;
   }
+  TellPlace();
 }
 
 void IconWidget::dragEnterEvent(QDragEnterEvent* event) {

@@ -25,6 +25,7 @@ class QMenu;
 namespace platform {
 
 class DirectPicture;
+class GlobalKey;
 
 // Appends the items of `menu` to `target`, its popups as submenus; each
 // command's action holds its id as data.
@@ -40,6 +41,8 @@ class IconToolTip {
   void Show(const QPoint& global);
   // The text as the window last gave it.
   const QString& Shown() const { return shown_; }
+  // The window's answer now, shown or not.
+  QString Current() { return Text(); }
 
  private:
   // The window's answer; empty for none.
@@ -140,6 +143,14 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   void ShowSurface() { picture_.Show(dragging_ || moving_); }
   // Ends a move or drag in progress where the icon is.
   void PutDown();
+  // Opens the icon, as a double click does: the window hears WM_QUERYOPEN.
+  void Open();
+  // What a screen reader reads: the icon's name, or the place a move has
+  // reached; beside it the tooltip.
+  QString AccessibleName() const;
+  QString AccessibleDescription();
+  // The place the icon's client area is asked for, as one number.
+  int PlaceValue() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -158,6 +169,18 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
  private:
+  // The keyboard's way in (iconkeys.cpp).
+  void InstallKeys();
+  void GrabGlobalKey();
+  bool GlobalKeyPressed(const QByteArray& type, const void* message) const;
+  // The program's own key was pressed: the icon becomes the active window.
+  void Summon();
+  bool KeyOpens(QKeyEvent* event);
+  // The menu beside the icon; from the keyboard it starts on its first item.
+  void OpenMenu(bool byKey);
+  void TellPlace();
+  void TellFocus();
+
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
   // A click on the blocked icon: the modal dialog that blocks it comes to
@@ -178,6 +201,7 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
   bool trackingBefore_ = false;
   bool swallowRelease_ = false;
   QPoint moveOrigin_;
+  std::unique_ptr<GlobalKey> globalKey_;
 };
 
 }  // namespace platform

@@ -188,8 +188,25 @@ TEST(ClockWindow, NoFreeTimerEndsTheProgram) {
 
 QStringList Texts(const QMenu& menu) {
   QStringList texts;
-  for (QAction* a : menu.actions()) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (QAction* a : menu.actions())
+    texts << (a->isSeparator() ? QStringLiteral("-") : testsupport::Unmarked(a->text()));
   return texts;
+}
+
+// Each level of the menu: every item has an Alt+letter, none twice.
+void ExpectLettersOfItsOwn(const QMenu& menu) {
+  QString letters;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator()) continue;
+    const QString text = a->text();
+    const qsizetype mark = text.indexOf(QLatin1Char('&'));
+    ASSERT_GE(mark, 0) << text.toStdString();
+    ASSERT_LT(mark + 1, text.size()) << text.toStdString();
+    const QChar letter = text[mark + 1].toLower();
+    EXPECT_FALSE(letters.contains(letter)) << text.toStdString();
+    letters += letter;
+    if (a->menu()) ExpectLettersOfItsOwn(*a->menu());
+  }
 }
 
 TEST(ClockWindow, SystemMenuInItsFinishedForm) {
@@ -199,6 +216,7 @@ TEST(ClockWindow, SystemMenuInItsFinishedForm) {
   auto menu = static_cast<platform::IconWidget*>(platform::WidgetOf(window))->BuildSystemMenu();
   EXPECT_EQ(Texts(*menu), QStringList({"Verschieben", "Schlie\u00DFen", "-", "Einstellung",
                                        "Ausf\u00FChrungsliste", "-", "\u00DCber Deroziri"}));
+  ExpectLettersOfItsOwn(*menu);
   const auto actions = menu->actions();
   EXPECT_EQ(actions[0]->data().toUInt(), platform::SC_MOVE);
   EXPECT_EQ(actions[1]->data().toUInt(), platform::SC_CLOSE);
@@ -796,8 +814,10 @@ class SettingsWindow : public TClockWindow {
 using testsupport::ClickButton;
 
 // The spins in template order: 101, 102 (the hour hand's end), ...
-void ClickSpin(QDialog& dialog, int index, bool upper) {
-  testsupport::ClickArrow(dialog.findChildren<QScrollBar*>().at(index), upper);
+// A click on an arrow of the spin of control `id` of the settings dialog.
+void ClickSpin(QDialog& dialog, int id, bool upper) {
+  testsupport::ClickArrow(
+      testsupport::ControlOf<QScrollBar>(dialog, resources::SettingsDialogName, id), upper);
 }
 
 TEST(SettingsCommand, SavesAndRepaintsOnlyAfterUebernehmenWithAChange) {
@@ -817,20 +837,20 @@ TEST(SettingsCommand, SavesAndRepaintsOnlyAfterUebernehmenWithAChange) {
       {"untouched", [&](QDialog& d) { ClickButton(d, ok); }, false},
       {"changed back",
        [&](QDialog& d) {
-         ClickSpin(d, 1, false);
-         ClickSpin(d, 1, true);
+         ClickSpin(d, resources::SettingsIds::HourEnd, false);
+         ClickSpin(d, resources::SettingsIds::HourEnd, true);
          ClickButton(d, ok);
        },
        false},
       {"cancelled",
        [&](QDialog& d) {
-         ClickSpin(d, 1, true);
+         ClickSpin(d, resources::SettingsIds::HourEnd, true);
          ClickButton(d, "Abbrechen");
        },
        false},
       {"one step",
        [&](QDialog& d) {
-         ClickSpin(d, 1, true);
+         ClickSpin(d, resources::SettingsIds::HourEnd, true);
          ClickButton(d, ok);
        },
        true},

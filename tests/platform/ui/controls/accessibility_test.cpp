@@ -67,7 +67,7 @@ TEST(ControlNames, ComeFromTheLabelBeforeOrTheGroupAround) {
       {3, NameSource::OwnText, 3, false, "a group box has its title"},
       {4, NameSource::OwnText, 4, false, "a check box has its text"},
       {5, NameSource::GroupTitle, 3, false, "the check box before it is no label"},
-      {6, NameSource::GroupTitle, 7, false, "the smallest box around its closed top"},
+      {6, NameSource::OwnText, 6, false, "a drop-down list with a text of its own"},
       {7, NameSource::OwnText, 7, false, "inner box"},
       {8, NameSource::OwnText, 8, false, "label of the value"},
       {9, NameSource::None, -1, false, "a frame is nothing to name"},
@@ -133,10 +133,11 @@ TEST(AccessibleWidgets, ReadAsTheyShowAndFollowWhatTheProgramShows) {
       const char* Name;
     };
     const Expected expected[] = {
-        {9, QAccessible::StaticText, "&Name :"}, {10, QAccessible::EditableText, "Name"},
+        // A field with its spin beside it is a spin button itself.
+        {9, QAccessible::StaticText, "Name :"},  {10, QAccessible::SpinBox, "Name"},
         {11, QAccessible::SpinBox, "Name"},      {12, QAccessible::Grouping, "Abstand"},
         {13, QAccessible::CheckBox, "an"},       {14, QAccessible::EditableText, "Abstand"},
-        {15, QAccessible::ComboBox, "innen"},    {17, QAccessible::StaticText, "Zeit"},
+        {15, QAccessible::ComboBox, "Zeitraum"}, {17, QAccessible::StaticText, "12:00"},
         {IDOK, QAccessible::Button, "OK"},       {18, QAccessible::EditableText, ""},
         {20, QAccessible::RadioButton, "eins"},  {21, QAccessible::RadioButton, "zwei"},
     };
@@ -146,7 +147,10 @@ TEST(AccessibleWidgets, ReadAsTheyShowAndFollowWhatTheProgramShows) {
       EXPECT_EQ(iface->role(), e.Role) << e.Id;
       EXPECT_EQ(Text(iface, QAccessible::Name), e.Name) << e.Id;
     }
-    EXPECT_EQ(Text(Interface(d, 17), QAccessible::Description), "12:00");
+    // A value reads as what it shows, labelled by the label before it.
+    const auto labels = Interface(d, 17)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(Text(labels.front().first, QAccessible::Name), "Zeit:");
 
     // The spin: its position, range and steps as a value, and moving it
     // through the interface is a scroll the dialog hears of.
@@ -179,13 +183,12 @@ TEST(AccessibleWidgets, ReadAsTheyShowAndFollowWhatTheProgramShows) {
     EXPECT_EQ(dialog.RadioNotes, 1);
 
     // Texts the program shows: the field and its spin follow their label,
-    // the value's description follows the value.
+    // the value's name follows the value.
     dialog.Item(9)->SetText("&Titel:");
     dialog.Item(17)->SetText("13:00");
     EXPECT_EQ(Text(Interface(d, 10), QAccessible::Name), "Titel");
     EXPECT_EQ(Text(Interface(d, 11), QAccessible::Name), "Titel");
-    EXPECT_EQ(Text(Interface(d, 17), QAccessible::Name), "Zeit");
-    EXPECT_EQ(Text(Interface(d, 17), QAccessible::Description), "13:00");
+    EXPECT_EQ(Text(Interface(d, 17), QAccessible::Name), "13:00");
     dialog.EndDialog(IDCANCEL);
   });
   EXPECT_EQ(dialog.Execute(), IDCANCEL);

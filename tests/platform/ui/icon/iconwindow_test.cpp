@@ -307,7 +307,7 @@ TEST(Window, SystemMenuShowsItsItemsAndCloseDestroysTheWindow) {
   auto menu = static_cast<IconWidget*>(WidgetOf(window))->BuildSystemMenu();
   const auto actions = menu->actions();
   ASSERT_EQ(actions.size(), 3);
-  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Schließen"));
+  EXPECT_EQ(actions[0]->text(), QString::fromUtf8("&Schließen"));
   EXPECT_EQ(actions[0]->data().toUInt(), SC_CLOSE);
   EXPECT_TRUE(actions[1]->isSeparator());
   ASSERT_NE(actions[2]->menu(), nullptr);
