@@ -125,13 +125,13 @@ std::string FileOfEvent(std::string_view header, std::string_view event, const s
 }
 
 std::string SafeName(std::string_view uid) {
-  std::string name;
+  // A leading dot would hide the file (and mark it as a temporary one).
+  std::string name = uid.empty() || uid[0] == '.' ? "e" : "";
   for (const char c : uid) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '@' || c == '-' || c == '_' || c == '.';
     name += plain ? c : '_';
   }
-  if (name.empty() || name[0] == '.') name.insert(0, "e");
   return name.substr(0, 200);
 }
 
@@ -415,7 +415,9 @@ class Round {
   std::string FreeName(const std::string& uid) {
     const std::string base = SafeName(uid);
     for (int n = 1;; ++n) {
-      const std::string name = base + (n == 1 ? std::string() : "-" + std::to_string(n)) + kSuffix;
+      std::string name = base;
+      if (n > 1) name.append("-").append(std::to_string(n));
+      name += kSuffix;
       if (!present_.count(name) && !state_.Records.count(name) && !taken_.count(name)) {
         taken_.insert(name);
         return name;
