@@ -96,12 +96,14 @@ void TListDialog::DeleteClicked(platform::Message&) {
                            platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
     return;
   // Removed from outside while the question was open: nothing left to do.
-  if (!EntryList.RemoveByDescription(text)) return;
+  const std::unique_ptr<schedule::TEntry> gone = EntryList.RemoveByDescription(text);
+  if (!gone) return;
   ChangedFlag = 1;
   lines->DeleteString(LineOf(*lines, text));
   for (int id : {ListIds::Change, ListIds::Delete})
     if (platform::Control* button = Item(id)) button->Enable(false);
   HasSelection = 0;
+  if (EntryGone) EntryGone(*gone);
 }
 
 void TListDialog::EditEntry(const std::string& text, forms::EntryDialogMode mode) {
@@ -129,12 +131,12 @@ void TListDialog::EditEntry(const std::string& text, forms::EntryDialogMode mode
   ChangedFlag = 1;
   platform::ListBox* lines = Lines();
   if (old && lines) lines->DeleteString(LineOf(*lines, schedule::FieldText(old->Description)));
-  old.reset();
   const std::string description = schedule::FieldText(EntryData.Description);
   // The new line is selected by its index: a search by its beginning could
   // find another line that starts with the same text ("Backup" in "backup alt").
   if (EntryList.Append(forms::EntryFromData(EntryData)) && lines)
     lines->SetCurSel(lines->AddString(description));
+  if (old && EntryGone) EntryGone(*old);
 }
 
 void TListDialog::ShowAdded(const std::string& description) {

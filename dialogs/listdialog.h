@@ -38,6 +38,10 @@ class TListDialog : public platform::Dialog {
   // Added to the entry view's kind (Windows-1252), where the program has more
   // to say of an entry (that it is mirrored, and where it runs); may be empty.
   std::function<std::string(const schedule::TEntry&)> ViewNote;
+  // An entry the dialog took out of the list for good (deleted, or replaced
+  // by its changed form, which is in the list by then): told at once, as the
+  // clock ticks on in the dialog's loop.
+  std::function<void(const schedule::TEntry&)> EntryGone;
 
  protected:
   void SetupWindow() override;

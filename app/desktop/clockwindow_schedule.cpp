@@ -122,6 +122,11 @@ int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) 
                            "bestätigt hat"_cp;
     };
   }
+  // Its snoozes go with the entry at once: they may come due before the list
+  // closes.
+  dialog->EntryGone = [this](const schedule::TEntry& e) {
+    if (e.IsMessage) DropSnoozesOfGone({schedule::FieldText(e.Command)}, EntryList());
+  };
   dialogs::TListDialog* const outer = std::exchange(OpenList_, dialog.get());
   const std::vector<std::string> before = MessageTexts(EntryList());
   const int result = platform::ExecDialog(std::move(dialog));

@@ -2,8 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <string>
 #include <vector>
@@ -12,7 +16,9 @@
 #include "app/desktop/messagenotifier.h"
 #include "app/terminal/changecommands.h"
 #include "platform/core/instancelock.h"
+#include "resources/dialogids.h"
 #include "running_window.h"
+#include "support/dialog_controls.h"
 #include "support/modal.h"
 #include "support/stamps.h"
 #include "support/temp_dir.h"
@@ -79,6 +85,57 @@ TEST(Snoozes, ADeletedEntryTakesItsSnoozeAlong) {
   run.TickFor(6 * 60, 10);
   EXPECT_EQ(run.Shown("Tee"), 0);
   EXPECT_EQ(run.Shown("Pause"), 1);
+}
+
+// The execution list runs a loop of its own while the clock ticks on: an
+// entry deleted there, or changed to another text, takes its snooze along at
+// once, not only when the list closes.
+TEST(Snoozes, AnEntryGoneInTheOpenListTakesItsSnoozeAlongAtOnce) {
+  const struct {
+    const char* name;
+    bool change;  // "Tee" changed to "Kaffee" rather than deleted
+  } cases[] = {{"deleted", false}, {"changed to another text", true}};
+  for (const auto& c : cases) {
+    testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
+    ASSERT_TRUE(app::SaveSnoozes(SnoozeFile(run), {{Stamp(21, 12, 2026, 10, 5), "Tee"},
+                                                   {Stamp(21, 12, 2026, 10, 5), "Pause"}}));
+    run.Start([](schedule::TEntryList& list) {
+      for (const char* text : {"Tee", "Pause"})
+        list.Append(testrun::Entry(text, testrun::Mode::None, schedule::IntervalUnit::Days, 2026,
+                                   12, 22, 9, 0, true));
+    });
+    int teeWhileOpen = -1, pauseWhileOpen = -1;
+    std::vector<app::TSnooze> leftWhileOpen;
+    std::deque<testsupport::ModalDriver::Step> steps{[&](QDialog& list) {
+      testsupport::ClickLine(testsupport::ControlOf<QListWidget>(list, resources::ListDialogName,
+                                                                 resources::ListIds::Lines),
+                             "Tee");
+      if (!c.change) run.boxes.Answers.push_back(platform::IDYES);  // "wirklich löschen?"
+      testsupport::Click(testsupport::ControlOf(
+          list, resources::ListDialogName,
+          c.change ? resources::ListIds::Change : resources::ListIds::Delete));
+      leftWhileOpen = app::LoadSnoozes(SnoozeFile(run));
+      run.TickFor(6 * 60, 10);
+      teeWhileOpen = run.Shown("Tee");
+      pauseWhileOpen = run.Shown("Pause");
+      list.reject();
+    }};
+    if (c.change)
+      steps.push_back([](QDialog& entry) {
+        testsupport::TypeInto(testsupport::ControlOf<QLineEdit>(entry, resources::EntryDialogName,
+                                                                resources::EntryIds::Command),
+                              "Kaffee");
+        testsupport::PressEnter(entry);
+      });
+    testsupport::ModalDriver driver(std::move(steps));
+    run.Window().OpenEntryList({});
+    const std::vector<app::TSnooze> left{{Stamp(21, 12, 2026, 10, 5), "Pause"}};
+    EXPECT_EQ(leftWhileOpen, left) << c.name;
+    EXPECT_EQ(teeWhileOpen, 0) << c.name;
+    EXPECT_EQ(pauseWhileOpen, 1) << c.name;
+    EXPECT_EQ(run.Shown("Tee"), 0) << c.name;
+    EXPECT_EQ(run.Window().Notifier().Snoozes(), std::vector<app::TSnooze>{}) << c.name;
+  }
 }
 
 // The snooze file is the program's own note, made and removed as snoozes come
