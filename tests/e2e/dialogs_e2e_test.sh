@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End to end: dialogs the user can find, under openbox on 1024 x 768. The
 # execution list left open on the first virtual desktop comes to the second
-# when the icon is clicked there, raised and active. At QT_SCALE_FACTOR=2 the
-# colour dialog lies wholly on the screen, its OK with it; at 3 the list, the
-# entry dialog and the about box do.
-# usage: dialogs_e2e_test.sh <deroziri>
+# when the icon is clicked there, raised and active. So does the window of
+# skipped runs, which is not modal: the click opens the menu as well. At
+# QT_SCALE_FACTOR=2 the colour dialog lies wholly on the screen, its OK with
+# it; at 3 the list, the entry dialog and the about box do.
+# usage: dialogs_e2e_test.sh <deroziri> <e2e_entries>
 set -euo pipefail
 
 deroziri=$1
+entries=$2
 source "$(dirname "$0")/lib.sh"
 needs openbox xdotool xwininfo xprop
 
@@ -61,6 +63,39 @@ xdotool key Escape
 wait_for 5 list_gone || fail "the list did not take the key"
 end_deroziri "$app_pid"
 pids=("$wm_pid")
+
+# --- the window of skipped runs on another desktop: entries from 05:00 on,
+# made at 04:00, the clock started at 10:00:30.
+missed_title='^Deroziri - Verpasste Ausf.*hrungen$'
+current_desktop_is() { [ "$(xprop -root _NET_CURRENT_DESKTOP | awk '{print $3}')" = "$1" ]; }
+xdotool set_desktop 0
+wait_for 3 current_desktop_is 0 || fail "desktop 0 did not come back"
+settings
+fake_clock "@2026-12-21 04:00:00"
+"${faked[@]}" "$entries" missed "$data" true 2026 12 21 5 0 || fail "e2e_entries missed"
+fake_clock "@2026-12-21 10:00:30"
+start_clock "${faked[@]}" FAKETIME_DONT_FAKE_MONOTONIC=1 "$deroziri"
+wait_for 10 window_shown "$missed_title" || fail "no window of skipped runs"
+missed=$(window_named "$missed_title")
+on_desktop "$missed" 0 || fail "the window of skipped runs opened on desktop $(desktop_of "$missed")"
+xdotool set_desktop 1
+wait_for 3 viewable "$icon" || fail "the icon is gone on desktop 1"
+not_viewable() { ! viewable "$1"; }
+wait_for 5 not_viewable "$missed" || fail "the window of skipped runs shows on both desktops"
+icon_click
+wait_for 5 on_desktop "$missed" 1 ||
+  fail "a click on the icon left the window of skipped runs on desktop $(desktop_of "$missed")"
+wait_for 5 viewable "$missed" || fail "the window of skipped runs does not show on desktop 1"
+wait_for 10 windows_at_least 3 || fail "the click did not open the menu beside the window"
+xdotool key Escape
+menu_gone() { ! windows_at_least 3; }
+wait_for 5 menu_gone || fail "the menu did not close"
+viewable "$missed" || fail "Escape on the menu closed the window of skipped runs"
+xdotool windowfocus --sync "$missed" key Return
+wait_for 10 window_gone "$missed_title" || fail "Return did not close the window of skipped runs"
+end_deroziri "$app_pid"
+pids=("$wm_pid")
+rm -f "$data"  # nothing skipped at the starts that follow
 
 # --- scale 2: the colour dialog (Einstellung > Farben > Stundenzeiger)
 settings

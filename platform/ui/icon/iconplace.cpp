@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <utility>
@@ -100,15 +101,23 @@ bool IconWidget::nativeEventFilter(const QByteArray& type, void* message, qintpt
   // After Qt has taken the event in.
   if (place_.Noticed(type, message))
     QMetaObject::invokeMethod(this, &IconWidget::FollowServer, Qt::QueuedConnection);
-  // Qt drops a click on the icon while a modal dialog blocks it; that dialog
-  // may be on another virtual desktop, and the clock would seem dead.
-  if (QApplication::activeModalWidget() && internalWinId() &&
-      ButtonPressedOn(type, message, internalWinId()))
-    QMetaObject::invokeMethod(this, &IconWidget::BringModalHere, Qt::QueuedConnection);
+  // The icon is on every virtual desktop, the program's windows are not. Qt
+  // drops a click on the icon while a modal dialog blocks it, and the clock
+  // would seem dead with that dialog elsewhere; a window beside the clock
+  // (the skipped runs) left on another desktop is found by the click too.
+  if (internalWinId() && ButtonPressedOn(type, message, internalWinId()))
+    QMetaObject::invokeMethod(this, &IconWidget::BringWindowsHere, Qt::QueuedConnection);
   return false;
 }
 
-void IconWidget::BringModalHere() {
+void IconWidget::BringWindowsHere() {
+  // Raised only when brought: one on this desktop stays where the user put
+  // it in the stack, the click opens the menu as ever.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog && dialog->isVisible() && !dialog->isModal() && MoveToCurrentDesktop(*dialog))
+      dialog->raise();
+  }
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || !modal->isVisible()) return;
   MoveToCurrentDesktop(*modal);

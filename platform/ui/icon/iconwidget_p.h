@@ -183,9 +183,10 @@ class IconWidget : public QWidget, public QAbstractNativeEventFilter {
 
   void EndMove(bool keep);
   void FollowServer() { place_.FollowServer(dragging_ || moving_); }
-  // A click on the blocked icon: the modal dialog that blocks it comes to
-  // the desktop the user sees, raised and active.
-  void BringModalHere();
+  // A click on the icon: the program's modeless windows open on another
+  // desktop come to the one the user sees, raised; the modal dialog that
+  // blocks the icon comes too, raised and active.
+  void BringWindowsHere();
 
   IconWindow& owner_;
   IconToolTip toolTip_;

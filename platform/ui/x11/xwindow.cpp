@@ -103,17 +103,17 @@ void ShowOnAllDesktops(QWidget& widget) {
   xcb_flush(connection);
 }
 
-void MoveToCurrentDesktop(QWidget& widget) {
+bool MoveToCurrentDesktop(QWidget& widget) {
   xcb_connection_t* connection = XConnection(widget);
-  if (!connection) return;
+  if (!connection) return false;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const auto window = static_cast<xcb_window_t>(widget.winId());
   const xcb_atom_t desktop = Atom(connection, "_NET_WM_DESKTOP");
   const xcb_atom_t current = Atom(connection, "_NET_CURRENT_DESKTOP");
-  if (desktop == XCB_ATOM_NONE || current == XCB_ATOM_NONE) return;
+  if (desktop == XCB_ATOM_NONE || current == XCB_ATOM_NONE) return false;
   const auto shown = Cardinal(connection, root, current);
   const auto on = Cardinal(connection, window, desktop);
-  if (!shown || !on || *on == kAllDesktops || *on == *shown) return;
+  if (!shown || !on || *on == kAllDesktops || *on == *shown) return false;
   // A managed window's desktop is the window manager's: it is asked.
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
@@ -126,6 +126,7 @@ void MoveToCurrentDesktop(QWidget& widget) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&request));
   xcb_flush(connection);
+  return true;
 }
 
 namespace {

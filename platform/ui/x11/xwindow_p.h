@@ -33,8 +33,9 @@ bool OnXwayland();
 void ShowOnAllDesktops(QWidget& widget);
 
 // Brings `widget`, a shown top-level window, to the virtual desktop the user
-// sees, unless it is on all of them (EWMH's _NET_WM_DESKTOP request).
-void MoveToCurrentDesktop(QWidget& widget);
+// sees, unless it is on all of them (EWMH's _NET_WM_DESKTOP request); true
+// when it was on another one and the window manager was asked.
+bool MoveToCurrentDesktop(QWidget& widget);
 
 // Whether a native event is a mouse button pressed on the X window `window`.
 bool ButtonPressedOn(const QByteArray& type, const void* message, WId window);
