@@ -89,16 +89,21 @@ TEST(Snoozes, ADeletedEntryTakesItsSnoozeAlong) {
 
 // The execution list runs a loop of its own while the clock ticks on: an
 // entry deleted there, or changed to another text, takes its snooze along at
-// once, not only when the list closes.
+// once, not only when the list closes; changed but for its text, it keeps it.
 TEST(Snoozes, AnEntryGoneInTheOpenListTakesItsSnoozeAlongAtOnce) {
+  enum class Use { Delete, NewText, NewDescription };
   const struct {
     const char* name;
-    bool change;  // "Tee" changed to "Kaffee" rather than deleted
-  } cases[] = {{"deleted", false}, {"changed to another text", true}};
+    Use use;
+    bool keeps;  // the snooze of "Tee" stays and shows
+  } cases[] = {{"deleted", Use::Delete, false},
+               {"changed to another text", Use::NewText, false},
+               {"changed but for its text", Use::NewDescription, true}};
   for (const auto& c : cases) {
     testrun::RunningWindow run(2026, 12, 21, 10, 0, 0);
-    ASSERT_TRUE(app::SaveSnoozes(SnoozeFile(run), {{Stamp(21, 12, 2026, 10, 5), "Tee"},
-                                                   {Stamp(21, 12, 2026, 10, 5), "Pause"}}));
+    const std::vector<app::TSnooze> snoozes{{Stamp(21, 12, 2026, 10, 5), "Tee"},
+                                            {Stamp(21, 12, 2026, 10, 5), "Pause"}};
+    ASSERT_TRUE(app::SaveSnoozes(SnoozeFile(run), snoozes));
     run.Start([](schedule::TEntryList& list) {
       for (const char* text : {"Tee", "Pause"})
         list.Append(testrun::Entry(text, testrun::Mode::None, schedule::IntervalUnit::Days, 2026,
@@ -110,30 +115,34 @@ TEST(Snoozes, AnEntryGoneInTheOpenListTakesItsSnoozeAlongAtOnce) {
       testsupport::ClickLine(testsupport::ControlOf<QListWidget>(list, resources::ListDialogName,
                                                                  resources::ListIds::Lines),
                              "Tee");
-      if (!c.change) run.boxes.Answers.push_back(platform::IDYES);  // "wirklich löschen?"
+      if (c.use == Use::Delete) run.boxes.Answers.push_back(platform::IDYES);  // "löschen?"
       testsupport::Click(testsupport::ControlOf(
           list, resources::ListDialogName,
-          c.change ? resources::ListIds::Change : resources::ListIds::Delete));
+          c.use == Use::Delete ? resources::ListIds::Delete : resources::ListIds::Change));
       leftWhileOpen = app::LoadSnoozes(SnoozeFile(run));
       run.TickFor(6 * 60, 10);
       teeWhileOpen = run.Shown("Tee");
       pauseWhileOpen = run.Shown("Pause");
       list.reject();
     }};
-    if (c.change)
-      steps.push_back([](QDialog& entry) {
-        testsupport::TypeInto(testsupport::ControlOf<QLineEdit>(entry, resources::EntryDialogName,
-                                                                resources::EntryIds::Command),
-                              "Kaffee");
+    if (c.use != Use::Delete)
+      steps.push_back([&c](QDialog& entry) {
+        const bool text = c.use == Use::NewText;
+        testsupport::TypeInto(
+            testsupport::ControlOf<QLineEdit>(
+                entry, resources::EntryDialogName,
+                text ? resources::EntryIds::Command : resources::EntryIds::Description),
+            text ? "Kaffee" : "Tee trinken");
         testsupport::PressEnter(entry);
       });
     testsupport::ModalDriver driver(std::move(steps));
     run.Window().OpenEntryList({});
-    const std::vector<app::TSnooze> left{{Stamp(21, 12, 2026, 10, 5), "Pause"}};
+    const std::vector<app::TSnooze> left =
+        c.keeps ? snoozes : std::vector<app::TSnooze>{snoozes[1]};
     EXPECT_EQ(leftWhileOpen, left) << c.name;
-    EXPECT_EQ(teeWhileOpen, 0) << c.name;
+    EXPECT_EQ(teeWhileOpen, c.keeps ? 1 : 0) << c.name;
     EXPECT_EQ(pauseWhileOpen, 1) << c.name;
-    EXPECT_EQ(run.Shown("Tee"), 0) << c.name;
+    EXPECT_EQ(run.Shown("Tee"), c.keeps ? 1 : 0) << c.name;
     EXPECT_EQ(run.Window().Notifier().Snoozes(), std::vector<app::TSnooze>{}) << c.name;
   }
 }
