@@ -38,6 +38,9 @@ class TListDialog : public platform::Dialog {
   // Added to the entry view's kind (Windows-1252), where the program has more
   // to say of an entry (that it is mirrored, and where it runs); may be empty.
   std::function<std::string(const schedule::TEntry&)> ViewNote;
+  // An entry changed with another description, the former one first
+  // (Windows-1252); may be empty.
+  std::function<void(const std::string&, const std::string&)> Renamed;
 
  protected:
   void SetupWindow() override;
