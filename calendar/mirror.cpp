@@ -30,6 +30,12 @@ struct FileText {
   std::string Failure;  // UTF-8, when it could not be read
 };
 
+// The hash recorded for a file that could not be read: it is tried again at
+// every round, since making it readable (chmod) leaves its identity as it was.
+constexpr uint64_t kUnread = 0;
+
+uint64_t HashOf(const FileText& file) { return file.Failure.empty() ? Hash(file.Bytes) : kUnread; }
+
 // A file's event, as far as it can be an entry.
 struct Parsed {
   std::string Uid;
@@ -261,8 +267,12 @@ class Round {
   // A record's file as it is now; nothing when it is as last seen.
   std::optional<FileText> Changed(const std::string& file, TMirrorRecord& record) {
     const auto found = present_.find(file);
-    if (SameFile(found->second, record.Identity)) return std::nullopt;
+    const bool unread = record.FileHash == kUnread;
+    if (SameFile(found->second, record.Identity) && !unread) return std::nullopt;
     FileText text = ReadFile(file);
+    // Still unreadable: it was named once.
+    if (unread && !text.Failure.empty() && SameFile(text.Identity, record.Identity))
+      return std::nullopt;
     if (text.Failure.empty() && Hash(text.Bytes) == record.FileHash) {
       // Touched, or written by us again: the same bytes.
       record.Identity = text.Identity;
@@ -366,7 +376,7 @@ class Round {
     if (mapped) {
       // The entry stays as it was; the file is named once.
       mapped->Identity = text.Identity;
-      mapped->FileHash = Hash(text.Bytes);
+      mapped->FileHash = HashOf(text);
       Change();
       return;
     }
@@ -381,7 +391,7 @@ class Round {
     r.Uid = parsed.Uid;
     r.State = kind;
     r.Identity = text.Identity;
-    r.FileHash = Hash(text.Bytes);
+    r.FileHash = HashOf(text);
     Change();
     return r;
   }

@@ -83,6 +83,12 @@ class Mirror : public testing::Test {
     WriteFileBytes(Path(".tmp-" + name), bytes);
     fs::rename(Path(".tmp-" + name), Path(name));
   }
+  // The file of the message "Zeit" as another program changed it ("Dort").
+  std::string Elsewhere(const std::string& name) const {
+    std::string bytes = ReadFileBytes(Path(name));
+    bytes.replace(bytes.find("DESCRIPTION:Zeit"), 16, "DESCRIPTION:Dort");
+    return bytes;
+  }
   std::string Described(const char* description) const {
     for (const std::string& name : Files())
       if (ReadFileBytes(Path(name)).find(std::string("SUMMARY:") + description + "\r\n") !=
@@ -208,8 +214,7 @@ TEST_F(Mirror, WhenBothChangedTheChangeHereWinsAndNothingIsDoubled) {
   list.Append(Message("Pause", "Zeit"));
   Round();
   const std::string file = Described("Pause");
-  std::string there = ReadFileBytes(Path(file));
-  there.replace(there.find("DESCRIPTION:Zeit"), 16, "DESCRIPTION:Dort");
+  const std::string there = Elsewhere(file);
   Put(file, there);
   std::unique_ptr<TEntry> changed = Message("Pause", "Hier");
   list.RemoveByDescription("Pause");
@@ -249,8 +254,7 @@ TEST_F(Mirror, AnEntryRenamedHereIsOneEntryWhateverTheFolderDid) {
     Round();
     const std::string file = Described("Pause");
     ASSERT_FALSE(file.empty());
-    std::string there = ReadFileBytes(Path(file));
-    there.replace(there.find("DESCRIPTION:Zeit"), 16, "DESCRIPTION:Dort");
+    const std::string there = Elsewhere(file);
     if (c.there == There::Changed) Put(file, there);
     if (c.there == There::Removed) fs::remove(Path(file));
     if (c.there == There::Moved) fs::rename(Path(file), Path("verschoben.ics"));
@@ -409,6 +413,31 @@ TEST_F(Mirror, AFileWrittenInPlaceIsTakenOnceItIsWhole) {
   r = Round();
   EXPECT_THAT(r.Added, ElementsAre("Langsam"));
   EXPECT_EQ(ReadFileBytes(Path("langsam.ics")), whole);
+}
+
+// Made readable again (chmod), a file keeps its modification time: it is
+// read then all the same, and named only once while it cannot be.
+TEST_F(Mirror, AFileThatTurnsReadableAgainIsRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads everything";
+  list.Append(Message("Pause", "Zeit"));
+  Round();
+  const std::string pause = Described("Pause");
+  const std::string there = Elsewhere(pause);
+  Put(pause, there);
+  Put("fremd.ics", EventFile("f", "DTSTART:20261222T110000\r\nSUMMARY:Fremd\r\n"));
+  for (const std::string& name : {pause, std::string("fremd.ics")})
+    fs::permissions(Path(name), fs::perms::none);
+  TMirrorReport r = Round();
+  EXPECT_EQ(r.Skipped.size(), 2u);
+  EXPECT_FALSE(r.ListChanged());
+  r = Round();
+  EXPECT_THAT(r.Skipped, IsEmpty());
+  for (const std::string& name : {pause, std::string("fremd.ics")})
+    fs::permissions(Path(name), fs::perms::owner_read | fs::perms::owner_write);
+  r = Round();
+  EXPECT_THAT(r.Added, ElementsAre("Fremd"));
+  EXPECT_THAT(r.Updated, ElementsAre("Pause"));
+  EXPECT_EQ(platform::FieldText(list.FindByDescription("Pause")->Command), "Dort");
 }
 
 TEST_F(Mirror, AFolderThatCannotBeReadChangesNothing) {
