@@ -30,6 +30,12 @@ struct FileText {
   std::string Failure;  // UTF-8, when it could not be read
 };
 
+// The hash recorded for a file that could not be read: it is tried again at
+// every round, since making it readable (chmod) leaves its identity as it was.
+constexpr uint64_t kUnread = 0;
+
+uint64_t HashOf(const FileText& file) { return file.Failure.empty() ? Hash(file.Bytes) : kUnread; }
+
 // A file's event, as far as it can be an entry.
 struct Parsed {
   std::string Uid;
@@ -147,13 +153,17 @@ class Round {
       entries_.emplace(FieldText(e.Description), &e);
     }
     for (const auto& item : items) present_.emplace(item.Name, item.Identity);
+    Moved(items);
     for (const auto& [file, record] : state_.Records)
-      if (record.State == Kind::Entry) mapped_.insert(record.Description);
+      if (record.State == Kind::Entry && context_.Renamed.count(record.Description))
+        targets_.insert(context_.Renamed.at(record.Description));
+    for (const auto& [file, record] : state_.Records)
+      if (record.State == Kind::Entry)
+        if (const auto current = Current(record)) mapped_.insert(*current);
     std::vector<std::string> files;
     for (const auto& [file, record] : state_.Records) files.push_back(file);
     for (const std::string& file : files) Known(file);
-    for (const auto& item : items)
-      if (!state_.Records.count(item.Name)) Arrived(item.Name);
+    for (const auto& item : items) Arrived(item.Name);
     for (int i = 0; i < list_.Count(); ++i) {
       const schedule::TEntry& e = list_.At(i);
       if (!mapped_.count(FieldText(e.Description))) NewEntry(e);
@@ -166,7 +176,50 @@ class Round {
     std::string File;
     const schedule::TEntry* Entry;
     std::string Uid;
+    std::string Replaces;  // the file it takes the place of, once written
   };
+
+  // The description of the entry a record's file stands for now: the one it
+  // was renamed to here; none when another entry was renamed to its own
+  // (it was deleted here).
+  std::optional<std::string> Current(const TMirrorRecord& record) const {
+    const auto renamed = context_.Renamed.find(record.Description);
+    if (renamed != context_.Renamed.end()) return renamed->second;
+    if (targets_.count(record.Description)) return std::nullopt;
+    return record.Description;
+  }
+
+  // A file a sync tool moved within the folder: the record of a missing one
+  // follows it to the only new file with its UID, so that the entry is
+  // neither deleted nor taken in again.
+  void Moved(const std::vector<platform::Folder::Item>& items) {
+    std::unordered_map<std::string, std::string> byUid;  // empty: more than one
+    for (const auto& item : items) {
+      if (state_.Records.count(item.Name)) continue;
+      FileText text = ReadFile(item.Name);
+      if (!text.Read) continue;  // gone since the listing
+      const std::string uid = text.Failure.empty() ? UidOf(text.Bytes) : std::string();
+      arrived_.emplace(item.Name, std::move(text));
+      if (uid.empty()) continue;
+      const auto [at, fresh] = byUid.emplace(uid, item.Name);
+      if (!fresh) at->second.clear();
+    }
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [file, record] : state_.Records) {
+      if (record.State != Kind::Entry || present_.count(file)) continue;
+      const auto found = byUid.find(record.Uid);
+      if (found == byUid.end() || found->second.empty()) continue;
+      moves.emplace_back(file, found->second);
+      byUid.erase(found);
+    }
+    for (const auto& [from, to] : moves) {
+      auto node = state_.Records.extract(from);
+      node.key() = to;
+      state_.Records.insert(std::move(node));
+      arrived_.erase(to);
+      Change();
+    }
+  }
 
   const schedule::TEntry* EntryNamed(const std::string& description) const {
     const auto found = entries_.find(description);
@@ -205,7 +258,8 @@ class Round {
   void Forget(const std::string& file) {
     const auto found = state_.Records.find(file);
     if (found == state_.Records.end()) return;
-    if (found->second.State == Kind::Entry) mapped_.erase(found->second.Description);
+    if (found->second.State == Kind::Entry)
+      if (const auto current = Current(found->second)) mapped_.erase(*current);
     state_.Records.erase(found);
     Change();
   }
@@ -213,8 +267,12 @@ class Round {
   // A record's file as it is now; nothing when it is as last seen.
   std::optional<FileText> Changed(const std::string& file, TMirrorRecord& record) {
     const auto found = present_.find(file);
-    if (SameFile(found->second, record.Identity)) return std::nullopt;
+    const bool unread = record.FileHash == kUnread;
+    if (SameFile(found->second, record.Identity) && !unread) return std::nullopt;
     FileText text = ReadFile(file);
+    // Still unreadable: it was named once.
+    if (unread && !text.Failure.empty() && SameFile(text.Identity, record.Identity))
+      return std::nullopt;
     if (text.Failure.empty() && Hash(text.Bytes) == record.FileHash) {
       // Touched, or written by us again: the same bytes.
       record.Identity = text.Identity;
@@ -245,11 +303,13 @@ class Round {
       }
       return;
     }
-    if (list_.FindHeldOut(record.Description)) {
+    const std::optional<std::string> current = Current(record);
+    if (current && list_.FindHeldOut(*current)) {
       report_.Deferred = true;
       return;
     }
-    const schedule::TEntry* entry = EntryNamed(record.Description);
+    const schedule::TEntry* entry = current ? EntryNamed(*current) : nullptr;
+    if (entry && *current != record.Description) return RenamedHere(file, record, *entry);
     const bool entryChanged = entry && MirrorHash(*entry) != record.EntryHash;
     if (!present) {
       if (!entry) return Forget(file);
@@ -285,10 +345,24 @@ class Round {
     if (entryChanged) Queue(file, *entry, record.Uid);
   }
 
+  // Renamed here: the file and its UID follow the new description (a UID made
+  // of the old one would be another entry's once one takes that name). The old
+  // file goes once the new one is written; a change there meanwhile loses to
+  // the one here, as any other change.
+  void RenamedHere(const std::string& file, TMirrorRecord& record, const schedule::TEntry& entry) {
+    if (!present_.count(file)) {
+      // Removed there: nothing is lost, it is written anew.
+      state_.Records.erase(file);
+      Change();
+      return Queue({}, entry, {});
+    }
+    if (Changed(file, record)) report_.Conflicts.push_back(FieldText(entry.Description));
+    Queue({}, entry, {}, file);
+  }
+
   void Arrived(const std::string& file) {
-    FileText text = ReadFile(file);
-    if (!text.Read) return;  // gone since the listing
-    Evaluate(file, text, nullptr, 0);
+    const auto found = arrived_.find(file);
+    if (found != arrived_.end()) Evaluate(file, found->second, nullptr, 0);
   }
 
   void Remove(const std::string& description) {
@@ -302,7 +376,7 @@ class Round {
     if (mapped) {
       // The entry stays as it was; the file is named once.
       mapped->Identity = text.Identity;
-      mapped->FileHash = Hash(text.Bytes);
+      mapped->FileHash = HashOf(text);
       Change();
       return;
     }
@@ -317,7 +391,7 @@ class Round {
     r.Uid = parsed.Uid;
     r.State = kind;
     r.Identity = text.Identity;
-    r.FileHash = Hash(text.Bytes);
+    r.FileHash = HashOf(text);
     Change();
     return r;
   }
@@ -408,8 +482,9 @@ class Round {
     Queue({}, e, {});
   }
 
-  void Queue(const std::string& file, const schedule::TEntry& entry, const std::string& uid) {
-    queued_.push_back({file, &entry, uid});
+  void Queue(const std::string& file, const schedule::TEntry& entry, const std::string& uid,
+             const std::string& replaces = {}) {
+    queued_.push_back({file, &entry, uid, replaces});
   }
 
   std::string FreeName(const std::string& uid) {
@@ -466,6 +541,16 @@ class Round {
       r.Confirmed = e.IsMessage ? 0 : CommandHash(FieldText(e.Command));
       r.Description = FieldText(e.Description);
       Change();
+      if (const std::string& old = queued_[i].Replaces; !old.empty()) {
+        if (folder_.Remove(old)) {
+          ++report_.Deleted;
+          state_.Records.erase(old);
+        } else {
+          // Kept as the file of an entry deleted here: removed next time.
+          ++report_.Failed;
+          state_.Records.at(old).Description.clear();
+        }
+      }
     }
   }
 
@@ -479,6 +564,9 @@ class Round {
   std::unordered_map<std::string, platform::FileIdentity> present_;
   std::unordered_set<std::string> mapped_;
   std::unordered_set<std::string> taken_;
+  std::unordered_set<std::string> targets_;  // descriptions renamed to, of a record's entry
+  // The files without a record when the round began, read once.
+  std::unordered_map<std::string, FileText> arrived_;
   std::vector<Queued> queued_;
 };
 
@@ -513,6 +601,18 @@ TMirrorReport SyncMirror(schedule::TEntryList& list, TMirrorState& state,
   Round round(list, state, context, *folder, report);
   round.Run(*items);
   return report;
+}
+
+void NoteRename(std::map<std::string, std::string>& renamed, const std::string& from,
+                const std::string& to) {
+  std::string first = from;
+  for (auto it = renamed.begin(); it != renamed.end(); ++it) {
+    if (it->second != from) continue;
+    first = it->first;
+    renamed.erase(it);
+    break;
+  }
+  if (first != to) renamed[first] = to;
 }
 
 bool ConfirmWaiting(TMirrorState& state, const std::string& file, const std::string& command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -38,7 +39,16 @@ struct TMirrorContext {
   // The list was read from a damaged data file: an entry missing from it was
   // lost, not deleted, and comes back from its file.
   bool ListDamaged = false;
+  // The entries renamed here since the last round, former description to
+  // the one they have now (Windows-1252): the file of the former one is the
+  // renamed entry's, not that of an entry deleted here.
+  std::map<std::string, std::string> Renamed;
 };
+
+// Notes in `renamed` (see TMirrorContext) that the entry `from` is now `to`:
+// a second rename before the round follows the first.
+void NoteRename(std::map<std::string, std::string>& renamed, const std::string& from,
+                const std::string& to);
 
 // Files larger than this are not read: one event is a few hundred bytes.
 inline constexpr std::size_t kMaxEventBytes = 256 * 1024;
@@ -69,7 +79,10 @@ struct TMirrorReport {
 // One round both ways: the folder's new, changed and removed files into the
 // list, the list's new, changed and deleted entries into the folder. Where
 // both changed the same entry since the last round, the list wins and the
-// file is written anew (Conflicts). A folder that cannot be read changes
+// file is written anew (Conflicts); an entry renamed here goes into a file
+// of its new name in place of its old one, which wins over a change there
+// the same way. A file a sync tool moved within the folder (found by its UID)
+// is the same entry's. A folder that cannot be read changes
 // nothing. An entry held out of the list (its dialog is open) is left alone.
 TMirrorReport SyncMirror(schedule::TEntryList& list, TMirrorState& state,
                          const TMirrorContext& context);

@@ -130,8 +130,12 @@ void TListDialog::EditEntry(const std::string& text, forms::EntryDialogMode mode
   }
   ChangedFlag = 1;
   platform::ListBox* lines = Lines();
-  if (old && lines) lines->DeleteString(LineOf(*lines, schedule::FieldText(old->Description)));
   const std::string description = schedule::FieldText(EntryData.Description);
+  if (old) {
+    const std::string former = schedule::FieldText(old->Description);
+    if (lines) lines->DeleteString(LineOf(*lines, former));
+    if (former != description && Renamed) Renamed(former, description);
+  }
   // The new line is selected by its index: a search by its beginning could
   // find another line that starts with the same text ("Backup" in "backup alt").
   if (EntryList.Append(forms::EntryFromData(EntryData)) && lines)

@@ -42,6 +42,9 @@ class TListDialog : public platform::Dialog {
   // by its changed form, which is in the list by then): told at once, as the
   // clock ticks on in the dialog's loop.
   std::function<void(const schedule::TEntry&)> EntryGone;
+  // An entry changed with another description, the former one first
+  // (Windows-1252); may be empty.
+  std::function<void(const std::string&, const std::string&)> Renamed;
 
  protected:
   void SetupWindow() override;

@@ -1,5 +1,6 @@
 #include "app/common/calendarfolder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "forms/entryform.h"
@@ -109,7 +110,9 @@ calendar::TMirrorReport TCalendarMirror::Sync(schedule::TEntryList& list,
     return TakeCalendarEvent(event, l, replacing, now);
   };
   context.ListDamaged = std::exchange(damaged_, false);
+  context.Renamed = renamed_;
   calendar::TMirrorReport report = calendar::SyncMirror(list, state_, context);
+  if (report.Available && !report.StateChanged) ForgetRenames();
   for (const auto& skip : report.Skipped) {
     const std::string text = "Kalenderordner: \""_cp + platform::Utf8ToCp1252(skip.Name) +
                              "\" übersprungen: "_cp + platform::Utf8ToCp1252(skip.Reason);
@@ -121,8 +124,24 @@ calendar::TMirrorReport TCalendarMirror::Sync(schedule::TEntryList& list,
 bool TCalendarMirror::Keep() {
   const std::string text = state_.Text();
   platform::ReplacementFile file(stateFileName_);
-  return file.Write(text.data(), text.size()) == platform::FileStatus::Ok &&
-         file.Commit() == platform::FileStatus::Ok;
+  if (file.Write(text.data(), text.size()) != platform::FileStatus::Ok ||
+      file.Commit() != platform::FileStatus::Ok)
+    return false;
+  ForgetRenames();
+  return true;
+}
+
+void TCalendarMirror::Renamed(const std::string& from, const std::string& to) {
+  calendar::NoteRename(renamed_, from, to);
+}
+
+void TCalendarMirror::ForgetRenames() {
+  std::erase_if(renamed_, [this](const auto& rename) {
+    return std::none_of(state_.Records.begin(), state_.Records.end(), [&](const auto& record) {
+      return record.second.State == calendar::TMirrorRecord::Kind::Entry &&
+             record.second.Description == rename.first;
+    });
+  });
 }
 
 void TCalendarMirror::Drop() { Load(); }

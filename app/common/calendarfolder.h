@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/common/filenames.h"
@@ -51,6 +52,9 @@ class TCalendarMirror {
   // the entries it lost come back from the folder instead of deleting their
   // files. For the next round only.
   void ListWasDamaged() { damaged_ = true; }
+  // An entry's description changed here from `from` to `to` (Windows-1252):
+  // its file follows it in the next round that is kept.
+  void Renamed(const std::string& from, const std::string& to);
   bool Keep();
   void Drop();
   // The user's yes to a waiting program entry; kept at once.
@@ -58,11 +62,14 @@ class TCalendarMirror {
 
  private:
   void Load();
+  // Drops the renames no file's record still needs.
+  void ForgetRenames();
 
   std::string folder_;
   std::string stateFileName_;
   calendar::TMirrorState state_;
   bool damaged_ = false;
+  std::map<std::string, std::string> renamed_;
 };
 
 }  // namespace app

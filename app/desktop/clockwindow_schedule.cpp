@@ -121,6 +121,9 @@ int TClockWindow::ExecEntryList(const std::string& fileName, uint16_t& changed) 
                          : ", im Kalenderordner: läuft auf jedem Rechner, der den Befehl "
                            "bestätigt hat"_cp;
     };
+    dialog->Renamed = [this](const std::string& from, const std::string& to) {
+      if (Mirror_) Mirror_->Renamed(from, to);
+    };
   }
   // Its snoozes go with the entry at once: they may come due before the list
   // closes.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ class Mirror : public testing::Test {
   void Put(const std::string& name, const std::string& bytes) {
     WriteFileBytes(Path(".tmp-" + name), bytes);
     fs::rename(Path(".tmp-" + name), Path(name));
+  }
+  // The file of the message "Zeit" as another program changed it ("Dort").
+  std::string Elsewhere(const std::string& name) const {
+    std::string bytes = ReadFileBytes(Path(name));
+    bytes.replace(bytes.find("DESCRIPTION:Zeit"), 16, "DESCRIPTION:Dort");
+    return bytes;
   }
   std::string Described(const char* description) const {
     for (const std::string& name : Files())
@@ -207,8 +214,7 @@ TEST_F(Mirror, WhenBothChangedTheChangeHereWinsAndNothingIsDoubled) {
   list.Append(Message("Pause", "Zeit"));
   Round();
   const std::string file = Described("Pause");
-  std::string there = ReadFileBytes(Path(file));
-  there.replace(there.find("DESCRIPTION:Zeit"), 16, "DESCRIPTION:Dort");
+  const std::string there = Elsewhere(file);
   Put(file, there);
   std::unique_ptr<TEntry> changed = Message("Pause", "Hier");
   list.RemoveByDescription("Pause");
@@ -219,6 +225,93 @@ TEST_F(Mirror, WhenBothChangedTheChangeHereWinsAndNothingIsDoubled) {
   EXPECT_EQ(platform::FieldText(list.At(0).Command), "Hier");
   EXPECT_THAT(ReadFileBytes(Path(file)), HasSubstr("DESCRIPTION:Hier\r\n"));
   EXPECT_EQ(Files().size(), 1u);
+}
+
+// Renamed here (a new description, so a new file name and UID) while the
+// folder did something to the entry's file: one entry, the one renamed here,
+// in one file; a change there loses to it and is named.
+TEST_F(Mirror, AnEntryRenamedHereIsOneEntryWhateverTheFolderDid) {
+  enum class There { Nothing, Changed, Removed, Moved, MovedAndChanged };
+  const struct {
+    There there;
+    std::vector<const char*> names;  // the descriptions it had here, in turn
+    bool conflict;
+  } cases[] = {
+      {There::Nothing, {"Pause", "Hier"}, false},
+      {There::Changed, {"Pause", "Hier"}, true},
+      {There::Removed, {"Pause", "Hier"}, false},
+      {There::Changed, {"Pause", "Zwischen", "Hier"}, true},
+      {There::Moved, {"Pause", "Hier"}, false},
+      {There::MovedAndChanged, {"Pause", "Hier"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.there) << " " << c.names.size());
+    for (const std::string& name : Files()) fs::remove(Path(name));
+    while (list.Count() > 0) list.RemoveByDescription(platform::FieldText(list.At(0).Description));
+    state = {};
+    context.Renamed.clear();
+    list.Append(Message("Pause", "Zeit"));
+    Round();
+    const std::string file = Described("Pause");
+    ASSERT_FALSE(file.empty());
+    const std::string there = Elsewhere(file);
+    if (c.there == There::Changed) Put(file, there);
+    if (c.there == There::Removed) fs::remove(Path(file));
+    if (c.there == There::Moved) fs::rename(Path(file), Path("verschoben.ics"));
+    if (c.there == There::MovedAndChanged) {
+      fs::remove(Path(file));
+      Put("verschoben.ics", there);
+    }
+    for (std::size_t i = 1; i < c.names.size(); ++i) {
+      list.RemoveByDescription(c.names[i - 1]);
+      list.Append(Message(c.names[i], "Zeit"));
+      calendar::NoteRename(context.Renamed, c.names[i - 1], c.names[i]);
+    }
+    const TMirrorReport r = Round();
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_NE(list.FindByDescription("Hier"), nullptr);
+    EXPECT_EQ(platform::FieldText(list.At(0).Command), "Zeit");
+    EXPECT_EQ(r.Conflicts,
+              c.conflict ? std::vector<std::string>{"Hier"} : std::vector<std::string>{});
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_EQ(Files()[0], Described("Hier"));
+    EXPECT_THAT(ReadFileBytes(Path(Files()[0])), HasSubstr("DESCRIPTION:Zeit\r\n"));
+    // And it stays so.
+    context.Renamed.clear();
+    const TMirrorReport next = Round();
+    EXPECT_FALSE(next.ListChanged());
+    EXPECT_EQ(next.Written + next.Deleted, 0);
+  }
+}
+
+TEST(MirrorRename, ASecondRenameFollowsTheFirst) {
+  std::map<std::string, std::string> renamed;
+  calendar::NoteRename(renamed, "A", "B");
+  calendar::NoteRename(renamed, "B", "C");
+  calendar::NoteRename(renamed, "X", "Y");
+  EXPECT_EQ(renamed, (std::map<std::string, std::string>{{"A", "C"}, {"X", "Y"}}));
+  calendar::NoteRename(renamed, "C", "A");
+  EXPECT_EQ(renamed, (std::map<std::string, std::string>{{"X", "Y"}}));
+}
+
+// A sync tool that moves a file within the folder moves no entry: it keeps
+// its runs, and one deleted here meanwhile does not come back.
+TEST_F(Mirror, AFileMovedWithinTheFolderIsTheSameEntry) {
+  list.Append(Message("Pause", "Zeit"));
+  list.Append(Message("Wasser", "trinken"));
+  Round();
+  list.EntryAt(0)->Advance();
+  const schedule::TTimeStamp advanced = list.At(0).NextRun;
+  fs::rename(Path(Described("Pause")), Path("pause-neu.ics"));
+  const std::string water = ReadFileBytes(Path(Described("Wasser")));
+  fs::remove(Path(Described("Wasser")));
+  Put("wasser-neu.ics", water);
+  list.RemoveByDescription("Wasser");
+  const TMirrorReport r = Round();
+  EXPECT_FALSE(r.ListChanged());
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.At(0).NextRun, advanced);
+  EXPECT_THAT(Files(), ElementsAre("pause-neu.ics"));
 }
 
 TEST_F(Mirror, TheSameEntryFromAnotherMachineIsOneEntry) {
@@ -320,6 +413,31 @@ TEST_F(Mirror, AFileWrittenInPlaceIsTakenOnceItIsWhole) {
   r = Round();
   EXPECT_THAT(r.Added, ElementsAre("Langsam"));
   EXPECT_EQ(ReadFileBytes(Path("langsam.ics")), whole);
+}
+
+// Made readable again (chmod), a file keeps its modification time: it is
+// read then all the same, and named only once while it cannot be.
+TEST_F(Mirror, AFileThatTurnsReadableAgainIsRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads everything";
+  list.Append(Message("Pause", "Zeit"));
+  Round();
+  const std::string pause = Described("Pause");
+  const std::string there = Elsewhere(pause);
+  Put(pause, there);
+  Put("fremd.ics", EventFile("f", "DTSTART:20261222T110000\r\nSUMMARY:Fremd\r\n"));
+  for (const std::string& name : {pause, std::string("fremd.ics")})
+    fs::permissions(Path(name), fs::perms::none);
+  TMirrorReport r = Round();
+  EXPECT_EQ(r.Skipped.size(), 2u);
+  EXPECT_FALSE(r.ListChanged());
+  r = Round();
+  EXPECT_THAT(r.Skipped, IsEmpty());
+  for (const std::string& name : {pause, std::string("fremd.ics")})
+    fs::permissions(Path(name), fs::perms::owner_read | fs::perms::owner_write);
+  r = Round();
+  EXPECT_THAT(r.Added, ElementsAre("Fremd"));
+  EXPECT_THAT(r.Updated, ElementsAre("Pause"));
+  EXPECT_EQ(platform::FieldText(list.FindByDescription("Pause")->Command), "Dort");
 }
 
 TEST_F(Mirror, AFolderThatCannotBeReadChangesNothing) {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/core/text.h"
@@ -45,6 +46,31 @@ class CalendarFolderWindow : public testing::Test {
   }
   bool Has(const char* description) {
     return run.Window().EntryList().FindByDescription(description) != nullptr;
+  }
+  // The execution list's "Ändern" on its entry: `edit` fills in the dialog
+  // after the entry's `file` was changed outside (its message "Dort"), then
+  // the dialog is confirmed and the list closed, which saves.
+  void EditWhileTheFileChanges(const std::string& file, const std::function<void(QDialog&)>& edit) {
+    std::string there = ReadFileBytes(folder + "/" + file);
+    there.replace(there.find("DESCRIPTION:Pause"), 17, "DESCRIPTION:Dort");
+    testsupport::ModalDriver driver({[&](QDialog& list) {
+                                       auto* lines = list.findChild<QListWidget*>();
+                                       ASSERT_NE(lines, nullptr);
+                                       lines->setCurrentRow(0);
+                                       for (QPushButton* b : list.findChildren<QPushButton*>())
+                                         if (b->text().remove('&') == QString::fromUtf8("Ändern"))
+                                           b->click();
+                                       QTest::keyClick(&list, Qt::Key_Escape);
+                                     },
+                                     [&](QDialog& entry) {
+                                       // The file changes while the dialog is open.
+                                       Put(file, there);
+                                       QTest::qWait(800);
+                                       edit(entry);
+                                       QTest::keyClick(&entry, Qt::Key_Return);
+                                     }},
+                                    20000);
+    run.Window().OpenEntryList({});
   }
 
   testrun::RunningWindow run;
@@ -88,28 +114,10 @@ TEST_F(CalendarFolderWindow, AFolderThatGoesAndComesBackIsWatchedAgainWithoutASa
 
 TEST_F(CalendarFolderWindow, AChangeWhileTheDialogEditsTheEntryLosesToItAndIsShown) {
   const std::string file = OnlyFile();
-  std::string there = ReadFileBytes(folder + "/" + file);
-  there.replace(there.find("DESCRIPTION:Pause"), 17, "DESCRIPTION:Dort");
-  testsupport::ModalDriver driver({[&](QDialog& list) {
-                                     auto* lines = list.findChild<QListWidget*>();
-                                     ASSERT_NE(lines, nullptr);
-                                     lines->setCurrentRow(0);
-                                     for (QPushButton* b : list.findChildren<QPushButton*>())
-                                       if (b->text().remove('&') == QString::fromUtf8("Ändern"))
-                                         b->click();
-                                     QTest::keyClick(&list, Qt::Key_Escape);
-                                   },
-                                   [&](QDialog& entry) {
-                                     // The file changes while the dialog is open.
-                                     Put(file, there);
-                                     QTest::qWait(800);
-                                     for (QLineEdit* e : entry.findChildren<QLineEdit*>())
-                                       if (e->text() == "Pause" && e != entry.focusWidget())
-                                         e->setText("Hier");
-                                     QTest::keyClick(&entry, Qt::Key_Return);
-                                   }},
-                                  20000);
-  run.Window().OpenEntryList({});
+  EditWhileTheFileChanges(file, [](QDialog& entry) {
+    for (QLineEdit* e : entry.findChildren<QLineEdit*>())
+      if (e->text() == "Pause" && e != entry.focusWidget()) e->setText("Hier");
+  });
   ASSERT_TRUE(testsupport::WaitUntil([&] { return !run.boxes.Boxes.empty(); }));
   EXPECT_NE(run.boxes.Boxes[0].Text.find("zugleich hier und im Kalenderordner"), std::string::npos)
       << run.boxes.Boxes[0].Text;
@@ -118,6 +126,28 @@ TEST_F(CalendarFolderWindow, AChangeWhileTheDialogEditsTheEntryLosesToItAndIsSho
   EXPECT_EQ(platform::FieldText(entry->Command), "Hier");
   EXPECT_NE(ReadFileBytes(folder + "/" + file).find("DESCRIPTION:Hier\r\n"), std::string::npos);
   EXPECT_EQ(run.Window().EntryList().Count(), 1);
+}
+
+// Renamed: a new file name and UID, and still one entry.
+TEST_F(CalendarFolderWindow, AnEntryRenamedWhileItsFileChangesIsOneEntryAndShown) {
+  const std::string file = OnlyFile();
+  EditWhileTheFileChanges(file, [](QDialog& entry) {
+    auto* description = qobject_cast<QLineEdit*>(entry.focusWidget());
+    ASSERT_NE(description, nullptr);
+    description->setText("Neu");
+  });
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !run.boxes.Boxes.empty(); }));
+  EXPECT_NE(run.boxes.Boxes[0].Text.find(
+                "Der Eintrag \x84Neu\x93 wurde zugleich hier und im Kalenderordner"),
+            std::string::npos)
+      << run.boxes.Boxes[0].Text;
+  EXPECT_EQ(run.Window().EntryList().Count(), 1);
+  EXPECT_TRUE(Has("Neu"));
+  EXPECT_EQ(schedule::LoadEntries(run.Window().DataFileName())->Count(), 1) << "saved";
+  const std::string kept = OnlyFile();
+  EXPECT_NE(kept, file) << "a file of its new name";
+  EXPECT_NE(ReadFileBytes(folder + "/" + kept).find("SUMMARY:Neu\r\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder + "/" + file));
 }
 
 TEST(CalendarFolderSetting, ARelativeFolderIsRefusedWithABox) {
