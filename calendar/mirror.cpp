@@ -595,7 +595,7 @@ TMirrorReport SyncMirror(schedule::TEntryList& list, TMirrorState& state,
   if (!items) return report;
   report.Available = true;
   if (state.Folder != context.Folder) {
-    state = TMirrorState{context.Folder, {}};
+    state = TMirrorState{context.Folder, {}, {}};
     report.StateChanged = true;
   }
   Round round(list, state, context, *folder, report);

@@ -74,13 +74,17 @@ TMirrorState TMirrorState::Parse(std::string_view text, const std::string& folde
   const std::size_t end = text.find('\n');
   if (end == std::string_view::npos || text.substr(0, end) != std::string(kHeader) + folder)
     return state;
+  const auto damaged = [&folder] { return TMirrorState{folder, {}, {}}; };
   for (const std::string_view line : Split(text.substr(end + 1), '\n')) {
     if (line.empty()) continue;
     const std::vector<std::string_view> f = Split(line, '\t');
-    if (f.size() != 12 || f[2].size() != 1 || f[0].empty()) {
-      state.Records.clear();
-      return state;
+    if (f.size() == 3 && f[0].empty()) {
+      auto from = FromHex(f[1]), to = FromHex(f[2]);
+      if (!from || !to) return damaged();
+      state.Renamed[std::move(*from)] = std::move(*to);
+      continue;
     }
+    if (f.size() != 12 || f[2].size() != 1 || f[0].empty()) return damaged();
     TMirrorRecord r;
     r.Uid = f[1];
     r.State = static_cast<TMirrorRecord::Kind>(f[2][0]);
@@ -92,10 +96,8 @@ TMirrorState TMirrorState::Parse(std::string_view text, const std::string& folde
     if (!device || !inode || !size || !seconds || !nanoseconds || !fileHash || !entryHash ||
         !confirmed || !description ||
         (r.State != TMirrorRecord::Kind::Entry && r.State != TMirrorRecord::Kind::Skipped &&
-         r.State != TMirrorRecord::Kind::Waiting)) {
-      state.Records.clear();
-      return state;
-    }
+         r.State != TMirrorRecord::Kind::Waiting))
+      return damaged();
     r.Identity.Exists = true;
     r.Identity.Device = *device;
     r.Identity.Inode = *inode;
@@ -124,6 +126,13 @@ std::string TMirrorState::Text() const {
         static_cast<unsigned long long>(r.Confirmed));
     out += file + "\t" + r.Uid + "\t" + static_cast<char>(r.State) + "\t" + numbers + "\t" +
            Hex(r.Description) + "\n";
+  }
+  for (const auto& [from, to] : Renamed) {
+    out += '\t';
+    out += Hex(from);
+    out += '\t';
+    out += Hex(to);
+    out += '\n';
   }
   return out;
 }

@@ -33,9 +33,13 @@ struct TMirrorRecord {
 struct TMirrorState {
   std::string Folder;                            // the folder the records are of
   std::map<std::string, TMirrorRecord> Records;  // by file name in the folder
+  // The renames here no round has carried out yet (TMirrorContext::Renamed):
+  // a stop before one must not turn them into a new entry and an old one.
+  std::map<std::string, std::string> Renamed;
 
-  // Text lines; nothing read (an empty state) from a missing or damaged file
-  // or one of another folder.
+  // Text lines, a rename's after the records with an empty file name (a
+  // file written before renames were kept reads as it did); nothing read (an
+  // empty state) from a missing or damaged file or one of another folder.
   static TMirrorState Parse(std::string_view text, const std::string& folder);
   std::string Text() const;
 };

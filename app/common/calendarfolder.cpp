@@ -79,6 +79,8 @@ calendar::TTaken TakeCalendarEvent(const schedule::TCalendarEntry& e,
 TCalendarMirror::TCalendarMirror(std::string folder, std::string stateFileName)
     : folder_(std::move(folder)), stateFileName_(std::move(stateFileName)) {
   Load();
+  renamed_ = state_.Renamed;
+  ForgetRenames();
 }
 
 void TCalendarMirror::Load() {
@@ -90,6 +92,9 @@ void TCalendarMirror::Load() {
     if (file.Read(text.data(), text.size()) != platform::FileStatus::Ok) text.clear();
   }
   state_ = calendar::TMirrorState::Parse(text, folder_);
+  // renamed_ stays: a rename made since the state was kept outlives a dropped
+  // round.
+  keptRenamed_ = state_.Renamed;
 }
 
 calendar::TMirrorReport TCalendarMirror::Sync(schedule::TEntryList& list,
@@ -122,14 +127,18 @@ calendar::TMirrorReport TCalendarMirror::Sync(schedule::TEntryList& list,
 }
 
 bool TCalendarMirror::Keep() {
+  ForgetRenames();
+  state_.Renamed = renamed_;
   const std::string text = state_.Text();
   platform::ReplacementFile file(stateFileName_);
   if (file.Write(text.data(), text.size()) != platform::FileStatus::Ok ||
       file.Commit() != platform::FileStatus::Ok)
     return false;
-  ForgetRenames();
+  keptRenamed_ = renamed_;
   return true;
 }
+
+bool TCalendarMirror::ListSaved() { return renamed_ == keptRenamed_ || Keep(); }
 
 void TCalendarMirror::Renamed(const std::string& from, const std::string& to) {
   calendar::NoteRename(renamed_, from, to);

@@ -55,6 +55,11 @@ class TCalendarMirror {
   // An entry's description changed here from `from` to `to` (Windows-1252):
   // its file follows it in the next round that is kept.
   void Renamed(const std::string& from, const std::string& to);
+  // The data file was saved: the renames it holds are kept with the state
+  // at once, before a round carries them out (one may not come before the
+  // program stops). False: they could not be written.
+  bool ListSaved();
+  // Writes the state with the renames it still needs.
   bool Keep();
   void Drop();
   // The user's yes to a waiting program entry; kept at once.
@@ -70,6 +75,7 @@ class TCalendarMirror {
   calendar::TMirrorState state_;
   bool damaged_ = false;
   std::map<std::string, std::string> renamed_;
+  std::map<std::string, std::string> keptRenamed_;  // as the state file holds them
 };
 
 }  // namespace app

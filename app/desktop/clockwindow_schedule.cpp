@@ -197,7 +197,9 @@ void TClockWindow::WMIconToolTip(platform::Message& msg) {
 }
 
 void TClockWindow::SaveEntryList() {
-  if (schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName)) SyncCalendarFolder();
+  if (!schedule::SaveEntries(&ScheduleUi_, EntryList(), Names.DataFileName)) return;
+  if (Mirror_) Mirror_->ListSaved();
+  SyncCalendarFolder();
 }
 
 }  // namespace app

@@ -484,4 +484,28 @@ TEST(MirrorState, TextReadsBackAndADamagedOneIsEmpty) {
         << damaged;
 }
 
+// The renames not yet carried out go with the records; a state written
+// before there were any reads as it did.
+TEST(MirrorState, RenamesReadBackAndAnOlderTextStillReads) {
+  calendar::TMirrorState state{"/home/anna/kalender", {}, {}};
+  state.Records["z.ics"].Description = "Zahnarzt";
+  const std::string older = state.Text();
+  state.Renamed = {{"Zahnarzt", "Praxis\tneu"}, {"Gr\xfc\xdf", "Hallo"}};
+  const std::string text = state.Text();
+  EXPECT_EQ(text.substr(0, older.size()), older);
+  const auto back = calendar::TMirrorState::Parse(text, "/home/anna/kalender");
+  EXPECT_EQ(back.Records.size(), 1u);
+  EXPECT_EQ(back.Renamed, state.Renamed);
+  EXPECT_EQ(back.Text(), text);
+  const auto old = calendar::TMirrorState::Parse(older, "/home/anna/kalender");
+  EXPECT_EQ(old.Records.size(), 1u);
+  EXPECT_TRUE(old.Renamed.empty());
+  for (const std::string& damaged : {text.substr(0, text.size() - 2) + "z\n", text + "\tzz\t00\n",
+                                     text + "\t00\n", text + "\t00\t00\t00\n"}) {
+    const auto none = calendar::TMirrorState::Parse(damaged, "/home/anna/kalender");
+    EXPECT_TRUE(none.Records.empty()) << damaged;
+    EXPECT_TRUE(none.Renamed.empty()) << damaged;
+  }
+}
+
 }  // namespace

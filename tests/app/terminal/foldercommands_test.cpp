@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "app/common/filenames.h"
 #include "app/terminal/changecommands.h"
 #include "app/terminal/terminalcall.h"
+#include "calendar/mirrorstate.h"
 #include "platform/core/codepage.h"
 #include "platform/core/paths.h"
 #include "platform/core/profile.h"
@@ -104,6 +107,67 @@ TEST_F(FolderCommand, TakesTheFolderInAndChangesFromHereGoOut) {
   request.Form.Description = "Zahnarzt";
   EXPECT_EQ(app::RunEntryRequest(request, names, "deroziri", o, e), 0) << e.str();
   EXPECT_FALSE(fs::exists(folder + "/a.ics"));
+}
+
+// A rename here is kept with the state once the data file holds it: the
+// program may stop before a round carries it out (or after one that found no
+// folder), and a change there of the old file still makes one entry, the one
+// renamed here.
+TEST_F(FolderCommand, ARenameOutlivesAStopBeforeItsRoundIsKept) {
+  enum class Before { Nothing, RoundWithoutFolder };
+  SetFolder(folder);
+  const std::string stateFile = app::CalendarStateFileName(names);
+  const auto round = [&](schedule::TEntryList& list) {
+    app::TCalendarMirror mirror(folder, stateFile);
+    return mirror.Sync(list, platform::GetLocalTime(), nullptr, names.LogFileName, false);
+  };
+  for (const Before before : {Before::Nothing, Before::RoundWithoutFolder}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    for (const std::string& name : Files()) fs::remove(folder + "/" + name);
+    fs::remove(stateFile);
+    fs::remove(names.DataFileName);
+    WriteFileBytes(folder + "/a.ics",
+                   Event("a", "DTSTART:20300105T093000\r\nSUMMARY:Zahnarzt\r\n"));
+    ASSERT_EQ(Run(), 0);
+    schedule::TEntryFileReading reading = schedule::ReadEntryFile(names.DataFileName);
+    ASSERT_EQ(reading.List->Count(), 1);
+    schedule::TEntryList& list = *reading.List;
+    {
+      app::TCalendarMirror mirror(folder, stateFile);
+      std::unique_ptr<schedule::TEntry> entry = list.RemoveByDescription("Zahnarzt");
+      ASSERT_NE(entry, nullptr);
+      std::snprintf(entry->Description, sizeof entry->Description, "%s", "Praxis");
+      list.Append(std::move(entry));
+      ASSERT_EQ(schedule::WriteEntries(list, names.DataFileName), 0);
+      mirror.Renamed("Zahnarzt", "Praxis");
+      ASSERT_TRUE(mirror.ListSaved());
+    }
+    WriteFileBytes(folder + "/a.ics",
+                   Event("a", "DTSTART:20300105T103000\r\nSUMMARY:Zahnarzt\r\n"));
+    if (before == Before::RoundWithoutFolder) {
+      const std::string away = folder + ".weg";
+      fs::rename(folder, away);
+      EXPECT_FALSE(round(list).Available);
+      fs::rename(away, folder);
+    }
+
+    app::TCalendarMirror mirror(folder, stateFile);
+    const calendar::TMirrorReport report =
+        mirror.Sync(list, platform::GetLocalTime(), nullptr, names.LogFileName, false);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_NE(list.FindByDescription("Praxis"), nullptr);
+    EXPECT_EQ(report.Conflicts, std::vector<std::string>{"Praxis"});
+    EXPECT_THAT(report.Skipped, testing::IsEmpty());
+    ASSERT_EQ(Files().size(), 1u);
+    EXPECT_THAT(ReadFileBytes(folder + "/" + Files()[0]), HasSubstr("SUMMARY:Praxis\r\n"));
+    ASSERT_TRUE(mirror.Keep());
+    ASSERT_EQ(schedule::WriteEntries(list, names.DataFileName), 0);
+    // Carried out, the rename is no longer kept: the next start changes nothing.
+    const calendar::TMirrorReport next = round(list);
+    EXPECT_FALSE(next.ListChanged());
+    EXPECT_EQ(next.Written + next.Deleted, 0);
+    EXPECT_TRUE(calendar::TMirrorState::Parse(ReadFileBytes(stateFile), folder).Renamed.empty());
+  }
 }
 
 TEST(CalendarFolder, TheStateLivesBesideTheDataFile) {
