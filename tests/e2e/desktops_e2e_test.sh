@@ -15,20 +15,6 @@ source "$(dirname "$0")/lib.sh"
 needs twm openbox xdotool xwininfo xprop xsm iceauth
 
 start_desktop
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-whole_on_screen() {
-  local x y w h
-  read -r x y w h < <(geometry "$(frame_of "$1")")
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 640 ] && [ $((y + h)) -le 480 ]
-}
-start_app() {
-  "$@" >"$work/app.out" 2>&1 &
-  app_pid=$!
-  pids+=("$app_pid")
-  wait_for 10 icon_shows || fail "no icon ($*)"
-  icon=$(icon_window)
-  sleep 0.7  # the window manager's frame settles
-}
 stop_app() {
   end_deroziri "$app_pid"
   pids=("${wm_pid:-}")
@@ -43,7 +29,7 @@ double_click() {
 settings
 start_wm openbox
 [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $3}')" -ge 4 ] || fail "openbox has one desktop"
-start_app "$deroziri"
+start_clock "$deroziri"
 [ "$(xprop -id "$icon" _NET_WM_DESKTOP | awk '{print $3}')" = 4294967295 ] ||
   fail "the icon is not on all desktops: $(xprop -id "$icon" _NET_WM_DESKTOP)"
 for desktop in 1 2 3 0; do
@@ -90,14 +76,14 @@ stop_wm
 # twm's own defaults: transient windows (the icon) get a title bar too.
 start_wm twm
 settings
-start_app "$deroziri"
+start_clock "$deroziri"
 [ "$(frame_of "$icon")" != "$icon" ] || fail "twm put no frame around the icon"
 whole_on_screen "$icon" || fail "twm: the framed icon is off the screen: $(geometry "$(frame_of "$icon")")"
 stop_app
 for place in "300 200" "620 470" "0 0"; do
   read -r x y <<<"$place"
   settings BenutzerXY=Ja "X=$x" "Y=$y"
-  start_app "$deroziri"
+  start_clock "$deroziri"
   whole_on_screen "$icon" || fail "twm, $place: the framed icon is off the screen"
   read -r ix iy _ _ < <(geometry "$icon")
   if [ "$place" = "300 200" ]; then
@@ -112,7 +98,7 @@ stop_wm
 # at its place (X and Y in Qt's logical pixels) at the next start.
 start_wm openbox
 settings BenutzerXY=Ja
-start_app env QT_SCALE_FACTOR=2 "$deroziri"
+start_clock env QT_SCALE_FACTOR=2 "$deroziri"
 read -r ix iy iw ih < <(geometry "$icon")
 [ "$iw $ih" = "72 72" ] || fail "scale 2: the icon is ${iw}x$ih"
 whole_on_screen "$icon" || fail "scale 2: the icon at $ix $iy is off the screen"
@@ -127,18 +113,18 @@ read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "264 164" ] || fail "scale 2: dragged to $ix $iy, not under the pointer at 264 164"
 stop_app
 [ "$(ini_key X) $(ini_key Y)" = "132 82" ] || fail "scale 2: saved $(ini_key X) $(ini_key Y), not 132 82"
-start_app env QT_SCALE_FACTOR=2 "$deroziri"
+start_clock env QT_SCALE_FACTOR=2 "$deroziri"
 read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "264 164" ] || fail "scale 2: back at $ix $iy, not at 264 164"
 stop_app
 
 # --- desktops that ask every Qt program for Wayland; a restored session
 settings BenutzerXY=Ja X=300 Y=200
-start_app env QT_QPA_PLATFORM=wayland "$deroziri"
+start_clock env QT_QPA_PLATFORM=wayland "$deroziri"
 read -r ix iy _ _ < <(geometry "$icon")
 [ "$ix $iy" = "300 200" ] || fail "QT_QPA_PLATFORM=wayland: the icon shows at $ix $iy"
 stop_app
-start_app "$deroziri" -session 10d3a9c0e7f1-1797794239
+start_clock "$deroziri" -session 10d3a9c0e7f1-1797794239
 stop_app
 stop_wm
 

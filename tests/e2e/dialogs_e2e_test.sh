@@ -15,20 +15,9 @@ needs openbox xdotool xwininfo xprop
 
 start_desktop 1024x768
 start_wm openbox
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 desktop_of() { xprop -id "$1" _NET_WM_DESKTOP | awk '{print $3}'; }
 on_desktop() { [ "$(desktop_of "$1")" = "$2" ]; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# start_clock COMMAND...: the program, its icon in $icon at $ix $iy, $iw x $ih.
-start_clock() {
-  "$@" >"$work/app.out" 2>&1 &
-  app_pid=$!
-  pids+=("$app_pid")
-  wait_for 10 icon_shows || fail "no icon ($*)"
-  icon=$(icon_window)
-  sleep 0.7  # the window manager's frame settles
-  read -r ix iy iw ih < <(geometry "$icon")
-}
 # on_screen_then TITLE WHAT KEY: the window of that title shows wholly on the
 # screen; KEY closes it.
 on_screen_then() {

@@ -75,6 +75,33 @@ start_desktop() {
   mkdir -m 0700 -p "$work/data/deroziri" "$work/config/deroziri" "$work/run"
 }
 
+# A session bus of its own under $work, exported: it starts no service on
+# demand, so nobody else's notification server or panel answers on it.
+start_private_bus() {
+  mkdir -p "$work/services"
+  cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$work/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=3 \
+    3>"$work/bus.address" >"$work/bus.out" 2>&1 &
+  pids+=($!)
+  wait_for 10 test -s "$work/bus.address" || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 # For a road run inside its own session bus (dbus-run-session): the
 # accessibility bus, which the session bus starts, belongs to this road's
 # display and run directory, not to those the road was started from; Qt
@@ -137,6 +164,20 @@ whole_on_screen() {
   read -r x y w h < <(geometry "$(frame_of "$1")")
   read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}')
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ]
+}
+
+# Whether a window is mapped and shows (not iconified, not on another desktop).
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# start_clock COMMAND...: the program in $app_pid (and $pids), its icon in
+# $icon at $ix $iy, $iw x $ih, once the window manager's frame settled.
+start_clock() {
+  "$@" >"$work/app.out" 2>&1 &
+  app_pid=$!
+  pids+=("$app_pid")
+  wait_for 10 icon_shows || fail "no icon ($*)"
+  icon=$(icon_window)
+  sleep 0.7  # the window manager's frame settles
+  read -r ix iy iw ih < <(geometry "$icon")
 }
 
 # start_wm twm|openbox [TWMRC]: the window manager in the background, in

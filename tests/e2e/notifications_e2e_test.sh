@@ -13,25 +13,7 @@ source "$(dirname "$0")/lib.sh"
 needs dunst dunstctl dbus-daemon xdotool
 
 start_desktop
-# A bus that starts no service of the machine's on demand.
-mkdir "$work/services"
-cat >"$work/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$work/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 3>"$work/bus" >"$work/bus.out" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/bus" || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+start_private_bus
 
 # dunst's menu of actions asks dmenu; here a script takes the snooze of the
 # notification with the smallest id: lines read "#label (summary) [id,key]".

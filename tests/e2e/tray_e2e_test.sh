@@ -26,27 +26,7 @@ needs lxqt-panel dbus-daemon
 probe() { /usr/bin/python3 "$here/tray_probe.py" "$@"; }
 start_desktop
 
-# A session bus of its own: nothing to activate, nobody else's services.
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=3 \
-  3>"$work/bus.address" >"$work/bus.out" 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/bus.address" || fail "no session bus"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
-export DBUS_SESSION_BUS_ADDRESS
+start_private_bus
 
 # The panel along the top edge with nothing but the tray, in a configuration
 # of its own (not the program's XDG_CONFIG_HOME).
